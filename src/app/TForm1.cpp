@@ -1,0 +1,358 @@
+#include "app/TForm1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QThread>
+#include <exception>
+
+#include "app/OwnerName.h"
+#include "app/PaintBox.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "skins/MaskLoader.h"
+
+namespace {
+// An error that reaches a handler is reported in the standard box and the program goes on.
+template <typename F>
+void guarded(QWidget* parent, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Dialogs::showException(parent, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Dialogs::showException(parent, QStringLiteral("Unknown error"));
+    }
+}
+
+struct BusyReset {
+    bool& flag;
+    ~BusyReset() { flag = false; }
+};
+}  // namespace
+
+TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(services)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Orvanta"));
+    // A desktop gadget: no frame, above the others, no task-bar button (the tray is its handle).
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    setAttribute(Qt::WA_NoSystemBackground);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Canvas::toQColor(kKeyColour));
+    setPalette(pal);
+    setAutoFillBackground(false);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+
+    clock_ = services_.clock;
+    if (!clock_) {
+        ownClock_ = std::make_unique<SystemClock>();
+        clock_ = ownClock_.get();
+    }
+    random_ = services_.random;
+    if (!random_) {
+        ownRandom_ = std::make_unique<SystemRandom>();
+        random_ = ownRandom_.get();
+    }
+    registry_ = services_.registry;
+    if (!registry_) {
+        ownRegistry_ = std::make_unique<MemoryRegistryStore>();
+        registry_ = ownRegistry_.get();
+    }
+
+    paintBox_ = new PaintBox(this);
+    paintBox_->move(0, 0);
+    paintBox_->resize(kFallbackMaskSize, kFallbackMaskSize);
+    setFixedSize(kFallbackMaskSize, kFallbackMaskSize);
+
+    menu_ = new OptionMenu(this);
+    menu_->onClick = [this](const MenuEntry& e, QAction* a) { guarded(this, [&] { onMenuClick(e, a); }); };
+    menu_->onAboutToShow = [this] { guarded(this, [&] { PopupMenu1Popup(); }); };
+
+    Timer1.setOnTimer([this] { guarded(this, [&] { Timer1Timer(); }); });
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::FormCreate() {
+    if (created_) return;
+    created_ = true;
+
+    // 1-2. Screen image at the start-up screen size; the colour-depth warning.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        ScreenImage.setSize(screen->size().width(), screen->size().height());
+        if (screen->depth() < 24)
+            Dialogs::showMessage(this, QStringLiteral("Orvanta"),
+                                 QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
+    }
+    // 5.
+    ChimeLatch = false;
+    // 8. The generator seeds itself from the time when it is created.
+    // 9.
+    ProgramFolder = services_.programFolder.isEmpty() ? Files::programFolder() : services_.programFolder;
+    if (!ProgramFolder.endsWith(QLatin1Char('/'))) ProgramFolder += QLatin1Char('/');
+    SkinFolder = ProgramFolder;
+    // 10.
+    ChooseFaceInterval();
+    // 12.
+    MechFrame.reset();
+    MaskImage.clear();
+    // 14. The stored options (which also apply the stored skin and its mask).
+    LoadRegistryOptions();
+    if (MaskImage.isEmpty()) {
+        loadMask(SkinFolder, MaskImage);
+        resizeFace(MaskImage.width(), MaskImage.height());
+    }
+    // 16-17.
+    ChooseFaceInterval();
+    OwnerName = currentOwnerName();
+    // 20.
+    MechFrame.reset();
+    GlassFrame.reset();
+    BoxFrame.reset();
+    PointsFrame.reset();
+    // 21.
+    StayonTop1Click();
+    // 23.
+    Timer1.setEnabled(true);
+    // 25. The stored zoom.
+    applyStoredZoom();
+    // 26.
+    PopupMenu1Popup();
+    syncMenu();
+    // 27.
+    TrayIcon1Click();
+    // The first face at once rather than a second later.
+    Timer1Timer();
+}
+
+void TForm1::FormDestroy() {
+    if (destroyed_ || !created_) return;
+    destroyed_ = true;
+    // 1.
+    for (Timer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7}) t->setEnabled(false);
+    // 2. Let a running tick finish.
+    QCoreApplication::processEvents();
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    // 3-4.
+    MaskImage.clear();
+    MechFrame.reset();
+    GlassFrame.reset();
+    BoxFrame.reset();
+    PointsFrame.reset();
+    ScreenImage.clear();
+    // 5.
+    try {
+        SaveRegistryOptions();
+    } catch (...) {
+    }
+}
+
+void TForm1::ChooseFaceInterval() {
+    static const char* const kFrames[] = {"points_0001.bmp", "points_0001.jpg", "glass_0001.bmp",
+                                          "glass_0001.jpg",  "mech_0001.bmp",   "mech_0001.jpg",
+                                          "box_0001.bmp",    "box_0001.jpg"};
+    bool animated = false;
+    for (const char* name : kFrames)
+        if (Files::existsNoCase(SkinFolder, QString::fromLatin1(name))) {
+            animated = true;
+            break;
+        }
+    Timer1.setInterval(animated ? 200 : 1000);
+}
+
+void TForm1::Timer1Timer() {
+    if (faceBusy_) return;
+    faceBusy_ = true;
+    BusyReset reset{faceBusy_};
+
+    FaceInputs in;
+    in.options = &Options;
+    in.mask = &MaskImage;
+    in.mech = MechFrame.get();
+    in.glass = GlassFrame.get();
+    in.box = BoxFrame.get();
+    in.points = PointsFrame.get();
+    in.dial = dialRect;
+    in.now = clock_->now();
+    in.random = random_;
+    in.ownerName = OwnerName;
+    in.screen = &ScreenImage;
+    in.window = geometry();
+
+    WorkImage = std::make_unique<Bitmap24>();
+    lastWorldTime_ = composeFace(in, *WorkImage);
+    present(*WorkImage);
+    WorkImage.reset();
+}
+
+void TForm1::syncMenu() { menu_->syncFrom(Options); }
+
+void TForm1::onMenuClick(const MenuEntry& entry, QAction* action) {
+    switch (entry.kind) {
+        case MenuKind::Toggle: {
+            bool& flag = flagRef(Options, entry.flag);
+            flag = !flag;
+            syncMenu();
+            const QString name = QString::fromLatin1(entry.name);
+            if (name == QLatin1String("StayonTop1")) StayonTop1Click();
+            else if (name == QLatin1String("MouseTransparent1")) MouseTransparent1Click();
+            else if (name == QLatin1String("IS1")) IS1Click();
+            else if (name == QLatin1String("Autostart1")) Autostart1Click();
+            break;
+        }
+        case MenuKind::GroupItem:
+            if (entry.group == OptionGroup::Skin)
+                Default1Click(action);
+            else
+                selectGroup(entry.group, menu_->positionOf(action));
+            break;
+        case MenuKind::Command: {
+            const QString name = QString::fromLatin1(entry.name);
+            if (name == QLatin1String("About1")) About1Click();
+            else if (name == QLatin1String("OpenSettings1")) OpenSettings1Click();
+            else if (name == QLatin1String("SaveSettings1")) SaveSettings1Click();
+            else if (name == QLatin1String("Exit1")) Exit1Click();
+            break;
+        }
+        case MenuKind::Submenu:
+        case MenuKind::Separator:
+            break;
+    }
+}
+
+void TForm1::clickMenu(const QString& name) {
+    QAction* a = menu_->action(name);
+    if (!a) return;
+    if (const MenuEntry* e = menu_->entryOf(a)) {
+        // The menu flips a checkable action before reporting; do the same.
+        if (a->isCheckable()) a->setChecked(!a->isChecked());
+        onMenuClick(*e, a);
+    }
+}
+
+void TForm1::selectGroup(OptionGroup group, int index) {
+    // A click always ends with its item checked, also when it was checked already,
+    // and its action runs again.
+    setGroupValue(Options, group, index);
+    syncMenu();
+    switch (group) {
+        case OptionGroup::Transparency:
+            // The opacity levels of the window come with the window behaviour.
+            break;
+        case OptionGroup::Zoom:
+            applyStoredZoom();
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm1::applyStoredZoom() {
+    // Sizes of the zoom levels come with the window behaviour; until then the face keeps the mask size.
+    if (!MaskImage.isEmpty()) resizeFace(MaskImage.width(), MaskImage.height());
+}
+
+void TForm1::Exit1Click() {
+    QCoreApplication::processEvents();
+    close();
+    QCoreApplication::quit();
+}
+
+void TForm1::closeEvent(QCloseEvent* e) { e->accept(); }
+
+void TForm1::StayonTop1Click() { setStayOnTop(Options.StayOnTop); }
+void TForm1::MouseTransparent1Click() { ++Options.MousePhobiaClicks; }
+void TForm1::IS1Click() {}
+void TForm1::Autostart1Click() {}
+void TForm1::About1Click() {}
+void TForm1::OpenSettings1Click() {}
+void TForm1::SaveSettings1Click() {}
+void TForm1::Default1Click(QAction*) { syncMenu(); }
+void TForm1::PopupMenu1Popup() {}
+
+void TForm1::TrayIcon1Click() {
+    if (ClockVisible) {
+        hide();
+    } else {
+        show();
+        raise();
+        activateWindow();
+    }
+    ClockVisible = !ClockVisible;
+}
+
+void TForm1::LoadRegistryOptions() {
+    if (!registry_->open()) return;
+    for (int i = 0; i < kTopLevelItemCount; ++i) {
+        const auto v = registry_->readInteger(QStringLiteral("Main%1").arg(i));
+        const MenuEntry& e = optionMenuLayout()[static_cast<size_t>(i)];
+        if (v && e.kind == MenuKind::Toggle) flagRef(Options, e.flag) = *v != 0;
+    }
+    registry_->close();
+    syncMenu();
+}
+
+void TForm1::SaveRegistryOptions() {
+    if (!registry_->open()) return;
+    for (int i = 0; i < kTopLevelItemCount; ++i) {
+        QAction* a = menu_->topLevelAction(i);
+        registry_->writeInteger(QStringLiteral("Main%1").arg(i), a && a->isChecked() ? 1 : 0);
+    }
+    registry_->close();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* e) {
+    menu_->menu()->popup(e->globalPos());
+    e->accept();
+}
+
+// IWindowPort
+
+WindowRect TForm1::geometry() const { return {x(), y(), width(), height()}; }
+
+void TForm1::move(int left, int top) { QWidget::move(left, top); }
+
+void TForm1::resizeFace(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    paintBox_->resize(w, h);
+    setFixedSize(w, h);
+}
+
+void TForm1::setOpacity(int alpha) {
+    opacity_ = std::clamp(alpha, 0, 255);
+    setWindowOpacity(opacity_ / 255.0);
+}
+
+int TForm1::opacity() const { return opacity_; }
+
+void TForm1::setStayOnTop(bool on) {
+    const bool wasVisible = isVisible();
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (wasVisible) show();
+}
+
+void TForm1::present(const Bitmap24& face) { paintBox_->present(face); }
+
+WindowRect TForm1::screenRect() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {0, 0, 1024, 768};
+    const QRect r = s->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+WindowRect TForm1::workArea() const {
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return screenRect();
+    const QRect r = s->availableGeometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}

@@ -1,0 +1,132 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "app/ClockOptions.h"
+#include "app/OptionMenu.h"
+#include "face/FaceComposer.h"
+#include "face/WorldTime.h"
+#include "platform/Bitmap24.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/RegistryStore.h"
+#include "platform/Timer.h"
+#include "platform/WindowPort.h"
+
+class PaintBox;
+
+// What the clock window is given from outside; anything left null gets the real thing.
+struct ClockServices {
+    IClock* clock = nullptr;
+    IRandom* random = nullptr;
+    IRegistryStore* registry = nullptr;
+    QString programFolder;  // empty: the folder of the executable
+};
+
+// The clock window: owner of the options, the menu, the images, the timers and the
+// other windows; it forwards its handlers to the subsystem that owns each behaviour.
+class TForm1 : public QWidget, public IWindowPort {
+    Q_OBJECT
+public:
+    explicit TForm1(ClockServices services = {});
+    ~TForm1() override;
+
+    // Start-up and shutdown sequences.
+    void FormCreate();
+    void FormDestroy();
+
+    // Handlers.
+    void Timer1Timer();
+    void Exit1Click();
+    void StayonTop1Click();
+    void MouseTransparent1Click();
+    void IS1Click();
+    void Autostart1Click();
+    void About1Click();
+    void OpenSettings1Click();
+    void SaveSettings1Click();
+    void Default1Click(QAction* entry);
+    void PopupMenu1Popup();
+    void TrayIcon1Click();
+    // Runs the click of a menu entry by its component name, as the menu would.
+    void clickMenu(const QString& name);
+
+    // IWindowPort
+    WindowRect geometry() const override;
+    void move(int left, int top) override;
+    void resizeFace(int width, int height) override;
+    void setOpacity(int alpha) override;
+    int opacity() const override;
+    void setStayOnTop(bool on) override;
+    void present(const Bitmap24& face) override;
+    WindowRect screenRect() const override;
+    WindowRect workArea() const override;
+
+    // State of the clock window.
+    QString ProgramFolder;
+    QString SkinFolder;
+    QString SkinName;
+    std::unique_ptr<Bitmap24> MechFrame;
+    Bitmap24 MaskImage;
+    std::unique_ptr<Bitmap24> GlassFrame;
+    std::unique_ptr<Bitmap24> BoxFrame;
+    std::unique_ptr<Bitmap24> PointsFrame;
+    std::unique_ptr<Bitmap24> WorkImage;
+    Bitmap24 ScreenImage;
+    bool Dragging = false;
+    int DragOriginX = 0, DragOriginY = 0;
+    double DistanceDivisor = 0;
+    QString DistanceSuffix;
+    QString OwnerName;
+    bool ClockVisible = false;
+    bool ChimeLatch = false;
+    DialRect dialRect;
+    ClockOptions Options;
+
+    Timer Timer1{200, false};
+    Timer Timer2{200, true};
+    Timer Timer3{200, true};
+    Timer Timer4{200, true};
+    Timer Timer5{200, true};
+    Timer Timer6{3000, false, true};
+    Timer Timer7{60000, false};
+
+    OptionMenu* PopupMenu1() const { return menu_; }
+    PaintBox* PaintBox1() const { return paintBox_; }
+    const WorldTimeResult& lastWorldTime() const { return lastWorldTime_; }
+    bool faceBusy() const { return faceBusy_; }
+    IClock& clock() const { return *clock_; }
+    IRandom& random() const { return *random_; }
+    IRegistryStore& registry() const { return *registry_; }
+    // Check marks follow the options after any change made outside the menu.
+    void syncMenu();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void onMenuClick(const MenuEntry& entry, QAction* action);
+    void selectGroup(OptionGroup group, int index);
+    void ChooseFaceInterval();
+    void applyStoredZoom();
+    void LoadRegistryOptions();
+    void SaveRegistryOptions();
+
+    ClockServices services_;
+    std::unique_ptr<IClock> ownClock_;
+    std::unique_ptr<IRandom> ownRandom_;
+    std::unique_ptr<IRegistryStore> ownRegistry_;
+    IClock* clock_ = nullptr;
+    IRandom* random_ = nullptr;
+    IRegistryStore* registry_ = nullptr;
+
+    OptionMenu* menu_ = nullptr;
+    PaintBox* paintBox_ = nullptr;
+    WorldTimeResult lastWorldTime_;
+    bool faceBusy_ = false;
+    bool created_ = false;
+    bool destroyed_ = false;
+    int opacity_ = 255;
+};

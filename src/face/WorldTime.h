@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+
+#include "app/ClockOptions.h"
+#include "platform/Clock.h"
+
+// Day number of a date: every fourth year a leap year, century years included.
+// Only differences of day numbers mean anything.
+int32_t DayNumber(uint16_t year, uint16_t month, uint16_t day);
+
+struct CycleSpec {
+    double CyclePeriod;  // seconds of one revolution of the hour hand
+    int CycleDivisions;  // divisions of the dial, also the number of marks
+};
+
+// Step 1: the dial cycle of the options (12-hour dial for Skin Native marks,
+// the 12-minute row when no cycle is selected).
+CycleSpec chooseCycle(const ClockOptions& options);
+
+struct WorldTimeResult {
+    double CyclePeriod = 0;
+    int CycleDivisions = 0;  // the divisions the hands use (24 for rb14)
+    int MarkDivisions = 0;   // the divisions the marks use (the dial cycle's)
+    int64_t ElapsedSeconds = 0;
+    double HourTurn = 0, MinuteTurn = 0, SecondTurn = 0;
+    double HourAngle = 0, MinuteAngle = 0, SecondAngle = 0;
+};
+
+// Steps 2 to 7: whole seconds from the chosen start of world's time to now, with the
+// cycle after the rb14 override applied to `cycle`.
+int64_t computeElapsedSeconds(const ClockOptions& options, const LocalDateTime& now,
+                              CycleSpec& cycle);
+
+struct HandTurns {
+    double HourTurn, MinuteTurn, SecondTurn;
+};
+// Step 8.
+HandTurns computeHandTurns(int64_t elapsed, double period, int divisions);
+// Step 9: the angle the face draws a hand at, with pi' = 3.14262.
+double handAngle(double turn, bool reverse);
+
+// All steps of one tick.
+WorldTimeResult computeWorldTime(const ClockOptions& options, const LocalDateTime& now);
+
+constexpr double kPiPrime = 3.14262;
+constexpr double kHalfPiPrime = 1.57131;
+constexpr double kTwoPiPrime = 6.28524;
+constexpr double kThreeHalfPiPrime = 4.71393;

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class QImage;
+
+// A 24-bit image: rows of blue, green, red bytes with direct row access.
+// The face composition reads and writes these rows directly; the canvas draws on
+// the same memory, so key-colour pixels stay exact.
+class Bitmap24 {
+public:
+    Bitmap24() = default;
+    Bitmap24(int width, int height) { setSize(width, height); }
+
+    // New pixels are black; a size change discards the old content.
+    void setSize(int width, int height);
+    void clear() { setSize(0, 0); }
+    void fill(uint8_t blue, uint8_t green, uint8_t red);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
+    int stride() const { return stride_; }
+
+    uint8_t* row(int y) { return data_.data() + static_cast<size_t>(y) * stride_; }
+    const uint8_t* row(int y) const { return data_.data() + static_cast<size_t>(y) * stride_; }
+
+    // Colour value red + 256*green + 65536*blue of one pixel.
+    uint32_t pixel(int x, int y) const;
+    void setPixel(int x, int y, uint32_t colour);
+    bool isBlack(int x, int y) const {
+        const uint8_t* p = row(y) + 3 * x;
+        return (p[0] | p[1] | p[2]) == 0;
+    }
+
+    // A QImage (Format_BGR888) over the same memory; valid while this bitmap keeps its size.
+    QImage view();
+    QImage constView() const;
+
+    // Copies any QImage into 24-bit form.
+    static Bitmap24 fromImage(const QImage& image);
+    // A deep copy as an independent QImage.
+    QImage toImage() const;
+
+    bool operator==(const Bitmap24& other) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    std::vector<uint8_t> data_;
+};
+
+constexpr uint32_t colourValue(int red, int green, int blue) {
+    return static_cast<uint32_t>(red & 0xFF) + 256u * static_cast<uint32_t>(green & 0xFF) +
+           65536u * static_cast<uint32_t>(blue & 0xFF);
+}
+
+// The clock window's key colour: every pixel of this value is a hole in the window.
+constexpr uint32_t kKeyColour = colourValue(1, 2, 3);  // 197121

@@ -1,0 +1,140 @@
+#include "platform/Canvas.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <cstring>
+
+QFont Canvas::defaultFont() {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(8);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+Canvas::Canvas(Bitmap24& target)
+    : target_(target), image_(target.view()), font_(defaultFont()) {
+    if (!image_.isNull()) {
+        painter_.begin(&image_);
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, false);
+        painter_.setFont(font_);
+        applyPen();
+        applyBrush();
+    }
+}
+
+Canvas::~Canvas() {
+    if (painter_.isActive()) painter_.end();
+}
+
+void Canvas::applyPen() {
+    if (!painter_.isActive()) return;
+    QPen pen(toQColor(penColour_));
+    pen.setWidth(std::max(1, penWidth_));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter_.setPen(pen);
+}
+
+void Canvas::applyBrush() {
+    if (!painter_.isActive()) return;
+    if (brushStyle_ == BrushStyle::Clear)
+        painter_.setBrush(Qt::NoBrush);
+    else
+        painter_.setBrush(toQColor(brushColour_));
+}
+
+void Canvas::setPen(uint32_t colour, int width) {
+    penColour_ = colour;
+    penWidth_ = width;
+    applyPen();
+}
+void Canvas::setPenColour(uint32_t colour) { setPen(colour, penWidth_); }
+void Canvas::setPenWidth(int width) { setPen(penColour_, width); }
+void Canvas::setBrush(uint32_t colour, BrushStyle style) {
+    brushColour_ = colour;
+    brushStyle_ = style;
+    applyBrush();
+}
+void Canvas::setBrushColour(uint32_t colour) { setBrush(colour, brushStyle_); }
+void Canvas::setBrushStyle(BrushStyle style) { setBrush(brushColour_, style); }
+
+void Canvas::setFontSize(int points) {
+    if (font_.pointSize() == points) return;
+    font_.setPointSize(points);
+    if (painter_.isActive()) painter_.setFont(font_);
+}
+void Canvas::setFontBold(bool bold) {
+    if (font_.bold() == bold) return;
+    font_.setBold(bold);
+    if (painter_.isActive()) painter_.setFont(font_);
+}
+void Canvas::setFontColour(uint32_t colour) { fontColour_ = colour; }
+
+void Canvas::moveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void Canvas::lineTo(int x, int y) {
+    if (painter_.isActive() && (x != penX_ || y != penY_)) painter_.drawLine(penX_, penY_, x, y);
+    penX_ = x;
+    penY_ = y;
+}
+
+void Canvas::ellipse(int left, int top, int right, int bottom) {
+    if (!painter_.isActive()) return;
+    painter_.drawEllipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
+
+void Canvas::fillRect(int left, int top, int right, int bottom) {
+    if (!painter_.isActive() || brushStyle_ == BrushStyle::Clear) return;
+    painter_.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
+                      toQColor(brushColour_));
+}
+
+void Canvas::textOut(int x, int y, const QString& text) {
+    if (!painter_.isActive()) return;
+    const QFontMetrics fm(font_);
+    if (brushStyle_ == BrushStyle::Solid)
+        painter_.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()),
+                          toQColor(brushColour_));
+    const QPen saved = painter_.pen();
+    painter_.setPen(toQColor(fontColour_));
+    painter_.drawText(x, y + fm.ascent(), text);
+    painter_.setPen(saved);
+}
+
+int Canvas::textWidth(const QString& text) { return QFontMetrics(font_).horizontalAdvance(text); }
+int Canvas::textHeight(const QString&) { return QFontMetrics(font_).height(); }
+
+void Canvas::stretchDraw(int left, int top, int right, int bottom, const Bitmap24& source) {
+    // The raster painter writes straight into the bitmap's memory, so a direct stretch
+    // into the same rows is seen by later drawing.
+    stretchNearest(source, target_, left, top, right, bottom);
+}
+
+void stretchNearest(const Bitmap24& source, Bitmap24& target, int left, int top, int right,
+                    int bottom) {
+    if (source.isEmpty() || target.isEmpty() || right <= left || bottom <= top) return;
+    const int tw = right - left, th = bottom - top;
+    const int x0 = std::max(0, left), x1 = std::min(target.width(), right);
+    const int y0 = std::max(0, top), y1 = std::min(target.height(), bottom);
+    if (x0 >= x1) return;
+    // Source column of every target column, computed once per stretch.
+    std::vector<int> columns(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columns[static_cast<size_t>(x - x0)] =
+            3 * static_cast<int>(static_cast<int64_t>(x - left) * source.width() / tw);
+    for (int y = y0; y < y1; ++y) {
+        const int sy = static_cast<int>(static_cast<int64_t>(y - top) * source.height() / th);
+        const uint8_t* srow = source.row(sy);
+        uint8_t* d = target.row(y) + 3 * x0;
+        for (int c : columns) {
+            d[0] = srow[c];
+            d[1] = srow[c + 1];
+            d[2] = srow[c + 2];
+            d += 3;
+        }
+    }
+}

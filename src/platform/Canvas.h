@@ -1,0 +1,73 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <cstdint>
+
+#include "platform/Bitmap24.h"
+
+// A drawing surface over a Bitmap24, shaped like the classic canvas: a pen, a brush,
+// a font and a current position. It paints through QPainter on a QImage that wraps
+// the bitmap's own memory, with antialiasing off, so that the face's pixel passes
+// and the drawing share one buffer and colours stay exact.
+class Canvas {
+public:
+    enum class BrushStyle { Solid, Clear };
+
+    explicit Canvas(Bitmap24& target);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    void setPen(uint32_t colour, int width = 1);
+    void setPenColour(uint32_t colour);
+    void setPenWidth(int width);
+    void setBrush(uint32_t colour, BrushStyle style = BrushStyle::Solid);
+    void setBrushColour(uint32_t colour);
+    void setBrushStyle(BrushStyle style);
+    void setFontSize(int points);
+    void setFontBold(bool bold);
+    void setFontColour(uint32_t colour);
+    const QFont& font() const { return font_; }
+
+    void moveTo(int x, int y);
+    // Line from the current position to (x, y); the end point itself is not drawn.
+    void lineTo(int x, int y);
+    // Bounding rectangle with right and bottom exclusive; filled with the brush, outlined with the pen.
+    void ellipse(int left, int top, int right, int bottom);
+    // Filled with the brush only; right and bottom exclusive.
+    void fillRect(int left, int top, int right, int bottom);
+    void textOut(int x, int y, const QString& text);
+    int textWidth(const QString& text);
+    int textHeight(const QString& text);
+    // Nearest-neighbour stretch of source into [left, right) x [top, bottom).
+    void stretchDraw(int left, int top, int right, int bottom, const Bitmap24& source);
+
+    static QColor toQColor(uint32_t colour) {
+        return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    }
+    // The typeface every new canvas starts with.
+    static QFont defaultFont();
+
+private:
+    void applyPen();
+    void applyBrush();
+
+    Bitmap24& target_;
+    QImage image_;
+    QPainter painter_;
+    uint32_t penColour_ = 0;
+    int penWidth_ = 1;
+    uint32_t brushColour_ = 0xFFFFFF;
+    BrushStyle brushStyle_ = BrushStyle::Solid;
+    uint32_t fontColour_ = 0;
+    QFont font_;
+    int penX_ = 0;
+    int penY_ = 0;
+};
+
+// Nearest-neighbour stretch between 24-bit images, no blending: each target pixel takes
+// exactly one source pixel, so a key colour stays exact at every size.
+void stretchNearest(const Bitmap24& source, Bitmap24& target, int left, int top, int right,
+                    int bottom);

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+// A local date and time to the second, as the system's date decoding gives it.
+struct LocalDateTime {
+    int year = 1899;
+    int month = 12;
+    int day = 30;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    bool operator==(const LocalDateTime&) const = default;
+
+    // OLE Automation date: days since 30 December 1899, the fraction being the time of day.
+    double toOleDate() const;
+    static LocalDateTime fromOleDate(double value);
+    bool isValid() const;
+};
+
+// The local clock; injected so that tests and the soak run can pin or drive time.
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual LocalDateTime now() const = 0;
+};
+
+class SystemClock : public IClock {
+public:
+    LocalDateTime now() const override;
+};
+
+// A clock that shows what it is told; for tests and simulated runs.
+class FixedClock : public IClock {
+public:
+    explicit FixedClock(LocalDateTime t = {}) : t_(t) {}
+    LocalDateTime now() const override { return t_; }
+    void set(LocalDateTime t) { t_ = t; }
+    void advanceSeconds(int64_t seconds);
+
+private:
+    LocalDateTime t_;
+};

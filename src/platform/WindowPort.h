@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/Bitmap24.h"
+
+struct WindowRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+    bool operator==(const WindowRect&) const = default;
+};
+
+// What the clock logic needs of its window; the real one is a Qt window, tests hand in a fake.
+class IWindowPort {
+public:
+    virtual ~IWindowPort() = default;
+    virtual WindowRect geometry() const = 0;
+    virtual void move(int left, int top) = 0;
+    // Sizes the face control; the window follows it.
+    virtual void resizeFace(int width, int height) = 0;
+    virtual void setOpacity(int alpha) = 0;  // 0 (invisible) to 255 (opaque)
+    virtual int opacity() const = 0;
+    virtual void setStayOnTop(bool on) = 0;
+    // Shows the composed face stretched to the face control; key-colour pixels become holes.
+    virtual void present(const Bitmap24& face) = 0;
+    // The primary screen's size and the work area of the screen the window is on.
+    virtual WindowRect screenRect() const = 0;
+    virtual WindowRect workArea() const = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+#include "platform/Bitmap24.h"
+#include "platform/Random.h"
+
+// A random source that returns a scripted sequence, then repeats its last value.
+class ScriptedRandom : public IRandom {
+public:
+    std::vector<int> values;
+    std::vector<int> asked;  // the n of every call
+    size_t next = 0;
+    int Random(int n) override;
+};
+
+// Writes a 24-bit BMP file.
+bool writeBmp24(const QString& path, const Bitmap24& image);

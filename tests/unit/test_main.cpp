@@ -1,0 +1,11 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+// Widget tests need an application object; the offscreen platform needs no display.
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
