@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Orvanta need.
+# Runs apt-get only when something is missing; as root, or through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  cmake g++ make pkg-config python3
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+  libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick faketime
+  fonts-dejavu-core
+)
+if [[ -n "${ORVANTA_EXTRA_PACKAGES:-}" ]]; then
+  read -r -a extra <<<"$ORVANTA_EXTRA_PACKAGES"
+  PACKAGES+=("${extra[@]}")
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,160 @@
+"""Drives the real program under Xvfb: start, find the window, read pixels, click, stop."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def write_bmp24(path, width, height, pixel):
+    """Writes a bottom-up 24-bit BMP; pixel(x, y) returns (r, g, b)."""
+    row_size = (width * 3 + 3) & ~3
+    data = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        row += b"\0" * (row_size - len(row))
+        data += row
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def round_mask(size):
+    """Black inside a circle (the clock), white outside (see-through)."""
+    c = size / 2.0
+    r = size / 2.0 - 2
+
+    def pixel(x, y):
+        inside = (x + 0.5 - c) ** 2 + (y + 0.5 - c) ** 2 <= r * r
+        return (0, 0, 0) if inside else (255, 255, 255)
+
+    return pixel
+
+
+class Screen:
+    def __init__(self, data, width, height):
+        self.data, self.width, self.height = data, width, height
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+
+class Session:
+    """An Xvfb of its own, a program folder of its own and a home of its own."""
+
+    def __init__(self, program, width=1024, height=768, files=None, env=None):
+        self.tmp = tempfile.mkdtemp(prefix="orvanta-e2e-")
+        self.folder = os.path.join(self.tmp, "prog")
+        os.makedirs(self.folder)
+        self.program = os.path.join(self.folder, "orvanta")
+        shutil.copy2(program, self.program)
+        for name, writer in (files or {}).items():
+            writer(os.path.join(self.folder, name))
+        self.width, self.height = width, height
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": os.path.join(self.tmp, "home"),
+            "XDG_CONFIG_HOME": os.path.join(self.tmp, "config"),
+            "XDG_RUNTIME_DIR": os.path.join(self.tmp, "runtime"),
+            "QT_QPA_PLATFORM": "xcb",
+        })
+        for d in ("home", "config", "runtime"):
+            os.makedirs(os.path.join(self.tmp, d), mode=0o700)
+        self.env.update(env or {})
+        self.xvfb = None
+        self.proc = None
+
+    def __enter__(self):
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{self.width}x{self.height}x24",
+             "-nolisten", "tcp", "-wr"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        return self
+
+    def __exit__(self, *exc):
+        if exc[0] is not None:
+            self.keep_screenshot("failure")
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+    def start(self, args=(), wrapper=()):
+        self.proc = subprocess.Popen(list(wrapper) + [self.program] + list(args), env=self.env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        return self.proc
+
+    def run(self, *cmd, check=True):
+        return subprocess.run(list(cmd), env=self.env, check=check, capture_output=True,
+                              text=True, timeout=30).stdout
+
+    def find_window(self, name="Orvanta", timeout=20):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            out = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
+            ids = out.split()
+            if ids:
+                return ids[0]
+            if self.proc and self.proc.poll() is not None:
+                raise AssertionError(f"program ended early: {self.proc.stdout.read().decode()}")
+            time.sleep(0.2)
+        raise AssertionError(f"no window named {name!r}")
+
+    def geometry(self, window):
+        values = {}
+        for line in self.run("xdotool", "getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def screenshot(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+                              check=True, capture_output=True, timeout=30).stdout
+        return Screen(data, self.width, self.height)
+
+    def keep_screenshot(self, label):
+        folder = os.environ.get("ORVANTA_E2E_ARTIFACTS")
+        if not folder or not self.env.get("DISPLAY"):
+            return
+        os.makedirs(folder, exist_ok=True)
+        name = os.path.basename(sys.argv[0]).replace(".py", "")
+        subprocess.run(["import", "-window", "root", os.path.join(folder, f"{name}-{label}.png")],
+                       env=self.env, check=False, capture_output=True, timeout=30)
+
+    def wait_exit(self, timeout=15):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("program did not end")
+
+
+def program_from_argv():
+    if len(sys.argv) < 2:
+        sys.exit("usage: test.py PATH_TO_ORVANTA")
+    return os.path.abspath(sys.argv[1])
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)

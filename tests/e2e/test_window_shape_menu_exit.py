@@ -1,0 +1,45 @@
+"""The real clock under Xvfb: a round mask gives a round window, the right button opens the
+option menu, and "Exit" ends the program with status 0."""
+import time
+
+from harness import Session, check, program_from_argv, round_mask, write_bmp24
+
+SIZE = 200
+
+
+def main():
+    program = program_from_argv()
+    files = {"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}
+    with Session(program, files=files) as s:
+        s.start()
+        win = s.find_window()
+        time.sleep(1.5)
+        x, y, w, h = s.geometry(win)
+        check((w, h) == (SIZE, SIZE), f"window size {w}x{h}")
+
+        shot = s.screenshot()
+        desktop = shot.pixel(s.width - 1, s.height - 1)
+        corner = shot.pixel(x + 3, y + 3)
+        centre = shot.pixel(x + w // 2, y + h // 2)
+        check(corner == desktop, f"corner outside the mask shows {corner}, desktop is {desktop}")
+        check(centre != desktop, f"centre shows the desktop {centre}")
+
+        # The option menu opens at a right click and shows something new on the screen.
+        mx, my = x + w // 2, y + h // 2
+        s.run("xdotool", "mousemove", str(mx), str(my), "click", "3")
+        time.sleep(1.0)
+        after = s.screenshot()
+        changed = sum(1 for dx in range(10, 120, 7) for dy in range(10, 200, 7)
+                      if mx + dx < s.width and my + dy < s.height
+                      and after.pixel(mx + dx, my + dy) != shot.pixel(mx + dx, my + dy))
+        check(changed > 20, f"no menu appeared ({changed} sample points changed)")
+
+        # Up from a fresh menu selects its last entry, "Exit".
+        s.run("xdotool", "key", "Up", "Return")
+        status = s.wait_exit()
+        check(status == 0, f"exit status {status}")
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
