@@ -66,6 +66,13 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
         registry_ = ownRegistry_.get();
     }
 
+    sound_ = services_.sound;
+    if (!sound_) {
+        // The real player arrives with the chimes; until then the clock is silent.
+        ownSound_ = std::make_unique<SilentSoundPlayer>();
+        sound_ = ownSound_.get();
+    }
+
     paintBox_ = new PaintBox(this);
     paintBox_->move(0, 0);
     paintBox_->resize(kFallbackMaskSize, kFallbackMaskSize);

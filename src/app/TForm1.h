@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/RegistryStore.h"
+#include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
 #include "platform/WindowPort.h"
 
@@ -21,6 +22,7 @@ struct ClockServices {
     IClock* clock = nullptr;
     IRandom* random = nullptr;
     IRegistryStore* registry = nullptr;
+    ISoundPlayer* sound = nullptr;
     QString programFolder;  // empty: the folder of the executable
 };
 
@@ -99,6 +101,7 @@ public:
     IClock& clock() const { return *clock_; }
     IRandom& random() const { return *random_; }
     IRegistryStore& registry() const { return *registry_; }
+    ISoundPlayer& sound() const { return *sound_; }
     // Check marks follow the options after any change made outside the menu.
     void syncMenu();
 
@@ -118,9 +121,11 @@ private:
     std::unique_ptr<IClock> ownClock_;
     std::unique_ptr<IRandom> ownRandom_;
     std::unique_ptr<IRegistryStore> ownRegistry_;
+    std::unique_ptr<ISoundPlayer> ownSound_;
     IClock* clock_ = nullptr;
     IRandom* random_ = nullptr;
     IRegistryStore* registry_ = nullptr;
+    ISoundPlayer* sound_ = nullptr;
 
     OptionMenu* menu_ = nullptr;
     PaintBox* paintBox_ = nullptr;
