@@ -12,6 +12,7 @@
 
 #include "app/OwnerName.h"
 #include "app/PaintBox.h"
+#include "info/TForm3.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -110,15 +111,22 @@ void TForm1::FormCreate() {
     // 12.
     MechFrame.reset();
     MaskImage.clear();
+    // 13. The information window, hidden, with the menu it keeps in step.
+    Form3 = new TForm3(this, &Options, clock_);
+    Form3->LanguageFiles.clear();
+    Form3->OptionMenu = menu_;
     // 14. The stored options (which also apply the stored skin and its mask).
     LoadRegistryOptions();
     if (MaskImage.isEmpty()) {
         loadMask(SkinFolder, MaskImage);
         resizeFace(MaskImage.width(), MaskImage.height());
     }
+    Form3->refreshFromOptions();
     // 16-17.
     ChooseFaceInterval();
     OwnerName = currentOwnerName();
+    // 18.
+    IS1Click();
     // 20.
     MechFrame.reset();
     GlassFrame.reset();
@@ -160,6 +168,9 @@ void TForm1::FormDestroy() {
         SaveRegistryOptions();
     } catch (...) {
     }
+    // 6.
+    delete Form3;
+    Form3 = nullptr;
 }
 
 void TForm1::ChooseFaceInterval() {
@@ -193,6 +204,9 @@ void TForm1::Timer1Timer() {
     in.ownerName = OwnerName;
     in.screen = &ScreenImage;
     in.window = geometry();
+    in.onElapsed = [this](int64_t elapsed) {
+        if (Form3) Form3->UpdateLifeStatistics(elapsed);
+    };
 
     WorkImage = std::make_unique<Bitmap24>();
     lastWorldTime_ = composeFace(in, *WorkImage);
@@ -277,7 +291,11 @@ void TForm1::closeEvent(QCloseEvent* e) { e->accept(); }
 
 void TForm1::StayonTop1Click() { setStayOnTop(Options.StayOnTop); }
 void TForm1::MouseTransparent1Click() { ++Options.MousePhobiaClicks; }
-void TForm1::IS1Click() {}
+void TForm1::IS1Click() {
+    if (!Form3) return;
+    if (Options.InformationSettings) Form3->show();
+    else Form3->hide();
+}
 void TForm1::Autostart1Click() {}
 void TForm1::About1Click() {}
 void TForm1::OpenSettings1Click() {}

@@ -16,6 +16,7 @@
 #include "platform/WindowPort.h"
 
 class PaintBox;
+class TForm3;
 
 // What the clock window is given from outside; anything left null gets the real thing.
 struct ClockServices {
@@ -85,6 +86,7 @@ public:
     bool ChimeLatch = false;
     DialRect dialRect;
     ClockOptions Options;
+    TForm3* Form3 = nullptr;  // the information window, owned
 
     Timer Timer1{200, false};
     Timer Timer2{200, true};
