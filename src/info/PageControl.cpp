@@ -18,7 +18,10 @@ PageControl::PageControl(QWidget* parent) : QWidget(parent) {
     auto* lay = new QVBoxLayout(frame_);
     lay->setContentsMargins(2, 2, 2, 2);
     lay->addWidget(stack_);
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { stack_->setCurrentIndex(id); });
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        stack_->setCurrentIndex(id);
+        emit currentChanged(id);
+    });
     // Ctrl+Tab and Ctrl+PgDown step through the tabs as in any tabbed window.
     const auto step = [this](int delta) {
         if (count() > 0) setCurrentIndex((currentIndex() + delta + count()) % count());
@@ -53,7 +56,9 @@ int PageControl::currentIndex() const { return stack_->currentIndex(); }
 void PageControl::setCurrentIndex(int index) {
     if (index < 0 || index >= count()) return;
     tabs_[static_cast<size_t>(index)]->setChecked(true);
+    if (stack_->currentIndex() == index) return;
     stack_->setCurrentIndex(index);
+    emit currentChanged(index);
 }
 
 QWidget* PageControl::page(int index) const { return stack_->widget(index); }

@@ -27,6 +27,9 @@ public:
     // Height taken by the rows of tabs at the current width.
     int tabRowsHeight() const { return tabsHeight_; }
 
+signals:
+    void currentChanged(int index);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     bool event(QEvent* e) override;

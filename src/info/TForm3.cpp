@@ -98,6 +98,7 @@ TForm3::TForm3(QWidget* owner, ClockOptions* options, const IClock* clock)
     }
     buildOptionsTab(TabSheets[0]);
     buildStatisticsTabs();
+    connect(PageControl1, &PageControl::currentChanged, this, [this] { applyPulseColours(true); });
 
     Label143 = new QLabel(
         QStringLiteral("Important! Specified data is APPROXIMATED! DO NOT USE IT FOR CALCULATIONS OR HEALTH!!!"), this);
@@ -229,6 +230,7 @@ void TForm3::buildStatisticsTabs() {
         setTextColour(value, navy);
         CaptionLabels[i] = caption;
         ValueLabels[i] = value;
+        rowPage_[i] = sheet;
         ++row;
     }
 }
@@ -242,6 +244,7 @@ void TForm3::FormCreate() {
 void TForm3::FormShow() {
     RadioButton1Click();
     Shown = true;
+    applyPulseColours(true);
 }
 
 void TForm3::FormHide() { Shown = false; }
@@ -299,10 +302,20 @@ void TForm3::stepPulse(int32_t& level, bool& rising) {
 
 void TForm3::Timer1Timer() {
     stepPulse(PulseRed, RedRising);
-    setTextColour(Label143, QColor(PulseRed & 0xFF, PulseGreen & 0xFF, 0));
     stepPulse(PulseBlue, BlueRising);
+    pulsed_ = true;
+    // The levels run on while the window is hidden; the texts that cannot be seen are
+    // recoloured when they come into view (show, tab change) rather than on every tick.
+    if (Shown) applyPulseColours(false);
+}
+
+void TForm3::applyPulseColours(bool everyValue) {
+    if (!pulsed_) return;
+    setTextColour(Label143, QColor(PulseRed & 0xFF, PulseGreen & 0xFF, 0));
     const QColor values(0, PulseGreen & 0xFF, PulseBlue & 0xFF);
-    for (QLabel* l : ValueLabels) setTextColour(l, values);
+    const int page = PageControl1->currentIndex();
+    for (size_t i = 0; i < ValueLabels.size(); ++i)
+        if (everyValue || rowPage_[i] == page) setTextColour(ValueLabels[i], values);
 }
 
 void TForm3::Timer2Timer() { stepPulse(PulseGreen, GreenRising); }

@@ -94,9 +94,12 @@ private:
     void buildStatisticsTabs();
     void layoutBottom();
     void unitsChanged();
+    void applyPulseColours(bool everyValue);
 
     ClockOptions* options_;
     const IClock* clock_;
     QButtonGroup* startGroup_ = nullptr;
     bool refreshing_ = false;
+    bool pulsed_ = false;  // the design colours stay until the first pulse tick
+    std::array<int, kStatisticRowCount> rowPage_{};  // tab index of each value text
 };

@@ -257,18 +257,29 @@ TEST_F(InfoWindow, PulseStepsAndRecolours) {
                                        108, 96,  84,  72,  60,  48,  36,  24,  12,  24,  36,  48};
     EXPECT_EQ(seen, expected);
 
-    // Timer2 steps green only; the colours change at the next Timer1 tick, also while hidden.
+    // Timer2 steps green only; the colours change at the next Timer1 tick.
+    const QColor navy(0, 0, 128);
     form.Timer2Timer();
     form.Timer2Timer();
     EXPECT_EQ(form.PulseGreen, 24);
-    EXPECT_EQ(form.Label143->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    // Hidden, the levels run on and nothing is recoloured.
     form.Timer1Timer();
     form.Timer1Timer();
+    EXPECT_EQ(form.PulseRed, 24);
+    EXPECT_EQ(form.PulseBlue, 24);
+    EXPECT_EQ(form.ValueLabels[5]->palette().color(QPalette::WindowText), navy);
+    // Shown, every value text takes the current colour, and each tick recolours the texts in view.
+    form.show();
+    EXPECT_EQ(form.Label143->palette().color(QPalette::WindowText), QColor(24, 24, 0));
+    for (QLabel* l : form.ValueLabels) EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 24, 24));
+    form.PageControl1->setCurrentIndex(4);
     form.Timer1Timer();
     EXPECT_EQ(form.PulseRed, 36);
     EXPECT_EQ(form.PulseBlue, 36);
     EXPECT_EQ(form.Label143->palette().color(QPalette::WindowText), QColor(36, 24, 0));
-    for (QLabel* l : form.ValueLabels) EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 24, 36));
+    EXPECT_EQ(label("Label54")->palette().color(QPalette::WindowText), QColor(0, 24, 36));
+    form.PageControl1->setCurrentIndex(7);
+    EXPECT_EQ(label("Label110")->palette().color(QPalette::WindowText), QColor(0, 24, 36));
     EXPECT_EQ(form.CaptionLabels[3]->palette().color(QPalette::WindowText),
               form.palette().color(QPalette::WindowText));
 }
