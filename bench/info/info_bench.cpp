@@ -7,6 +7,7 @@
 
 #include "app/OptionMenu.h"
 #include "info/LifeStatistics.h"
+#include "info/PageControl.h"
 #include "info/TForm3.h"
 #include "platform/Clock.h"
 
@@ -22,6 +23,7 @@ struct Fixture {
         form.Timer1.setEnabled(false);
         form.Timer2.setEnabled(false);
         if (shown) form.show();
+        form.PageControl1->setCurrentIndex(4);  // the Space tab: 13 values in view
         QApplication::processEvents();
     }
 };
@@ -48,14 +50,14 @@ void BM_UpdateShown(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateShown);
 
-// The same refresh including the repaint it causes.
+// The same refresh including the repaint of what it changed (offscreen backing store).
 void BM_UpdateShownAndPaint(benchmark::State& state) {
     Fixture f(true);
     int64_t s = 1'262'304'000;
     for (auto _ : state) {
         f.clock.advanceSeconds(1);
         f.form.UpdateLifeStatistics(++s);
-        f.form.repaint();
+        QApplication::processEvents();
     }
 }
 BENCHMARK(BM_UpdateShownAndPaint);
@@ -68,15 +70,16 @@ void BM_UpdateHidden(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateHidden);
 
-// One 200 ms pulse tick: 73 labels recoloured.
+// One 200 ms pulse tick: hidden it only steps the levels; shown it recolours the warning
+// line and the values in view, and the repaint follows.
 void BM_PulseTick(benchmark::State& state) {
     Fixture f(state.range(0) != 0);
     for (auto _ : state) {
         f.form.Timer1Timer();
-        if (state.range(0)) f.form.repaint();
+        QApplication::processEvents();
     }
 }
-BENCHMARK(BM_PulseTick)->Arg(0)->Arg(1)->ArgNames({"shown_and_painted"});
+BENCHMARK(BM_PulseTick)->Arg(0)->Arg(1)->ArgNames({"shown"});
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,8 +1,9 @@
 """Whole-process CPU of the running clock under Xvfb, with the information window shown
 and with it hidden by its close button.
 
-usage: python3 process_cpu.py PATH_TO_ORVANTA [SECONDS]
-Prints the CPU share of one core used by the program over each measuring period."""
+usage: python3 process_cpu.py PATH_TO_ORVANTA [SECONDS] [--animated]
+With --animated the program folder gets a mech frame, so the face ticks every 200 ms as
+with an animated skin; without it the face ticks once a second. Prints the CPU share of one core used by the program over each measuring period."""
 import os
 import sys
 import time
@@ -29,8 +30,11 @@ def measure(pid, seconds):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 30
+    args = [a for a in sys.argv[2:] if not a.startswith("--")]
+    seconds = float(args[0]) if args else 30
     files = {"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}
+    if "--animated" in sys.argv:
+        files["mech_0001.bmp"] = lambda p: write_bmp24(p, SIZE, SIZE, lambda x, y: (40, 90, 160))
     with Session(program, files=files) as s:
         s.start()
         s.find_window()
@@ -44,6 +48,8 @@ def main():
         if still:
             raise SystemExit("the information window did not hide")
         hidden = measure(s.proc.pid, seconds)
+    kind = "200 ms face tick" if "--animated" in sys.argv else "1 s face tick"
+    print(kind)
     print(f"information window shown:  {shown:5.2f} % of one core over {seconds:.0f} s")
     print(f"information window hidden: {hidden:5.2f} % of one core over {seconds:.0f} s")
 
