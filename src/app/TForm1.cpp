@@ -12,6 +12,7 @@
 
 #include "app/OwnerName.h"
 #include "app/PaintBox.h"
+#include "info/TForm3.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -114,6 +115,10 @@ void TForm1::FormCreate() {
     // 12.
     MechFrame.reset();
     MaskImage.clear();
+    // 13. The information window, hidden, with the menu it keeps in step.
+    Form3 = new TForm3(this, &Options, clock_);
+    Form3->LanguageFiles.clear();
+    Form3->OptionMenu = menu_;
     // 14. The stored options (which also apply the stored skin and its mask).
     LoadRegistryOptions(*this);
     if (MaskImage.isEmpty()) {
@@ -123,6 +128,8 @@ void TForm1::FormCreate() {
     // 16-17.
     ChooseFaceInterval();
     OwnerName = currentOwnerName();
+    // 18.
+    IS1Click();
     // 20.
     MechFrame.reset();
     GlassFrame.reset();
@@ -166,6 +173,9 @@ void TForm1::FormDestroy() {
         SaveRegistryOptions(*this);
     } catch (...) {
     }
+    // 6.
+    delete Form3;
+    Form3 = nullptr;
 }
 
 void TForm1::ChooseFaceInterval() {
@@ -199,6 +209,9 @@ void TForm1::Timer1Timer() {
     in.ownerName = OwnerName;
     in.screen = &ScreenImage;
     in.window = geometry();
+    in.onElapsed = [this](int64_t elapsed) {
+        if (Form3) Form3->UpdateLifeStatistics(elapsed);
+    };
 
     WorkImage = std::make_unique<Bitmap24>();
     lastWorldTime_ = composeFace(in, *WorkImage);
@@ -283,7 +296,11 @@ void TForm1::closeEvent(QCloseEvent* e) { e->accept(); }
 
 void TForm1::StayonTop1Click() { setStayOnTop(Options.StayOnTop); }
 void TForm1::MouseTransparent1Click() { ++Options.MousePhobiaClicks; }
-void TForm1::IS1Click() {}
+void TForm1::IS1Click() {
+    if (!Form3) return;
+    if (Options.InformationSettings) Form3->show();
+    else Form3->hide();
+}
 void TForm1::Autostart1Click() {
     // A failure to write the entry is not reported; the clock runs on.
     Autostart::sync(Options.Autostart, QCoreApplication::applicationFilePath(),
@@ -322,7 +339,12 @@ void TForm1::TrayIcon1Click() {
     ClockVisible = !ClockVisible;
 }
 
-void TForm1::optionsLoaded() { syncMenu(); }
+QWidget* TForm1::infoWindow() const { return Form3; }
+
+void TForm1::optionsLoaded() {
+    syncMenu();
+    if (Form3) Form3->refreshFromOptions();
+}
 
 void TForm1::contextMenuEvent(QContextMenuEvent* e) {
     menu_->menu()->popup(e->globalPos());

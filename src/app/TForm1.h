@@ -16,6 +16,7 @@
 #include "platform/WindowPort.h"
 
 class PaintBox;
+class TForm3;
 
 // What the clock window is given from outside; anything left null gets the real thing.
 struct ClockServices {
@@ -86,6 +87,7 @@ public:
     bool ChimeLatch = false;
     DialRect dialRect;
     ClockOptions Options;
+    TForm3* Form3 = nullptr;  // the information window, owned
 
     Timer Timer1{200, false};
     Timer Timer2{200, true};
@@ -106,7 +108,7 @@ public:
     // Check marks follow the options after any change made outside the menu.
     void syncMenu();
     // The information window, once it exists.
-    QWidget* infoWindow() const { return nullptr; }
+    QWidget* infoWindow() const;
     // Views that show options (menu, information window) follow a load of the options.
     void optionsLoaded();
 
