@@ -12,9 +12,11 @@
 
 #include "app/OwnerName.h"
 #include "app/PaintBox.h"
+#include "face/Chimes.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/SdlSoundPlayer.h"
 #include "skins/MaskLoader.h"
 
 namespace {
@@ -68,8 +70,7 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
 
     sound_ = services_.sound;
     if (!sound_) {
-        // The real player arrives with the chimes; until then the clock is silent.
-        ownSound_ = std::make_unique<SilentSoundPlayer>();
+        ownSound_ = std::make_unique<SdlSoundPlayer>();
         sound_ = ownSound_.get();
     }
 
@@ -193,6 +194,10 @@ void TForm1::Timer1Timer() {
     in.ownerName = OwnerName;
     in.screen = &ScreenImage;
     in.window = geometry();
+    in.textCache = &textFitCache_;
+    in.onChimes = [this](int64_t elapsed) {
+        soundChimes(Options.Sounds, elapsed, ChimeLatch, SkinFolder, *sound_);
+    };
 
     WorkImage = std::make_unique<Bitmap24>();
     lastWorldTime_ = composeFace(in, *WorkImage);
@@ -297,13 +302,18 @@ void TForm1::TrayIcon1Click() {
 }
 
 void TForm1::LoadRegistryOptions() {
-    if (!registry_->open()) return;
-    for (int i = 0; i < kTopLevelItemCount; ++i) {
-        const auto v = registry_->readInteger(QStringLiteral("Main%1").arg(i));
-        const MenuEntry& e = optionMenuLayout()[static_cast<size_t>(i)];
-        if (v && e.kind == MenuKind::Toggle) flagRef(Options, e.flag) = *v != 0;
+    if (registry_->open()) {
+        for (int i = 0; i < kTopLevelItemCount; ++i) {
+            const auto v = registry_->readInteger(QStringLiteral("Main%1").arg(i));
+            const MenuEntry& e = optionMenuLayout()[static_cast<size_t>(i)];
+            if (v && e.kind == MenuKind::Toggle) flagRef(Options, e.flag) = *v != 0;
+        }
+        registry_->close();
     }
-    registry_->close();
+    // The load always ends with one item checked in each of these groups.
+    if (Options.Arrows == ArrowColor::None) Options.Arrows = ArrowColor::Colored;
+    if (Options.Clocks == ClockCycle::None) Options.Clocks = ClockCycle::Hours12;
+    if (Options.Marks == MarkStyle::None) Options.Marks = MarkStyle::SkinNative;
     syncMenu();
 }
 
