@@ -53,38 +53,40 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
 }
 
 void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work) {
+    // Three simple passes per row instead of one branchy one: the glass is added
+    // everywhere first (a loop the compiler vectorises), then box and mask pixels overwrite
+    // theirs. The result is the same as testing mask, then box, then glass per pixel.
     const int w = std::min(work.width(), mask.width());
     const int h = std::min(work.height(), mask.height());
     for (int y = 0; y < h; ++y) {
+        uint8_t* row = work.row(y);
+        if (glass && y < glass->height()) {
+            const uint8_t* g = glass->row(y);
+            const int bytes = 3 * std::min(w, glass->width());
+            for (int i = 0; i < bytes; ++i) {
+                const unsigned sum = unsigned{row[i]} + g[i];
+                row[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+            }
+        }
+        if (box && y < box->height()) {
+            const uint8_t* b = box->row(y);
+            const int bw = std::min(w, box->width());
+            for (int x = 0; x < bw; ++x, b += 3)
+                if (b[0] | b[1] | b[2]) {
+                    uint8_t* p = row + 3 * x;
+                    p[0] = b[0];
+                    p[1] = b[1];
+                    p[2] = b[2];
+                }
+        }
         const uint8_t* m = mask.row(y);
-        uint8_t* p = work.row(y);
-        const uint8_t* b = box && y < box->height() ? box->row(y) : nullptr;
-        const uint8_t* g = glass && y < glass->height() ? glass->row(y) : nullptr;
-        const int bw = b ? std::min(w, box->width()) : 0;
-        const int gw = g ? std::min(w, glass->width()) : 0;
-        for (int x = 0; x < w; ++x, m += 3, p += 3) {
+        for (int x = 0; x < w; ++x, m += 3)
             if (m[0] | m[1] | m[2]) {
+                uint8_t* p = row + 3 * x;
                 p[0] = 3;
                 p[1] = 2;
                 p[2] = 1;
-                continue;
             }
-            if (x < bw) {
-                const uint8_t* bp = b + 3 * x;
-                if (bp[0] | bp[1] | bp[2]) {
-                    p[0] = bp[0];
-                    p[1] = bp[1];
-                    p[2] = bp[2];
-                    continue;
-                }
-            }
-            if (x < gw) {
-                const uint8_t* gp = g + 3 * x;
-                p[0] = static_cast<uint8_t>(std::min(255, p[0] + gp[0]));
-                p[1] = static_cast<uint8_t>(std::min(255, p[1] + gp[1]));
-                p[2] = static_cast<uint8_t>(std::min(255, p[2] + gp[2]));
-            }
-        }
     }
 }
 
