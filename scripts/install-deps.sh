@@ -9,6 +9,7 @@ PACKAGES=(
   libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick faketime
   fonts-dejavu-core
+  libsdl2-mixer-dev pulseaudio pulseaudio-utils x11-apps
 )
 if [[ -n "${ORVANTA_EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$ORVANTA_EXTRA_PACKAGES"

@@ -12,11 +12,13 @@
 
 #include "app/OwnerName.h"
 #include "app/PaintBox.h"
+#include "face/Chimes.h"
 #include "info/TForm3.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/RegFileStore.h"
+#include "platform/SdlSoundPlayer.h"
 #include "settings/Autostart.h"
 #include "settings/ConfigFile.h"
 #include "settings/RegistryOptions.h"
@@ -73,8 +75,7 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
 
     sound_ = services_.sound;
     if (!sound_) {
-        // The real player arrives with the chimes; until then the clock is silent.
-        ownSound_ = std::make_unique<SilentSoundPlayer>();
+        ownSound_ = std::make_unique<SdlSoundPlayer>();
         sound_ = ownSound_.get();
     }
 
@@ -209,8 +210,12 @@ void TForm1::Timer1Timer() {
     in.ownerName = OwnerName;
     in.screen = &ScreenImage;
     in.window = geometry();
+    in.textCache = &textFitCache_;
     in.onElapsed = [this](int64_t elapsed) {
         if (Form3) Form3->UpdateLifeStatistics(elapsed);
+    };
+    in.onChimes = [this](int64_t elapsed) {
+        soundChimes(Options.Sounds, elapsed, ChimeLatch, SkinFolder, *sound_);
     };
 
     WorkImage = std::make_unique<Bitmap24>();

@@ -5,6 +5,7 @@
 
 #include "app/ClockOptions.h"
 #include "app/OptionMenu.h"
+#include "face/DialMarks.h"
 #include "face/FaceComposer.h"
 #include "face/WorldTime.h"
 #include "platform/Bitmap24.h"
@@ -136,6 +137,7 @@ private:
     OptionMenu* menu_ = nullptr;
     PaintBox* paintBox_ = nullptr;
     WorldTimeResult lastWorldTime_;
+    TextFitCache textFitCache_;
     bool faceBusy_ = false;
     bool created_ = false;
     bool destroyed_ = false;
