@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/AppIcons.h"
 #include "app/TForm1.h"
 #include "platform/Dialogs.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvanta 2007"));
+    QApplication::setWindowIcon(AppIcons::programIcon());
     // The clock window decides when the program ends, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     int status = 0;

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <exception>
 
+#include "about/TForm2.h"
+#include "app/AppIcons.h"
 #include "app/OwnerName.h"
 #include "app/PaintBox.h"
 #include "platform/Canvas.h"
@@ -49,6 +51,7 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
     setFont(f);
+    setWindowIcon(AppIcons::programIcon());
 
     clock_ = services_.clock;
     if (!clock_) {
@@ -97,6 +100,16 @@ void TForm1::FormCreate() {
         if (screen->depth() < 24)
             Dialogs::showMessage(this, QStringLiteral("Orvanta"),
                                  QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
+    }
+    // 3. The tray icon; a desktop without a tray is no reason to stop.
+    try {
+        TrayIcon1 = std::make_unique<ClockTrayIcon>(nullptr);
+        TrayIcon1->onClick = [this] { guarded(this, [&] { TrayIcon1Click(); }); };
+        TrayIcon1->onMouseDown = [this](Qt::MouseButton b, QPoint p) {
+            guarded(this, [&] { TrayIcon1MouseDown(b, p.x(), p.y()); });
+        };
+    } catch (...) {
+        TrayIcon1.reset();
     }
     // 5.
     ChimeLatch = false;
@@ -160,6 +173,8 @@ void TForm1::FormDestroy() {
         SaveRegistryOptions();
     } catch (...) {
     }
+    // 6. The icon leaves the notification area.
+    TrayIcon1.reset();
 }
 
 void TForm1::ChooseFaceInterval() {
@@ -279,7 +294,6 @@ void TForm1::StayonTop1Click() { setStayOnTop(Options.StayOnTop); }
 void TForm1::MouseTransparent1Click() { ++Options.MousePhobiaClicks; }
 void TForm1::IS1Click() {}
 void TForm1::Autostart1Click() {}
-void TForm1::About1Click() {}
 void TForm1::OpenSettings1Click() {}
 void TForm1::SaveSettings1Click() {}
 void TForm1::Default1Click(QAction*) { syncMenu(); }
@@ -294,6 +308,23 @@ void TForm1::TrayIcon1Click() {
         activateWindow();
     }
     ClockVisible = !ClockVisible;
+}
+
+void TForm1::About1Click() {
+    // The menu stays reachable from the tray while the window is up: one at a time.
+    if (Form2) return;
+    Form2 = new TForm2(this);
+    Form2->setWindowModality(Qt::ApplicationModal);
+    connect(Form2, &QDialog::finished, this, [this] {
+        if (Form2) Form2->deleteLater();
+        Form2.clear();
+    });
+    Form2->show();
+}
+
+void TForm1::TrayIcon1MouseDown(Qt::MouseButton button, int x, int y) {
+    // The menu's own open handler rebuilds the Skin submenu before it shows.
+    if (button == Qt::RightButton) menu_->menu()->popup(QPoint(x, y));
 }
 
 void TForm1::LoadRegistryOptions() {

@@ -1,10 +1,12 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 #include "app/ClockOptions.h"
 #include "app/OptionMenu.h"
+#include "app/TrayIcon.h"
 #include "face/FaceComposer.h"
 #include "face/WorldTime.h"
 #include "platform/Bitmap24.h"
@@ -16,6 +18,7 @@
 #include "platform/WindowPort.h"
 
 class PaintBox;
+class TForm2;
 
 // What the clock window is given from outside; anything left null gets the real thing.
 struct ClockServices {
@@ -51,6 +54,7 @@ public:
     void Default1Click(QAction* entry);
     void PopupMenu1Popup();
     void TrayIcon1Click();
+    void TrayIcon1MouseDown(Qt::MouseButton button, int x, int y);
     // Runs the click of a menu entry by its component name, as the menu would.
     void clickMenu(const QString& name);
 
@@ -85,6 +89,10 @@ public:
     bool ChimeLatch = false;
     DialRect dialRect;
     ClockOptions Options;
+    // Null when the desktop refused the icon; the clock runs on without it.
+    std::unique_ptr<ClockTrayIcon> TrayIcon1;
+    // The About window while it is open.
+    QPointer<TForm2> Form2;
 
     Timer Timer1{200, false};
     Timer Timer2{200, true};
