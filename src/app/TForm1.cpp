@@ -129,6 +129,9 @@ void TForm1::FormCreate() {
         loadMask(SkinFolder, MaskImage);
         resizeFace(MaskImage.width(), MaskImage.height());
     }
+    // 15. The language files retitle the menu (and the information window, once it exists).
+    Languages.setTargets(menu_, nullptr);
+    Languages.FindLanguageFiles(ProgramFolder);
     // 16-17.
     ChooseFaceInterval();
     OwnerName = currentOwnerName();

@@ -9,6 +9,7 @@
 #include "app/TrayIcon.h"
 #include "face/FaceComposer.h"
 #include "face/WorldTime.h"
+#include "lang/LanguageList.h"
 #include "platform/Bitmap24.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -93,6 +94,8 @@ public:
     std::unique_ptr<ClockTrayIcon> TrayIcon1;
     // The About window while it is open.
     QPointer<TForm2> Form2;
+    // The language list and the texts it applies.
+    LanguageList Languages{Options};
 
     Timer Timer1{200, false};
     Timer Timer2{200, true};
