@@ -17,6 +17,9 @@
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/RegFileStore.h"
+#include "settings/Autostart.h"
+#include "settings/RegistryOptions.h"
 #include "skins/MaskLoader.h"
 
 namespace {
@@ -65,7 +68,7 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
     }
     registry_ = services_.registry;
     if (!registry_) {
-        ownRegistry_ = std::make_unique<MemoryRegistryStore>();
+        ownRegistry_ = std::make_unique<RegFileStore>();
         registry_ = ownRegistry_.get();
     }
 
@@ -124,7 +127,7 @@ void TForm1::FormCreate() {
     MechFrame.reset();
     MaskImage.clear();
     // 14. The stored options (which also apply the stored skin and its mask).
-    LoadRegistryOptions();
+    LoadRegistryOptions(*this);
     if (MaskImage.isEmpty()) {
         loadMask(SkinFolder, MaskImage);
         resizeFace(MaskImage.width(), MaskImage.height());
@@ -144,6 +147,8 @@ void TForm1::FormCreate() {
     StayonTop1Click();
     // 23.
     Timer1.setEnabled(true);
+    // 24.
+    Autostart1Click();
     // 25. The stored zoom.
     applyStoredZoom();
     // 26.
@@ -173,7 +178,7 @@ void TForm1::FormDestroy() {
     ScreenImage.clear();
     // 5.
     try {
-        SaveRegistryOptions();
+        SaveRegistryOptions(*this);
     } catch (...) {
     }
     // 6. The icon leaves the notification area.
@@ -296,7 +301,11 @@ void TForm1::closeEvent(QCloseEvent* e) { e->accept(); }
 void TForm1::StayonTop1Click() { setStayOnTop(Options.StayOnTop); }
 void TForm1::MouseTransparent1Click() { ++Options.MousePhobiaClicks; }
 void TForm1::IS1Click() {}
-void TForm1::Autostart1Click() {}
+void TForm1::Autostart1Click() {
+    // A failure to write the entry is not reported; the clock runs on.
+    Autostart::sync(Options.Autostart, QCoreApplication::applicationFilePath(),
+                    services_.autostartEntry.isEmpty() ? Autostart::entryPath() : services_.autostartEntry);
+}
 void TForm1::OpenSettings1Click() {}
 void TForm1::SaveSettings1Click() {}
 void TForm1::Default1Click(QAction*) { syncMenu(); }
@@ -330,25 +339,7 @@ void TForm1::TrayIcon1MouseDown(Qt::MouseButton button, int x, int y) {
     if (button == Qt::RightButton) menu_->menu()->popup(QPoint(x, y));
 }
 
-void TForm1::LoadRegistryOptions() {
-    if (!registry_->open()) return;
-    for (int i = 0; i < kTopLevelItemCount; ++i) {
-        const auto v = registry_->readInteger(QStringLiteral("Main%1").arg(i));
-        const MenuEntry& e = optionMenuLayout()[static_cast<size_t>(i)];
-        if (v && e.kind == MenuKind::Toggle) flagRef(Options, e.flag) = *v != 0;
-    }
-    registry_->close();
-    syncMenu();
-}
-
-void TForm1::SaveRegistryOptions() {
-    if (!registry_->open()) return;
-    for (int i = 0; i < kTopLevelItemCount; ++i) {
-        QAction* a = menu_->topLevelAction(i);
-        registry_->writeInteger(QStringLiteral("Main%1").arg(i), a && a->isChecked() ? 1 : 0);
-    }
-    registry_->close();
-}
+void TForm1::optionsLoaded() { syncMenu(); }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* e) {
     menu_->menu()->popup(e->globalPos());

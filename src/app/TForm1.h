@@ -28,6 +28,7 @@ struct ClockServices {
     IRegistryStore* registry = nullptr;
     ISoundPlayer* sound = nullptr;
     QString programFolder;  // empty: the folder of the executable
+    QString autostartEntry;  // empty: the user's XDG autostart entry
 };
 
 // The clock window: owner of the options, the menu, the images, the timers and the
@@ -115,6 +116,10 @@ public:
     ISoundPlayer& sound() const { return *sound_; }
     // Check marks follow the options after any change made outside the menu.
     void syncMenu();
+    // The information window, once it exists.
+    QWidget* infoWindow() const { return nullptr; }
+    // Views that show options (menu, information window) follow a load of the options.
+    void optionsLoaded();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -125,8 +130,6 @@ private:
     void selectGroup(OptionGroup group, int index);
     void ChooseFaceInterval();
     void applyStoredZoom();
-    void LoadRegistryOptions();
-    void SaveRegistryOptions();
 
     ClockServices services_;
     std::unique_ptr<IClock> ownClock_;

@@ -1,0 +1,224 @@
+#include "platform/ImageDecode.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+#include <jerror.h>
+#include <jpeglib.h>
+}
+
+namespace ImageDecode {
+
+bool sizeAllowed(qint64 width, qint64 height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+namespace {
+
+quint32 le32(const uchar* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<quint32>(p[3]) << 24); }
+quint16 le16(const uchar* p) { return static_cast<quint16>(p[0] | (p[1] << 8)); }
+
+// Walks an RLE stream to its end-of-bitmap code without going past the data, so that a
+// cut-off file is not shown with its lower part missing.
+bool rleComplete(const uchar* p, qint64 size, bool fourBit) {
+    qint64 i = 0;
+    while (i + 1 < size) {
+        const uchar count = p[i], value = p[i + 1];
+        i += 2;
+        if (count != 0) continue;
+        if (value == 1) return true;   // end of bitmap
+        if (value == 0) continue;      // end of line
+        if (value == 2) { i += 2; continue; }  // delta
+        const qint64 bytes = fourBit ? (value + 1) / 2 : value;
+        i += bytes + (bytes & 1);
+    }
+    return false;
+}
+
+// The checks the reader library leaves to us: the size caps before anything is
+// allocated, and enough pixel data for the rows the header promises.
+bool bmpHeaderSound(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 size = bytes.size();
+    if (size < 26 || p[0] != 'B' || p[1] != 'M') return false;
+    const qint64 offset = le32(p + 10);
+    const quint32 infoSize = le32(p + 14);
+    qint64 width = 0, height = 0;
+    int bpp = 0;
+    quint32 compression = 0;
+    if (infoSize == 12) {  // the old OS/2 header
+        width = le16(p + 18);
+        height = static_cast<qint16>(le16(p + 20));
+        bpp = le16(p + 24);
+    } else {
+        if (infoSize < 40 || size < 14 + 40) return false;
+        width = static_cast<qint32>(le32(p + 18));
+        height = static_cast<qint32>(le32(p + 22));
+        bpp = le16(p + 28);
+        compression = le32(p + 30);
+    }
+    if (height < 0) height = -height;
+    if (!sizeAllowed(width, height)) return false;
+    if (offset < 14 + infoSize || offset > size) return false;
+    switch (compression) {
+        case 0:  // plain
+        case 3:  // bit fields
+        case 6: {
+            const qint64 stride = ((width * bpp + 31) / 32) * 4;
+            return bpp > 0 && offset + stride * height <= size;
+        }
+        case 1:
+            return bpp == 8 && rleComplete(p + offset, size - offset, false);
+        case 2:
+            return bpp == 4 && rleComplete(p + offset, size - offset, true);
+        default:
+            return false;
+    }
+}
+
+bool readFile(const QString& path, QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes) return false;
+    bytes = f.readAll();
+    return true;
+}
+
+// libjpeg reports fatal errors through error_exit, which must not return: we jump back
+// to the decoder and turn the error into a false result.
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    bool truncated;
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
+
+void jpegMessage(j_common_ptr cinfo, int level) {
+    // A cut-off file is "repaired" by the library with grey rows; we want it treated as missing.
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegError*>(cinfo->err)->truncated = true;
+}
+
+void jpegSilent(j_common_ptr) {}
+
+// Progressive files with thousands of scans cost minutes of decoding; no skin needs them.
+void jpegProgress(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > 256) {
+        cinfo->err->msg_code = JERR_BAD_PROGRESSION;
+        jpegErrorExit(cinfo);
+    }
+}
+
+// Only plain data lives in this frame: longjmp skips no destructors.
+bool decodeJpegInto(const uchar* data, unsigned long size, Bitmap24& out) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    jpeg_progress_mgr progress;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegMessage;
+    err.mgr.output_message = jpegSilent;
+    err.truncated = false;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    progress.progress_monitor = jpegProgress;
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, data, size);
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
+        !sizeAllowed(cinfo.image_width, cinfo.image_height) ||
+        (cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_YCbCr &&
+         cinfo.jpeg_color_space != JCS_RGB)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 3 || !sizeAllowed(cinfo.output_width, cinfo.output_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    out.setSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    while (cinfo.output_scanline < cinfo.output_height && !err.truncated) {
+        JSAMPROW row = out.row(static_cast<int>(cinfo.output_scanline));
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
+    }
+    const bool complete = cinfo.output_scanline == cinfo.output_height && !err.truncated;
+    if (complete) jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return complete && !err.truncated;
+}
+
+}  // namespace
+
+bool decodeBmp(const QByteArray& bytes, Bitmap24& out) {
+    out.clear();
+    if (!bmpHeaderSound(bytes)) return false;
+    QByteArray copy = bytes;  // QBuffer wants a modifiable array; this shares, not copies
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    const QSize size = reader.size();
+    if (!size.isValid() || !sizeAllowed(size.width(), size.height())) return false;
+    const QImage image = reader.read();
+    if (image.isNull()) return false;
+    out = Bitmap24::fromImage(image);
+    return !out.isEmpty();
+}
+
+bool decodeJpeg(const QByteArray& bytes, Bitmap24& out) {
+    out.clear();
+    if (bytes.isEmpty()) return false;
+    const bool ok = decodeJpegInto(reinterpret_cast<const uchar*>(bytes.constData()),
+                                   static_cast<unsigned long>(bytes.size()), out);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool loadBmpFile(const QString& path, Bitmap24& out) {
+    QByteArray bytes;
+    if (!readFile(path, bytes)) {
+        out.clear();
+        return false;
+    }
+    return decodeBmp(bytes, out);
+}
+
+bool loadJpegFile(const QString& path, Bitmap24& out) {
+    QByteArray bytes;
+    if (!readFile(path, bytes)) {
+        out.clear();
+        return false;
+    }
+    return decodeJpeg(bytes, out);
+}
+
+QIcon loadIcon(const QString& path) {
+    QImageReader reader(path, "ico");
+    QIcon icon;
+    // An icon file holds several sizes; the menu picks the one that fits.
+    for (int i = 0; i < 16; ++i) {
+        const QSize size = reader.size();
+        if (size.isValid() && sizeAllowed(size.width(), size.height()) && size.width() <= 1024 &&
+            size.height() <= 1024) {
+            const QImage image = reader.read();
+            if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+        }
+        if (!reader.jumpToNextImage()) break;
+    }
+    return icon;
+}
+
+}  // namespace ImageDecode

@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QIcon>
+#include <QString>
+
+#include "platform/Bitmap24.h"
+
+// Decoders of the skin image files, all into 24-bit rows. Every function returns false
+// (and leaves `out` empty) for anything it cannot decode completely: a missing, truncated
+// or garbled file, or one whose header claims a size beyond the caps below. Nothing is
+// reported and nothing ends the process.
+namespace ImageDecode {
+
+// Larger than any face a screen can show, small enough that a lying header cannot make
+// us allocate gigabytes.
+constexpr int kMaxSide = 16384;
+constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
+// Files larger than this are not skin images.
+constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
+bool sizeAllowed(qint64 width, qint64 height);
+
+// Windows bitmap of any depth (1, 4, 8, 16, 24, 32 bits; top-down or bottom-up; RLE4,
+// RLE8 and bit-field compression).
+bool decodeBmp(const QByteArray& bytes, Bitmap24& out);
+// Baseline or progressive JPEG (grey or colour) through libjpeg.
+bool decodeJpeg(const QByteArray& bytes, Bitmap24& out);
+
+bool loadBmpFile(const QString& path, Bitmap24& out);
+bool loadJpegFile(const QString& path, Bitmap24& out);
+
+// An ".ico" file as a menu icon; a null icon when it cannot be read.
+QIcon loadIcon(const QString& path);
+
+}  // namespace ImageDecode
