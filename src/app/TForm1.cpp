@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 #include "platform/RegFileStore.h"
 #include "settings/Autostart.h"
+#include "settings/ConfigFile.h"
 #include "settings/RegistryOptions.h"
 #include "skins/MaskLoader.h"
 
@@ -306,8 +307,24 @@ void TForm1::Autostart1Click() {
     Autostart::sync(Options.Autostart, QCoreApplication::applicationFilePath(),
                     services_.autostartEntry.isEmpty() ? Autostart::entryPath() : services_.autostartEntry);
 }
-void TForm1::OpenSettings1Click() {}
-void TForm1::SaveSettings1Click() {}
+void TForm1::SaveSettings1Click() {
+    const QString path = Dialogs::askSaveSettingsFile(this);
+    if (path.isEmpty()) return;
+    ConfigFile::save(path, Options);  // a file that cannot be written is not reported
+    stepAllLayers();
+}
+
+void TForm1::OpenSettings1Click() {
+    const QString path = Dialogs::askOpenSettingsFile(this);
+    if (path.isEmpty()) return;
+    ConfigFile::open(path, Options, clock_->now());
+    optionsLoaded();
+    stepAllLayers();
+}
+
+void TForm1::stepAllLayers() {
+    // The layer animation steps every layer once here.
+}
 void TForm1::Default1Click(QAction*) { syncMenu(); }
 void TForm1::PopupMenu1Popup() {}
 

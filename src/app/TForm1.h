@@ -129,6 +129,7 @@ private:
     void onMenuClick(const MenuEntry& entry, QAction* action);
     void selectGroup(OptionGroup group, int index);
     void ChooseFaceInterval();
+    void stepAllLayers();
     void applyStoredZoom();
 
     ClockServices services_;
