@@ -10,6 +10,8 @@
 #include <QThread>
 #include <exception>
 
+#include "about/TForm2.h"
+#include "app/AppIcons.h"
 #include "app/OwnerName.h"
 #include "app/PaintBox.h"
 #include "face/Chimes.h"
@@ -56,6 +58,7 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
     setFont(f);
+    setWindowIcon(AppIcons::programIcon());
 
     clock_ = services_.clock;
     if (!clock_) {
@@ -104,6 +107,16 @@ void TForm1::FormCreate() {
             Dialogs::showMessage(this, QStringLiteral("Orvanta"),
                                  QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
     }
+    // 3. The tray icon; a desktop without a tray is no reason to stop.
+    try {
+        TrayIcon1 = std::make_unique<ClockTrayIcon>(nullptr);
+        TrayIcon1->onClick = [this] { guarded(this, [&] { TrayIcon1Click(); }); };
+        TrayIcon1->onMouseDown = [this](Qt::MouseButton b, QPoint p) {
+            guarded(this, [&] { TrayIcon1MouseDown(b, p.x(), p.y()); });
+        };
+    } catch (...) {
+        TrayIcon1.reset();
+    }
     // 5.
     ChimeLatch = false;
     // 8. The generator seeds itself from the time when it is created.
@@ -126,6 +139,9 @@ void TForm1::FormCreate() {
         loadMask(SkinFolder, MaskImage);
         resizeFace(MaskImage.width(), MaskImage.height());
     }
+    // 15. The language files retitle the menu (and the information window, once it exists).
+    Languages.setTargets(menu_, Form3);
+    Languages.FindLanguageFiles(ProgramFolder);
     // 16-17.
     ChooseFaceInterval();
     OwnerName = currentOwnerName();
@@ -174,9 +190,10 @@ void TForm1::FormDestroy() {
         SaveRegistryOptions(*this);
     } catch (...) {
     }
-    // 6.
+    // 6. The information window; the icon leaves the notification area.
     delete Form3;
     Form3 = nullptr;
+    TrayIcon1.reset();
 }
 
 void TForm1::ChooseFaceInterval() {
@@ -311,7 +328,6 @@ void TForm1::Autostart1Click() {
     Autostart::sync(Options.Autostart, QCoreApplication::applicationFilePath(),
                     services_.autostartEntry.isEmpty() ? Autostart::entryPath() : services_.autostartEntry);
 }
-void TForm1::About1Click() {}
 void TForm1::SaveSettings1Click() {
     const QString path = Dialogs::askSaveSettingsFile(this);
     if (path.isEmpty()) return;
@@ -349,6 +365,23 @@ QWidget* TForm1::infoWindow() const { return Form3; }
 void TForm1::optionsLoaded() {
     syncMenu();
     if (Form3) Form3->refreshFromOptions();
+}
+
+void TForm1::About1Click() {
+    // The menu stays reachable from the tray while the window is up: one at a time.
+    if (Form2) return;
+    Form2 = new TForm2(this);
+    Form2->setWindowModality(Qt::ApplicationModal);
+    connect(Form2, &QDialog::finished, this, [this] {
+        if (Form2) Form2->deleteLater();
+        Form2.clear();
+    });
+    Form2->show();
+}
+
+void TForm1::TrayIcon1MouseDown(Qt::MouseButton button, int x, int y) {
+    // The menu's own open handler rebuilds the Skin submenu before it shows.
+    if (button == Qt::RightButton) menu_->menu()->popup(QPoint(x, y));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* e) {

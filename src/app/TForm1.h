@@ -1,13 +1,16 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 #include "app/ClockOptions.h"
 #include "app/OptionMenu.h"
+#include "app/TrayIcon.h"
 #include "face/DialMarks.h"
 #include "face/FaceComposer.h"
 #include "face/WorldTime.h"
+#include "lang/LanguageList.h"
 #include "platform/Bitmap24.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -17,6 +20,7 @@
 #include "platform/WindowPort.h"
 
 class PaintBox;
+class TForm2;
 class TForm3;
 
 // What the clock window is given from outside; anything left null gets the real thing.
@@ -54,6 +58,7 @@ public:
     void Default1Click(QAction* entry);
     void PopupMenu1Popup();
     void TrayIcon1Click();
+    void TrayIcon1MouseDown(Qt::MouseButton button, int x, int y);
     // Runs the click of a menu entry by its component name, as the menu would.
     void clickMenu(const QString& name);
 
@@ -89,6 +94,12 @@ public:
     DialRect dialRect;
     ClockOptions Options;
     TForm3* Form3 = nullptr;  // the information window, owned
+    // Null when the desktop refused the icon; the clock runs on without it.
+    std::unique_ptr<ClockTrayIcon> TrayIcon1;
+    // The About window while it is open.
+    QPointer<TForm2> Form2;
+    // The language list and the texts it applies.
+    LanguageList Languages{Options};
 
     Timer Timer1{200, false};
     Timer Timer2{200, true};
