@@ -47,6 +47,7 @@ void AutoFade::startFade(int from, int to) {
 }
 
 void AutoFade::step() {
+    if (!fading()) return;  // a tick that outlived its fade
     const int now = port_.opacity();
     if (now == target_) {
         stopFade();
