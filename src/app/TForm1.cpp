@@ -96,6 +96,7 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
     menu_ = new OptionMenu(this);
     menu_->onClick = [this](const MenuEntry& e, QAction* a) { guarded(this, [&] { onMenuClick(e, a); }); };
     menu_->onAboutToShow = [this] { guarded(this, [&] { PopupMenu1Popup(); }); };
+    connect(menu_->menu(), &QMenu::aboutToHide, this, [this] { menuClosedAt_ = uptime_.elapsed(); });
 
     Timer1.setOnTimer([this] { guarded(this, [&] { Timer1Timer(); }); });
     Timer2.setOnTimer([this] { guarded(this, [&] { Timer2Timer(); }); });
@@ -318,8 +319,17 @@ void TForm1::PaintBox1MouseMove(int x, int y, bool buttonHeld) {
 }
 
 void TForm1::PaintBox1MouseUp() { window::dragMouseUp(Drag, *this); }
-void TForm1::PaintBox1MouseEnter() { fade_->mouseEnter(); }
-void TForm1::PaintBox1MouseLeave() { fade_->mouseLeave(); }
+void TForm1::PaintBox1MouseEnter() {
+    // The enter that follows the closing of our menu gives the pointer back; it did not arrive.
+    const bool givenBack = menuClosedAt_ >= 0 && uptime_.elapsed() - menuClosedAt_ < 300;
+    fade_->mouseEnter(givenBack);
+}
+void TForm1::PaintBox1MouseLeave() {
+    // A popup taking the pointer sends a leave while the pointer still rests on the face.
+    const QPoint at = paintBox_->mapFromGlobal(QCursor::pos());
+    const QRegion& face = paintBox_->shape();
+    fade_->mouseLeave(face.isEmpty() ? paintBox_->rect().contains(at) : face.contains(at));
+}
 void TForm1::Timer6Timer() { fade_->delayElapsed(); }
 
 void TForm1::Timer2Timer() {

@@ -170,6 +170,7 @@ private:
     std::unique_ptr<BehindClock> behind_;
     std::unique_ptr<window::AutoFade> fade_;
     QElapsedTimer uptime_;
+    qint64 menuClosedAt_ = -1;
 
     OptionMenu* menu_ = nullptr;
     PaintBox* paintBox_ = nullptr;

@@ -20,14 +20,14 @@ void AutoFade::applyLevel() {
     port_.setOpacity(levelOpacity(options_.Transparency));
 }
 
-void AutoFade::mouseEnter() {
-    if (!options_.AutoTransparency) return;
+void AutoFade::mouseEnter(bool givenBack) {
+    if (givenBack || !options_.AutoTransparency) return;
     delay_.setEnabled(false);
     startFade(port_.opacity(), 255);
 }
 
-void AutoFade::mouseLeave() {
-    if (!options_.AutoTransparency || options_.Transparency == 0) return;
+void AutoFade::mouseLeave(bool stillOver) {
+    if (stillOver || !options_.AutoTransparency || options_.Transparency == 0) return;
     // A delay already running keeps its time.
     if (!delay_.enabled()) delay_.setEnabled(true);
 }

@@ -22,8 +22,11 @@ public:
 
     // The level handler's window step: the chosen opacity at once, ending any fade.
     void applyLevel();
-    void mouseEnter();
-    void mouseLeave();
+    // Our own popup menu takes the pointer from the face and gives it back without the
+    // pointer moving: that leave (`stillOver`) is no leave and that enter (`givenBack`)
+    // no arrival, so a level chosen from the menu over the face stays applied.
+    void mouseEnter(bool givenBack = false);
+    void mouseLeave(bool stillOver = false);
     void delayElapsed();
     // One step of the fade in progress (the step timer's tick).
     void step();

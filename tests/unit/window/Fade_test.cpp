@@ -119,6 +119,23 @@ TEST_F(FadeFixture, ALevelChosenUnderThePointerAppliesAtOnce) {
     EXPECT_EQ(port.alpha, 76);
 }
 
+TEST_F(FadeFixture, OurOwnMenuTakingThePointerIsNoLeave) {
+    choose(3);
+    fade.mouseEnter();
+    runFade();
+    choose(7);  // from the menu, the pointer resting on the face
+    fade.mouseLeave(/*stillOver=*/true);
+    EXPECT_FALSE(timer6.enabled());
+    fade.mouseEnter(/*givenBack=*/true);  // the menu closed and gave the pointer back
+    EXPECT_FALSE(fade.fading());
+    EXPECT_EQ(port.alpha, 76);
+    fade.mouseLeave();  // now it really leaves, and comes back
+    EXPECT_TRUE(timer6.enabled());
+    fade.mouseEnter();
+    runFade();
+    EXPECT_EQ(port.alpha, 255);
+}
+
 TEST_F(FadeFixture, AtFullOpacityEnteringIsASingleStep) {
     choose(4);
     port.alpha = 255;

@@ -87,6 +87,7 @@ TEST_F(FormFixture, LevelEntriesSetTheOpacityAtOnce) {
 
 TEST_F(FormFixture, PointerLeavingAndEnteringTheFaceDrivesTheFade) {
     form->clickMenu("N501");
+    form->move(300, 200);  // away from the pointer, so a leave is a real one
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(form->PaintBox1(), &enter);
     EXPECT_TRUE(form->fade().fading());
