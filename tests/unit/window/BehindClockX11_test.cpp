@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "app/TForm1.h"
+
+// Runs on a real X server only (tests/e2e/test_window_magnifier_grab.py starts one);
+// the offscreen platform has no screen to copy.
+namespace {
+void pump(int ms) {
+    for (int i = 0; i < ms / 10; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+// Pixels of the picture inside `r` that are not the white desktop of the test server.
+int notDesktop(const Bitmap24& image, const WindowRect& r) {
+    int n = 0;
+    for (int y = std::max(0, r.top); y < std::min(image.height(), r.bottom()); ++y)
+        for (int x = std::max(0, r.left); x < std::min(image.width(), r.right()); ++x)
+            n += image.pixel(x, y) != colourValue(255, 255, 255);
+    return n;
+}
+}  // namespace
+
+TEST(BehindClockOnX11, TheClockNeverAppearsBehindItself) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    QTemporaryDir folder;  // no skin: a black square clock on the white desktop
+    ClockServices services;
+    services.programFolder = folder.path();
+    TForm1 form(services);
+    form.Options.Magnifyer = true;
+    form.FormCreate();
+    pump(500);
+    ASSERT_TRUE(form.isVisible());
+    ASSERT_EQ(form.ScreenImage.width(), QGuiApplication::primaryScreen()->size().width());
+
+    // A drag in steps, each recomposing the face at once, then ticks after a pause.
+    for (int step = 0; step < 15; ++step) {
+        form.move(form.x() + 23, form.y() + 11);
+        form.Timer1Timer();
+        ASSERT_EQ(notDesktop(form.ScreenImage, form.geometry()), 0) << "step " << step;
+        pump(step % 5 == 0 ? 300 : 20);
+    }
+    // A glide, as a flight makes it, and a hide and show through the tray.
+    form.GlideTo(600, 400);
+    form.Timer1Timer();
+    pump(800);
+    form.Timer1Timer();
+    form.TrayIcon1Click();
+    pump(100);
+    form.TrayIcon1Click();
+    pump(300);
+    form.Timer1Timer();
+    EXPECT_EQ(notDesktop(form.ScreenImage, {0, 0, form.ScreenImage.width(), form.ScreenImage.height()}), 0)
+        << "the clock's black face got into the picture";
+    form.FormDestroy();
+}
