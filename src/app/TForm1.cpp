@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -25,6 +27,10 @@
 #include "settings/ConfigFile.h"
 #include "settings/RegistryOptions.h"
 #include "skins/MaskLoader.h"
+#include "window/BehindClock.h"
+#include "window/MousePhobia.h"
+#include "window/Transparency.h"
+#include "window/WindowGeometry.h"
 
 namespace {
 // An error that reaches a handler is reported in the standard box and the program goes on.
@@ -82,6 +88,15 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
         sound_ = ownSound_.get();
     }
 
+    screen_ = services_.screen;
+    if (!screen_) {
+        ownScreen_ = std::make_unique<QtScreenSource>();
+        screen_ = ownScreen_.get();
+    }
+    behind_ = std::make_unique<BehindClock>(*screen_, ScreenImage);
+    fade_ = std::make_unique<window::AutoFade>(*this, Options, Timer6);
+    uptime_.start();
+
     paintBox_ = new PaintBox(this);
     paintBox_->move(0, 0);
     paintBox_->resize(kFallbackMaskSize, kFallbackMaskSize);
@@ -90,8 +105,23 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
     menu_ = new OptionMenu(this);
     menu_->onClick = [this](const MenuEntry& e, QAction* a) { guarded(this, [&] { onMenuClick(e, a); }); };
     menu_->onAboutToShow = [this] { guarded(this, [&] { PopupMenu1Popup(); }); };
+    connect(menu_->menu(), &QMenu::aboutToHide, this, [this] { menuClosedAt_ = uptime_.elapsed(); });
 
     Timer1.setOnTimer([this] { guarded(this, [&] { Timer1Timer(); }); });
+    Timer2.setOnTimer([this] { guarded(this, [&] { Timer2Timer(); }); });
+    Timer6.setOnTimer([this] { guarded(this, [&] { Timer6Timer(); }); });
+
+    paintBox_->onMouseDown = [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        guarded(this, [&] { PaintBox1MouseDown(p.x(), p.y()); });
+    };
+    paintBox_->onMouseMove = [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        guarded(this, [&] { PaintBox1MouseMove(p.x(), p.y(), e->buttons() != Qt::NoButton); });
+    };
+    paintBox_->onMouseUp = [this](QMouseEvent*) { guarded(this, [&] { PaintBox1MouseUp(); }); };
+    paintBox_->onMouseEnter = [this] { guarded(this, [&] { PaintBox1MouseEnter(); }); };
+    paintBox_->onMouseLeave = [this] { guarded(this, [&] { PaintBox1MouseLeave(); }); };
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -227,6 +257,10 @@ void TForm1::Timer1Timer() {
     in.ownerName = OwnerName;
     in.screen = &ScreenImage;
     in.window = geometry();
+    if (Options.Magnifyer && isVisible()) {
+        const WindowRect w = in.window;
+        behind_->refreshAround(QRect(w.left, w.top, w.width, w.height), uptime_.elapsed());
+    }
     in.textCache = &textFitCache_;
     in.onElapsed = [this](int64_t elapsed) {
         if (Form3) Form3->UpdateLifeStatistics(elapsed);
@@ -293,7 +327,7 @@ void TForm1::selectGroup(OptionGroup group, int index) {
     syncMenu();
     switch (group) {
         case OptionGroup::Transparency:
-            // The opacity levels of the window come with the window behaviour.
+            if (index >= 0 && index <= 9) fade_->applyLevel();
             break;
         case OptionGroup::Zoom:
             applyStoredZoom();
@@ -304,8 +338,47 @@ void TForm1::selectGroup(OptionGroup group, int index) {
 }
 
 void TForm1::applyStoredZoom() {
-    // Sizes of the zoom levels come with the window behaviour; until then the face keeps the mask size.
-    if (!MaskImage.isEmpty()) resizeFace(MaskImage.width(), MaskImage.height());
+    // No checked entry: nothing to run, the face keeps its size.
+    if (MaskImage.isEmpty() || Options.Zoom < 0 || Options.Zoom > 4) return;
+    const QSize size = window::zoomSize(Options.Zoom, QSize(MaskImage.width(), MaskImage.height()));
+    resizeFace(size.width(), size.height());
+    KeepOnScreen();
+}
+
+void TForm1::KeepOnScreen() { window::KeepOnScreen(*this); }
+void TForm1::GlideTo(int left, int top) { window::GlideTo(*this, left, top); }
+
+void TForm1::recomposeAfterMove() {
+    // The lens follows the window at once rather than at the next tick.
+    if (Options.Magnifyer) Timer1Timer();
+}
+
+void TForm1::PaintBox1MouseDown(int x, int y) { window::dragMouseDown(Drag, *this, x, y); }
+
+void TForm1::PaintBox1MouseMove(int x, int y, bool buttonHeld) {
+    window::dragMouseMove(Drag, *this, x, y, buttonHeld, [this] { recomposeAfterMove(); });
+}
+
+void TForm1::PaintBox1MouseUp() { window::dragMouseUp(Drag, *this); }
+void TForm1::PaintBox1MouseEnter() {
+    // The enter that follows the closing of our menu gives the pointer back; it did not arrive.
+    const bool givenBack = menuClosedAt_ >= 0 && uptime_.elapsed() - menuClosedAt_ < 300;
+    fade_->mouseEnter(givenBack);
+}
+void TForm1::PaintBox1MouseLeave() {
+    // A popup taking the pointer sends a leave while the pointer still rests on the face.
+    const QPoint at = paintBox_->mapFromGlobal(QCursor::pos());
+    const QRegion& face = paintBox_->shape();
+    fade_->mouseLeave(face.isEmpty() ? paintBox_->rect().contains(at) : face.contains(at));
+}
+void TForm1::Timer6Timer() { fade_->delayElapsed(); }
+
+void TForm1::Timer2Timer() {
+    MousePhobiaFlight();
+}
+
+void TForm1::MousePhobiaFlight() {
+    window::mousePhobiaFlight(*this, Options, [this] { recomposeAfterMove(); });
 }
 
 void TForm1::Exit1Click() {
@@ -317,7 +390,11 @@ void TForm1::Exit1Click() {
 void TForm1::closeEvent(QCloseEvent* e) { e->accept(); }
 
 void TForm1::StayonTop1Click() { setStayOnTop(Options.StayOnTop); }
-void TForm1::MouseTransparent1Click() { ++Options.MousePhobiaClicks; }
+void TForm1::MouseTransparent1Click() {
+    ++Options.MousePhobiaClicks;
+    if (window::mousePhobiaNoticeDue(Options.MousePhobiaClicks, Options.MousePhobia))
+        Dialogs::showMessage(this, QStringLiteral("Orvanta 2007"), window::mousePhobiaNotice());
+}
 void TForm1::IS1Click() {
     if (!Form3) return;
     if (Options.InformationSettings) Form3->show();
@@ -352,7 +429,10 @@ void TForm1::PopupMenu1Popup() {}
 void TForm1::TrayIcon1Click() {
     if (ClockVisible) {
         hide();
+        behind_->left(QRect(x(), y(), width(), height()), uptime_.elapsed());
     } else {
+        // While the clock is away, the whole screen is what lies behind it.
+        behind_->grabAll(uptime_.elapsed());
         show();
         raise();
         activateWindow();
@@ -393,7 +473,12 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e) {
 
 WindowRect TForm1::geometry() const { return {x(), y(), width(), height()}; }
 
-void TForm1::move(int left, int top) { QWidget::move(left, top); }
+void TForm1::move(int left, int top) {
+    // Keep what the clock is about to cover, while it still shows.
+    if (isVisible()) behind_->beforeMove(QRect(x(), y(), width(), height()), QRect(left, top, width(), height()),
+                                         uptime_.elapsed());
+    QWidget::move(left, top);
+}
 
 void TForm1::resizeFace(int w, int h) {
     w = std::max(1, w);
@@ -423,6 +508,21 @@ WindowRect TForm1::screenRect() const {
     if (!s) return {0, 0, 1024, 768};
     const QRect r = s->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QPoint TForm1::cursorPos() const { return QCursor::pos(); }
+
+bool TForm1::ctrlOrAltDown() const {
+    // Asked of the display server: the clock seldom has the keyboard focus.
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    return m.testAnyFlags(Qt::ControlModifier | Qt::AltModifier);
+}
+
+void TForm1::setMoveCursor(bool on) {
+    if (on)
+        paintBox_->setCursor(Qt::SizeAllCursor);
+    else
+        paintBox_->unsetCursor();
 }
 
 WindowRect TForm1::workArea() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -15,13 +16,19 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/RegistryStore.h"
+#include "platform/ScreenSource.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
 #include "platform/WindowPort.h"
+#include "window/FaceDrag.h"
 
 class PaintBox;
 class TForm2;
 class TForm3;
+class BehindClock;
+namespace window {
+class AutoFade;
+}
 
 // What the clock window is given from outside; anything left null gets the real thing.
 struct ClockServices {
@@ -29,6 +36,7 @@ struct ClockServices {
     IRandom* random = nullptr;
     IRegistryStore* registry = nullptr;
     ISoundPlayer* sound = nullptr;
+    IScreenSource* screen = nullptr;  // the magnifier's source of desktop pixels
     QString programFolder;  // empty: the folder of the executable
     QString autostartEntry;  // empty: the user's XDG autostart entry
 };
@@ -59,6 +67,33 @@ public:
     void PopupMenu1Popup();
     void TrayIcon1Click();
     void TrayIcon1MouseDown(Qt::MouseButton button, int x, int y);
+    // Window behaviour: dragging by the face, fading, fleeing the pointer.
+    void PaintBox1MouseDown(int x, int y);
+    void PaintBox1MouseMove(int x, int y, bool buttonHeld);
+    void PaintBox1MouseUp();
+    void PaintBox1MouseEnter();
+    void PaintBox1MouseLeave();
+    void Timer2Timer();
+    void MousePhobiaFlight();
+    void Timer6Timer();
+    void KeepOnScreen();
+    void GlideTo(int left, int top);
+    // Zoom and transparency entries, as the menu runs them.
+    void N502Click() { selectGroup(OptionGroup::Zoom, 0); }
+    void N751Click() { selectGroup(OptionGroup::Zoom, 1); }
+    void N1001Click() { selectGroup(OptionGroup::Zoom, 2); }
+    void N1501Click() { selectGroup(OptionGroup::Zoom, 3); }
+    void N2001Click() { selectGroup(OptionGroup::Zoom, 4); }
+    void NoTransparent1Click() { selectGroup(OptionGroup::Transparency, 0); }
+    void N101Click() { selectGroup(OptionGroup::Transparency, 1); }
+    void N201Click() { selectGroup(OptionGroup::Transparency, 2); }
+    void N301Click() { selectGroup(OptionGroup::Transparency, 3); }
+    void N401Click() { selectGroup(OptionGroup::Transparency, 4); }
+    void N501Click() { selectGroup(OptionGroup::Transparency, 5); }
+    void N601Click() { selectGroup(OptionGroup::Transparency, 6); }
+    void N701Click() { selectGroup(OptionGroup::Transparency, 7); }
+    void N801Click() { selectGroup(OptionGroup::Transparency, 8); }
+    void N901Click() { selectGroup(OptionGroup::Transparency, 9); }
     // Runs the click of a menu entry by its component name, as the menu would.
     void clickMenu(const QString& name);
 
@@ -72,6 +107,9 @@ public:
     void present(const Bitmap24& face) override;
     WindowRect screenRect() const override;
     WindowRect workArea() const override;
+    QPoint cursorPos() const override;
+    bool ctrlOrAltDown() const override;
+    void setMoveCursor(bool on) override;
 
     // State of the clock window.
     QString ProgramFolder;
@@ -84,8 +122,7 @@ public:
     std::unique_ptr<Bitmap24> PointsFrame;
     std::unique_ptr<Bitmap24> WorkImage;
     Bitmap24 ScreenImage;
-    bool Dragging = false;
-    int DragOriginX = 0, DragOriginY = 0;
+    DragState Drag;  // Dragging and DragOrigin
     double DistanceDivisor = 0;
     QString DistanceSuffix;
     QString OwnerName;
@@ -117,6 +154,7 @@ public:
     IRandom& random() const { return *random_; }
     IRegistryStore& registry() const { return *registry_; }
     ISoundPlayer& sound() const { return *sound_; }
+    window::AutoFade& fade() const { return *fade_; }
     // Check marks follow the options after any change made outside the menu.
     void syncMenu();
     // The information window, once it exists.
@@ -134,6 +172,7 @@ private:
     void ChooseFaceInterval();
     void stepAllLayers();
     void applyStoredZoom();
+    void recomposeAfterMove();
 
     ClockServices services_;
     std::unique_ptr<IClock> ownClock_;
@@ -144,6 +183,12 @@ private:
     IRandom* random_ = nullptr;
     IRegistryStore* registry_ = nullptr;
     ISoundPlayer* sound_ = nullptr;
+    std::unique_ptr<IScreenSource> ownScreen_;
+    IScreenSource* screen_ = nullptr;
+    std::unique_ptr<BehindClock> behind_;
+    std::unique_ptr<window::AutoFade> fade_;
+    QElapsedTimer uptime_;
+    qint64 menuClosedAt_ = -1;
 
     OptionMenu* menu_ = nullptr;
     PaintBox* paintBox_ = nullptr;

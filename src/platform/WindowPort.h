@@ -1,4 +1,6 @@
 #pragma once
+#include <QPoint>
+
 #include "platform/Bitmap24.h"
 
 struct WindowRect {
@@ -27,4 +29,10 @@ public:
     // The primary screen's size and the work area of the screen the window is on.
     virtual WindowRect screenRect() const = 0;
     virtual WindowRect workArea() const = 0;
+    // The pointer on the screen and whether Ctrl or Alt is held (the clock's fearlessness keys).
+    // A port without a pointer reports none.
+    virtual QPoint cursorPos() const { return {-100000, -100000}; }
+    virtual bool ctrlOrAltDown() const { return false; }
+    // The four-way arrow over the face while it is dragged.
+    virtual void setMoveCursor(bool /*on*/) {}
 };

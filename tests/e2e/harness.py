@@ -37,6 +37,29 @@ def round_mask(size):
     return pixel
 
 
+REG_HEADER = ("Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_CURRENT_USER\\Software\\Quenlis\\Orvanta]\n")
+
+
+def write_registry(session, values):
+    """Stored settings for the session's first start: integers as dwords, texts as strings."""
+    path = os.path.join(session.env["XDG_CONFIG_HOME"], "Quenlis", "Orvanta.reg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    lines = []
+    for name, value in values.items():
+        if isinstance(value, int):
+            lines.append('"%s"=dword:%08x' % (name, value & 0xFFFFFFFF))
+        else:
+            lines.append('"%s"="%s"' % (name, value.replace("\\", "\\\\").replace('"', '\\"')))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(REG_HEADER + "\n".join(lines) + "\n")
+    return path
+
+
+# Settings under which the clock starts alone, without its information window.
+CLOCK_ONLY = {"InfoSet": 0, "Main25": 0}
+
+
 class Screen:
     def __init__(self, data, width, height):
         self.data, self.width, self.height = data, width, height

@@ -6,6 +6,7 @@
 #include "app/MenuLayout.h"
 #include "app/OptionMenu.h"
 #include "app/TForm1.h"
+#include "platform/Dialogs.h"
 
 namespace {
 QStringList names(const QMenu* m) {
@@ -112,9 +113,13 @@ TEST_F(FormTest, TogglesFlipTheirOptionAndMark) {
     form.clickMenu("Seconds1");
     EXPECT_FALSE(form.Options.Seconds);
     EXPECT_FALSE(a("Seconds1")->isChecked());
+    int notices = 0;  // turning Mousephobia on shows its notice, which would wait for a person
+    Dialogs::setMessageHook([&](const QString&, const QString&) { ++notices; });
     form.clickMenu("MouseTransparent1");
+    Dialogs::setMessageHook({});
     EXPECT_EQ(form.Options.MousePhobiaClicks, 1);
     EXPECT_TRUE(form.Options.MousePhobia);
+    EXPECT_EQ(notices, 1);
 }
 
 TEST(OptionGroups, NumericFormOutsideItemsSelectsNothing) {

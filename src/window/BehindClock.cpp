@@ -1,0 +1,51 @@
+#include "window/BehindClock.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstring>
+
+void BehindClock::grabAll(int64_t nowMs) {
+    copy(QRegion(0, 0, image_.width(), image_.height()) - settling(nowMs));
+}
+
+void BehindClock::beforeMove(const QRect& from, const QRect& to, int64_t nowMs) {
+    if (from == to) return;
+    copy(QRegion(to) - QRegion(from) - settling(nowMs));
+    left(from, nowMs);
+}
+
+void BehindClock::left(const QRect& from, int64_t nowMs) {
+    if (!from.isEmpty()) left_.push_back({from, nowMs});
+}
+
+void BehindClock::refreshAround(const QRect& window, int64_t nowMs) {
+    const int m = margin(window);
+    copy(QRegion(window.adjusted(-m, -m, m, m)) - QRegion(window) - settling(nowMs));
+}
+
+int BehindClock::margin(const QRect& window) { return std::max(16, std::max(window.width(), window.height()) / 4); }
+
+QRegion BehindClock::settling(int64_t nowMs) {
+    std::erase_if(left_, [&](const Left& l) { return nowMs - l.at >= kSettleMs; });
+    QRegion r;
+    for (const Left& l : left_) r += l.rect;
+    return r;
+}
+
+void BehindClock::copy(const QRegion& wanted) {
+    lastCopied_ = 0;
+    const QRegion region = wanted & QRect(0, 0, image_.width(), image_.height());
+    if (region.isEmpty()) return;
+    const QRect box = region.boundingRect();
+    QImage shot = source_.grab(box);
+    if (shot.isNull()) return;
+    if (shot.format() != QImage::Format_BGR888) shot = shot.convertToFormat(QImage::Format_BGR888);
+    for (const QRect& r : region) {
+        const QRect part = r & QRect(box.topLeft(), shot.size());
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const uchar* src = shot.constScanLine(y - box.top()) + 3 * (part.left() - box.left());
+            std::memcpy(image_.row(y) + 3 * part.left(), src, 3 * static_cast<size_t>(part.width()));
+        }
+        lastCopied_ += static_cast<int64_t>(part.width()) * part.height();
+    }
+}

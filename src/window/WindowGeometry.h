@@ -1,0 +1,39 @@
+#pragma once
+#include <QPoint>
+#include <QSize>
+#include <array>
+
+#include "platform/WindowPort.h"
+
+// Where the clock window may go: clamping to the screen, snapping to the work area,
+// gliding and zoom sizes. Pure arithmetic plus thin helpers that move a port.
+namespace window {
+
+constexpr int kSnapDistance = 10;
+constexpr int kGlideSteps = 20;
+
+// Step 4 of a drag and the whole of KeepOnScreen: at least 1 pixel from every edge of
+// the (primary) screen; a window larger than the screen ends at 1.
+QPoint clampToScreen(WindowRect window, WindowRect screen);
+
+// An edge within kSnapDistance of the same edge of the work area lands on it
+// (left before right, top before bottom).
+QPoint snapToWorkArea(WindowRect window, WindowRect workArea, int distance = kSnapDistance);
+
+// Every move that keeps the size goes through here, so drags, glides and
+// KeepOnScreen all snap like a window with the desktop's snapping would.
+void moveSnapped(IWindowPort& port, int left, int top);
+
+// Moves the window back inside the primary screen (then snaps).
+void KeepOnScreen(IWindowPort& port);
+
+// The twenty positions of a glide from (left, top) towards (targetLeft, targetTop).
+// Twelve steps of 5 % and eight of 5 %/2 .. 5 %/9: it ends about 69 % of the way there.
+std::array<QPoint, kGlideSteps> glidePath(int left, int top, int targetLeft, int targetTop);
+// Makes the twenty moves at once, with no pause between them.
+void GlideTo(IWindowPort& port, int targetLeft, int targetTop);
+
+// Face size for zoom entry 0..4 (50, 75 = two thirds, 100, 150, 200 %); the mask size for any other.
+QSize zoomSize(int zoomIndex, QSize mask);
+
+}  // namespace window

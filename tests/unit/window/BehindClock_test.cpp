@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QPainter>
+
+#include "platform/ScreenSource.h"
+#include "window/BehindClock.h"
+
+namespace {
+const QColor kClock(200, 0, 0);
+
+// A desktop with our clock on it, as a copy of an X11 screen shows it: the clock where
+// it is now, and its old pixels where it was until the windows beneath repaint.
+class FakeScreen : public IScreenSource {
+public:
+    QImage desktop{240, 180, QImage::Format_RGB32};
+    QRect clock;          // empty while hidden
+    QRect staleClock;     // not yet repainted
+    int grabs = 0;
+
+    FakeScreen() {
+        for (int y = 0; y < desktop.height(); ++y)
+            for (int x = 0; x < desktop.width(); ++x) desktop.setPixel(x, y, qRgb(x, y, 60));
+    }
+    QImage grab(const QRect& area) override {
+        ++grabs;
+        QImage shown = desktop.copy();
+        QPainter p(&shown);
+        p.fillRect(staleClock, kClock);
+        p.fillRect(clock, kClock);
+        p.end();
+        return shown.copy(area);
+    }
+};
+
+int clockPixels(const Bitmap24& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colourValue(kClock.red(), kClock.green(), kClock.blue());
+    return n;
+}
+
+bool showsDesktop(const Bitmap24& image, const QImage& desktop, const QRect& r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb d = desktop.pixel(x, y);
+            if (image.pixel(x, y) != colourValue(qRed(d), qGreen(d), qBlue(d))) return false;
+        }
+    return true;
+}
+}  // namespace
+
+TEST(BehindClock, TheClockNeverAppearsInThePictureAsItMoves) {
+    FakeScreen screen;
+    Bitmap24 image(240, 180);
+    BehindClock behind(screen, image);
+
+    behind.grabAll(0);  // before it is shown
+    EXPECT_TRUE(showsDesktop(image, screen.desktop, QRect(0, 0, 240, 180)));
+
+    QRect at(20, 30, 60, 60);
+    screen.clock = at;
+    int64_t now = 1000;
+    // A drag in small steps, a face tick after each, the old place repainting late.
+    for (int step = 0; step < 12; ++step) {
+        const QRect to = at.translated(9, 4);
+        behind.beforeMove(at, to, now);
+        screen.staleClock = at;
+        screen.clock = to;
+        at = to;
+        now += 40;
+        behind.refreshAround(at, now);
+        ASSERT_EQ(clockPixels(image), 0) << "step " << step;
+    }
+    EXPECT_TRUE(showsDesktop(image, screen.desktop, at)) << "what lies under the clock now";
+
+    // Much later the old places have repainted and the ring picks up a changed desktop.
+    screen.staleClock = {};
+    QPainter(&screen.desktop).fillRect(QRect(0, 0, 240, 180), QColor(10, 20, 30));
+    now += BehindClock::kSettleMs;
+    behind.refreshAround(at, now);
+    EXPECT_EQ(image.pixel(at.left() - 1, at.top() - 1), colourValue(10, 20, 30));
+    EXPECT_EQ(image.pixel(at.right() + BehindClock::margin(at), at.bottom() + 1), colourValue(10, 20, 30));
+    EXPECT_NE(image.pixel(at.center().x(), at.center().y()), colourValue(10, 20, 30))
+        << "the area under the clock keeps the picture taken before it came";
+    EXPECT_EQ(clockPixels(image), 0);
+}
+
+TEST(BehindClock, HidingAndShowingAgain) {
+    FakeScreen screen;
+    Bitmap24 image(240, 180);
+    BehindClock behind(screen, image);
+    behind.grabAll(0);
+    screen.clock = QRect(100, 50, 60, 60);
+
+    // Hidden and shown again at once: the old pixels are still there and are skipped.
+    behind.left(screen.clock, 5000);
+    screen.staleClock = screen.clock;
+    screen.clock = {};
+    behind.grabAll(5100);
+    EXPECT_EQ(clockPixels(image), 0);
+    // Shown again later: all of the screen is taken.
+    screen.staleClock = {};
+    QPainter(&screen.desktop).fillRect(QRect(0, 0, 240, 180), QColor(1, 1, 1));
+    behind.grabAll(5000 + BehindClock::kSettleMs);
+    EXPECT_EQ(image.pixel(130, 80), colourValue(1, 1, 1));
+}
+
+TEST(BehindClock, AScreenThatCannotBeReadChangesNothing) {
+    struct Blind : IScreenSource {
+        QImage grab(const QRect&) override { return {}; }
+    } blind;
+    Bitmap24 image(50, 40);
+    image.fill(9, 8, 7);
+    const Bitmap24 before = image;
+    BehindClock behind(blind, image);
+    behind.grabAll(0);
+    behind.refreshAround(QRect(10, 10, 20, 20), 10);
+    behind.beforeMove(QRect(10, 10, 20, 20), QRect(30, 25, 20, 20), 20);  // partly off the image
+    EXPECT_TRUE(image == before);
+}

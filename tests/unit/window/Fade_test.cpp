@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "FakeWindowPort.h"
+#include "window/Transparency.h"
+
+using window::AutoFade;
+
+namespace {
+struct FadeFixture : ::testing::Test {
+    FakeWindowPort port;
+    ClockOptions options;
+    Timer timer6{3000, false, true};
+    AutoFade fade{port, options, timer6};
+
+    // Runs the fade in progress to its end, as its timer would.
+    void runFade() {
+        for (int guard = 0; fade.fading() && guard < 1000; ++guard) fade.stepTimer().fire();
+        ASSERT_FALSE(fade.fading());
+    }
+    void choose(int level) {
+        options.Transparency = level;
+        fade.applyLevel();
+    }
+};
+
+void expectSteadyRun(const std::vector<int>& seq, int from, int to) {
+    ASSERT_FALSE(seq.empty());
+    EXPECT_EQ(seq.front(), from);
+    EXPECT_EQ(seq.back(), to);
+    EXPECT_GT(seq.size(), 5u) << "a fade, not a jump";
+    for (size_t i = 1; i < seq.size(); ++i) {
+        const int step = seq[i] - seq[i - 1];
+        EXPECT_TRUE(from > to ? (step < 0 && step >= -AutoFade::kStepSize) : (step > 0 && step <= AutoFade::kStepSize))
+            << "step " << i << ": " << seq[i - 1] << " -> " << seq[i];
+    }
+}
+}  // namespace
+
+TEST(TransparencyLevels, OpacityOfEachLevel) {
+    const int expected[] = {255, 230, 204, 180, 153, 127, 102, 76, 51, 25};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(window::levelOpacity(i), expected[i]) << i;
+    EXPECT_EQ(window::levelOpacity(-1), 255);
+}
+
+TEST_F(FadeFixture, AutoFadesOutThreeSecondsAfterLeavingAndInOnReturn) {
+    choose(5);  // 50 %
+    EXPECT_EQ(port.alpha, 127);
+    fade.mouseEnter();
+    runFade();
+    EXPECT_EQ(port.alpha, 255);
+
+    port.opacities.clear();
+    fade.mouseLeave();
+    EXPECT_TRUE(timer6.enabled());
+    EXPECT_EQ(timer6.interval(), 3000);
+    EXPECT_TRUE(port.opacities.empty()) << "nothing changes before the delay";
+    fade.delayElapsed();
+    EXPECT_FALSE(timer6.enabled());
+    runFade();
+    expectSteadyRun(port.opacities, 255, 127);
+
+    port.opacities.clear();
+    fade.mouseEnter();
+    runFade();
+    expectSteadyRun(port.opacities, 127, 255);
+}
+
+TEST_F(FadeFixture, TheOppositeEventCutsAFadeOutShort) {
+    choose(8);  // 80 %: opacity 51
+    fade.mouseLeave();
+    fade.delayElapsed();
+    for (int i = 0; i < 5; ++i) fade.stepTimer().fire();
+    const int halfway = port.alpha;
+    ASSERT_GT(halfway, 51);
+    ASSERT_LT(halfway, 255);
+
+    port.opacities.clear();
+    fade.mouseEnter();  // the pointer is back while the clock fades
+    runFade();
+    expectSteadyRun(port.opacities, halfway, 255);
+    EXPECT_EQ(port.alpha, 255) << "never left see-through under the pointer";
+}
+
+TEST_F(FadeFixture, ComingBackWithinTheDelayStopsTheFadeOut) {
+    choose(3);
+    fade.mouseEnter();
+    runFade();
+    fade.mouseLeave();
+    ASSERT_TRUE(timer6.enabled());
+    fade.mouseEnter();
+    EXPECT_FALSE(timer6.enabled());
+    EXPECT_EQ(port.alpha, 255);
+}
+
+TEST_F(FadeFixture, NoTimerWithoutAutoOrWithoutTransparency) {
+    choose(0);
+    port.opacities.clear();
+    fade.mouseLeave();
+    EXPECT_FALSE(timer6.enabled()) << "\"No Transparency\" starts no timer";
+
+    choose(6);
+    options.AutoTransparency = false;
+    port.opacities.clear();
+    fade.mouseEnter();
+    fade.mouseLeave();
+    EXPECT_FALSE(timer6.enabled());
+    EXPECT_FALSE(fade.fading());
+    EXPECT_TRUE(port.opacities.empty());
+}
+
+TEST_F(FadeFixture, ALevelChosenUnderThePointerAppliesAtOnce) {
+    choose(2);
+    fade.mouseEnter();  // fade-in under way
+    ASSERT_TRUE(fade.fading());
+    choose(7);  // "70%" while the pointer is over the face
+    EXPECT_EQ(port.alpha, 76);
+    EXPECT_FALSE(fade.fading()) << "the fade-in must not undo the choice";
+    fade.stepTimer().fire();
+    EXPECT_EQ(port.alpha, 76);
+}
+
+TEST_F(FadeFixture, OurOwnMenuTakingThePointerIsNoLeave) {
+    choose(3);
+    fade.mouseEnter();
+    runFade();
+    choose(7);  // from the menu, the pointer resting on the face
+    fade.mouseLeave(/*stillOver=*/true);
+    EXPECT_FALSE(timer6.enabled());
+    fade.mouseEnter(/*givenBack=*/true);  // the menu closed and gave the pointer back
+    EXPECT_FALSE(fade.fading());
+    EXPECT_EQ(port.alpha, 76);
+    fade.mouseLeave();  // now it really leaves, and comes back
+    EXPECT_TRUE(timer6.enabled());
+    fade.mouseEnter();
+    runFade();
+    EXPECT_EQ(port.alpha, 255);
+}
+
+TEST_F(FadeFixture, AtFullOpacityEnteringIsASingleStep) {
+    choose(4);
+    port.alpha = 255;
+    port.opacities.clear();
+    fade.mouseEnter();
+    EXPECT_EQ(port.opacities, std::vector<int>{255});
+    EXPECT_FALSE(fade.fading());
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "FakeWindowPort.h"
+#include "window/FaceDrag.h"
+#include "window/WindowGeometry.h"
+
+using namespace window;
+
+TEST(KeepOnScreen, KeepsOnePixelFromEveryScreenEdge) {
+    const WindowRect screen{0, 0, 1024, 768};
+    struct Row {
+        WindowRect window;
+        QPoint expected;
+    } rows[] = {
+        {{2000, 300, 265, 265}, {758, 300}},   // far right: right edge at 1023
+        {{-50, -9, 265, 265}, {1, 1}},         // far left and above
+        {{300, 900, 265, 265}, {300, 502}},    // below
+        {{760, 503, 265, 265}, {758, 502}},    // one pixel too far each way
+        {{758, 502, 265, 265}, {758, 502}},    // already inside: stays
+        {{-5, 100, 1100, 900}, {1, 1}},        // larger than the screen: left and top at 1
+        {{500, 100, 1100, 265}, {1, 100}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(clampToScreen(r.window, screen), r.expected) << r.window.left;
+}
+
+TEST(Snapping, AnEdgeWithinTenPixelsOfTheWorkAreaLandsOnIt) {
+    const WindowRect area{48, 0, 976, 728};  // a panel on the left and one at the bottom
+    struct Row {
+        int left, top;
+        QPoint expected;
+    } rows[] = {
+        {58, 300, {48, 300}},    // 10 to the right of the left edge
+        {38, 300, {48, 300}},    // 10 beyond it
+        {59, 300, {59, 300}},    // 11: free
+        {751, 300, {759, 300}},  // right edge 1016, 8 short of 1024
+        {740, 300, {740, 300}},
+        {300, 9, {300, 0}},
+        {300, 454, {300, 463}},  // bottom 719 -> 728
+        {300, 452, {300, 452}},  // bottom 717: 11 short
+        {53, 6, {48, 0}},        // a corner snaps both ways
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(snapToWorkArea({r.left, r.top, 265, 265}, area), r.expected) << r.left << "," << r.top;
+}
+
+TEST(KeepOnScreen, NearAWorkAreaEdgeTheSnapWinsOverTheMargin) {
+    FakeWindowPort port;
+    port.rect = {-40, 300, 265, 265};
+    KeepOnScreen(port);
+    EXPECT_EQ(port.rect.left, 0);  // clamped to 1, then snapped to the work area's 0
+    port.rect = {300, 300, 265, 265};
+    port.moves.clear();
+    KeepOnScreen(port);
+    EXPECT_TRUE(port.moves.empty()) << "a window inside the screen is not moved";
+}
+
+TEST(Drag, TheWindowFollowsThePointerAndStopsAtTheScreenEdge) {
+    struct Row {
+        const char* name;
+        WindowRect work;
+        QPoint pointerMove;  // face coordinates of the move after a press at (100, 120)
+        QPoint expected;
+    } rows[] = {
+        {"by the pointer's delta", {0, 0, 1024, 768}, {130, 115}, {430, 295}},
+        {"past the right edge, work area away from it", {0, 0, 1000, 728}, {900, 120}, {758, 300}},
+        {"past the right edge onto the work area's edge", {0, 0, 1024, 768}, {900, 120}, {759, 300}},
+        {"past the bottom, above a panel", {0, 0, 1024, 728}, {100, 700}, {400, 502}},
+        {"past the top left", {0, 0, 1024, 768}, {-800, -800}, {0, 0}},
+    };
+    for (const Row& r : rows) {
+        FakeWindowPort port;
+        port.work = r.work;
+        DragState drag;
+        int recomposed = 0;
+        dragMouseDown(drag, port, 100, 120);
+        EXPECT_TRUE(port.moveCursor);
+        EXPECT_TRUE(dragMouseMove(drag, port, r.pointerMove.x(), r.pointerMove.y(), true, [&] { ++recomposed; }));
+        EXPECT_EQ(QPoint(port.rect.left, port.rect.top), r.expected) << r.name;
+        EXPECT_EQ(recomposed, 1) << r.name;
+        EXPECT_TRUE(drag.Dragging);
+        dragMouseUp(drag, port);
+        EXPECT_FALSE(drag.Dragging);
+        EXPECT_FALSE(port.moveCursor);
+    }
+}
+
+TEST(Drag, MovesOutsideADragLeaveTheWindowAlone) {
+    FakeWindowPort port;
+    DragState drag;
+    EXPECT_FALSE(dragMouseMove(drag, port, 200, 200, false));  // hovering, no press
+    // The press opened the menu, which took the release: the next bare move ends the drag.
+    dragMouseDown(drag, port, 10, 10);
+    EXPECT_FALSE(dragMouseMove(drag, port, 200, 200, false));
+    EXPECT_FALSE(drag.Dragging);
+    EXPECT_FALSE(port.moveCursor);
+    EXPECT_TRUE(port.moves.empty());
+}
+
+TEST(Glide, TwentyStepsThatStopAtAboutSixtyNinePercent) {
+    struct Row {
+        QPoint from, to, end;
+    } rows[] = {
+        {{100, 100}, {300, 100}, {238, 100}},
+        {{300, 500}, {100, 100}, {162, 223}},  // 300 - 138.29 -> 161.71 rounds to 162
+        {{400, 300}, {368, 432}, {378, 391}},  // the mousephobia flight of the 265 window
+        {{50, 60}, {50, 60}, {50, 60}},
+    };
+    for (const Row& r : rows) {
+        const auto path = glidePath(r.from.x(), r.from.y(), r.to.x(), r.to.y());
+        EXPECT_EQ(path.back(), r.end) << r.to.x();
+    }
+    const auto path = glidePath(100, 100, 300, 100);
+    // Twelve equal steps of 10 pixels, then shrinking ones.
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(path[i].x(), 110 + 10 * i) << i;
+    EXPECT_EQ(path[12].x(), 225);  // + 5
+    for (int i = 13; i < kGlideSteps; ++i) EXPECT_LE(path[i].x() - path[i - 1].x(), 4) << i;
+
+    FakeWindowPort port;
+    port.rect = {100, 100, 265, 265};
+    GlideTo(port, 300, 100);
+    EXPECT_EQ(port.moves.size(), 20u);
+    EXPECT_EQ(port.rect.left, 238);
+}
+
+TEST(Zoom, SizesOfTheFiveEntries) {
+    const int expected[] = {132, 176, 265, 397, 530};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(zoomSize(i, {265, 265}), QSize(expected[i], expected[i])) << i;
+    EXPECT_EQ(zoomSize(1, {300, 151}), QSize(200, 100));
+    EXPECT_EQ(zoomSize(-1, {265, 200}), QSize(265, 200));
+}
