@@ -72,7 +72,7 @@ class Screen:
 class Session:
     """An Xvfb of its own, a program folder of its own and a home of its own."""
 
-    def __init__(self, program, width=1024, height=768, files=None, env=None):
+    def __init__(self, program, width=1024, height=768, files=None, env=None, root="white"):
         self.tmp = tempfile.mkdtemp(prefix="orvanta-e2e-")
         self.folder = os.path.join(self.tmp, "prog")
         os.makedirs(self.folder)
@@ -91,6 +91,7 @@ class Session:
         for d in ("home", "config", "runtime"):
             os.makedirs(os.path.join(self.tmp, d), mode=0o700)
         self.env.update(env or {})
+        self.root = root
         self.xvfb = None
         self.proc = None
 
@@ -98,7 +99,7 @@ class Session:
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{self.width}x{self.height}x24",
-             "-nolisten", "tcp", "-wr"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+             "-nolisten", "tcp", "-wr" if self.root == "white" else "-br"], pass_fds=(w,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
