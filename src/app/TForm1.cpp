@@ -15,7 +15,11 @@
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "skins/LayerAnimation.h"
 #include "skins/MaskLoader.h"
+#include "skins/SkinDefinitions.h"
+#include "skins/SkinImages.h"
+#include "skins/SkinMenu.h"
 
 namespace {
 // An error that reaches a handler is reported in the standard box and the program goes on.
@@ -83,6 +87,11 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
     menu_->onAboutToShow = [this] { guarded(this, [&] { PopupMenu1Popup(); }); };
 
     Timer1.setOnTimer([this] { guarded(this, [&] { Timer1Timer(); }); });
+    Timer2.setOnTimer([this] { guarded(this, [&] { Timer2Timer(); }); });
+    Timer3.setOnTimer([this] { guarded(this, [&] { Timer3Timer(); }); });
+    Timer4.setOnTimer([this] { guarded(this, [&] { Timer4Timer(); }); });
+    Timer5.setOnTimer([this] { guarded(this, [&] { Timer5Timer(); }); });
+    Timer7.setOnTimer([this] { guarded(this, [&] { Timer7Timer(); }); });
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -124,6 +133,7 @@ void TForm1::FormCreate() {
     GlassFrame.reset();
     BoxFrame.reset();
     PointsFrame.reset();
+    stepAllLayers();
     // 21.
     StayonTop1Click();
     // 23.
@@ -149,6 +159,7 @@ void TForm1::FormDestroy() {
     QThread::msleep(100);
     QCoreApplication::processEvents();
     // 3-4.
+    Cache.clear();
     MaskImage.clear();
     MechFrame.reset();
     GlassFrame.reset();
@@ -162,17 +173,21 @@ void TForm1::FormDestroy() {
     }
 }
 
-void TForm1::ChooseFaceInterval() {
-    static const char* const kFrames[] = {"points_0001.bmp", "points_0001.jpg", "glass_0001.bmp",
-                                          "glass_0001.jpg",  "mech_0001.bmp",   "mech_0001.jpg",
-                                          "box_0001.bmp",    "box_0001.jpg"};
-    bool animated = false;
-    for (const char* name : kFrames)
-        if (Files::existsNoCase(SkinFolder, QString::fromLatin1(name))) {
-            animated = true;
-            break;
-        }
-    Timer1.setInterval(animated ? 200 : 1000);
+void TForm1::ChooseFaceInterval() { Timer1.setInterval(::ChooseFaceInterval(SkinFolder)); }
+
+void TForm1::Timer2Timer() {
+    // The mousephobia flight check comes first here, before the frame step.
+    stepLayer(SkinLayer::mech, SkinFolder, Cache, MechFrame);
+}
+void TForm1::Timer3Timer() { stepLayer(SkinLayer::glass, SkinFolder, Cache, GlassFrame); }
+void TForm1::Timer4Timer() { stepLayer(SkinLayer::box, SkinFolder, Cache, BoxFrame); }
+void TForm1::Timer5Timer() { stepLayer(SkinLayer::points, SkinFolder, Cache, PointsFrame); }
+
+void TForm1::stepAllLayers() {
+    Timer2Timer();
+    Timer3Timer();
+    Timer4Timer();
+    Timer5Timer();
 }
 
 void TForm1::Timer1Timer() {
@@ -282,8 +297,68 @@ void TForm1::Autostart1Click() {}
 void TForm1::About1Click() {}
 void TForm1::OpenSettings1Click() {}
 void TForm1::SaveSettings1Click() {}
-void TForm1::Default1Click(QAction*) { syncMenu(); }
-void TForm1::PopupMenu1Popup() {}
+void TForm1::Default1Click(QAction* entry) {
+    QMenu* skins = menu_->submenu(QStringLiteral("Skin1"));
+    if (!entry || !skins) return;
+    // 1-2. Which skin: by the entry's position in the Skin submenu.
+    Timer7.setEnabled(false);
+    const QList<QAction*> entries = skins->actions();
+    const int position = static_cast<int>(entries.indexOf(entry));
+    const int last = static_cast<int>(entries.size()) - 1;
+    if (position <= 0) {
+        SkinFolder = ProgramFolder;
+        SkinName.clear();
+    } else if (position == last) {
+        SkinName = kRandomSkinName;
+        const int count = last - 3;  // skin entries between the two separators
+        if (count > 0) {
+            const int k = random_->Random(count);
+            SkinFolder = ProgramFolder + QStringLiteral("Skins/") + skinEntryName(entries[k + 2]) + QLatin1Char('/');
+        } else {
+            // No skin installed: the Default skin, until one appears.
+            SkinFolder = ProgramFolder;
+        }
+        Timer7.setEnabled(true);
+    } else {
+        // The folder's own name, "&" included: the entry keeps it beside its caption.
+        SkinName = skinEntryName(entry);
+        SkinFolder = ProgramFolder + QStringLiteral("Skins/") + SkinName + QLatin1Char('/');
+    }
+    checkOnlySkinEntry(skins, entry);
+    Options.Skin = checkedSkinCaption(skins);
+    // 3.
+    Cache.clear();
+    // 5-7.
+    ChooseFaceInterval();
+    loadMask(SkinFolder, MaskImage);
+    resizeFace(MaskImage.width(), MaskImage.height());
+    // 8.
+    clickMenu(QStringLiteral("N1001"));
+    // 9.
+    if (ReadSkinDefinitions(SkinFolder, Options, dialRect)) stepAllLayers();
+    syncMenu();
+    // 10. KeepOnScreen() comes with the window behaviour.
+    // 11.
+    const QString bell = Files::findNoCase(SkinFolder, QStringLiteral("bell.wav"));
+    sound_->play(bell.isEmpty() ? SkinFolder + QStringLiteral("bell.wav") : bell);
+}
+
+void TForm1::PopupMenu1Popup() {
+    QMenu* skins = menu_->submenu(QStringLiteral("Skin1"));
+    if (!skins) return;
+    if (isVisible()) activateWindow();
+    rebuildSkinMenu(skins, listSkinFolders(ProgramFolder), SkinName, windowIcon(),
+                    [this](QAction* a) { guarded(this, [&] { Default1Click(a); }); });
+    Options.Skin = checkedSkinCaption(skins);
+}
+
+void TForm1::Timer7Timer() {
+    SaveRegistryOptions();
+    QMenu* skins = menu_->submenu(QStringLiteral("Skin1"));
+    if (!skins || skins->actions().isEmpty()) return;
+    QAction* random = skins->actions().last();
+    if (random->isChecked()) Default1Click(random);
+}
 
 void TForm1::TrayIcon1Click() {
     if (ClockVisible) {

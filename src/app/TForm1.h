@@ -14,6 +14,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
 #include "platform/WindowPort.h"
+#include "skins/ImageCache.h"
 
 class PaintBox;
 
@@ -50,6 +51,14 @@ public:
     void SaveSettings1Click();
     void Default1Click(QAction* entry);
     void PopupMenu1Popup();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Timer5Timer();
+    void Timer7Timer();
+    // One frame step of every layer, mech, glass, box, points (after a skin's Defs.ini
+    // and after a settings file is opened).
+    void stepAllLayers();
     void TrayIcon1Click();
     // Runs the click of a menu entry by its component name, as the menu would.
     void clickMenu(const QString& name);
@@ -85,6 +94,8 @@ public:
     bool ChimeLatch = false;
     DialRect dialRect;
     ClockOptions Options;
+    // Decoded frames of the current skin; emptied by every skin switch.
+    ImageCache Cache;
 
     Timer Timer1{200, false};
     Timer Timer2{200, true};
