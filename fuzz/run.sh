@@ -8,6 +8,10 @@ seconds="${1:-180}"; shift || true
 targets=("${@:-bmp jpeg ini}")
 read -r -a targets <<<"${targets[*]}"
 out="$here/build-fuzz"
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ is needed: ORVANTA_EXTRA_PACKAGES=clang scripts/install-deps.sh" >&2
+  exit 1
+fi
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$here/src" $(pkg-config --cflags Qt6Gui))

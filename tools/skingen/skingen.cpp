@@ -11,6 +11,7 @@
 #include <QRadialGradient>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
@@ -240,12 +241,12 @@ void makeSlate(Out& o) {
     bezel(p, c, 115, 104, QColor(196, 170, 120), QColor(70, 52, 26));
     dialFace(p, c, 104, QColor(92, 98, 104), QColor(40, 44, 48));
     // Stone grain: short pale strokes from a fixed seed.
-    uint32_t seed = 12345;
-    const auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16 & 0x7FFF; };
+    std::mt19937 rng(12345);  // fixed seed: the same artwork on every run
+    const auto rnd = [&] { return static_cast<int>(rng() & 0x7FFF); };
     for (int i = 0; i < 900; ++i) {
         const double a = rnd() / 32768.0 * 2 * kPi, d = std::sqrt(rnd() / 32768.0) * 100;
         const QPointF q(c.x() + d * std::cos(a), c.y() + d * std::sin(a));
-        p.setPen(QPen(QColor(255, 255, 255, 6 + rnd() % 12), 1));
+        p.setPen(QPen(QColor(255, 255, 255, 5 + rnd() % 10), 1));
         p.drawLine(q, q + QPointF(rnd() % 7 - 3, rnd() % 3 - 1));
     }
     p.end();
@@ -360,8 +361,8 @@ void makeLantern(Out& o) {
         wood.setColorAt(0, QColor(120, 72, 40));
         wood.setColorAt(1, QColor(62, 34, 18));
         p.fillPath(shape, wood);
-        uint32_t seed = 777;
-        const auto rnd = [&] { return (seed = seed * 1103515245u + 12345u) >> 16 & 0x7FFF; };
+        std::mt19937 rng(777);
+        const auto rnd = [&] { return static_cast<int>(rng() & 0x7FFF); };
         p.setClipPath(shape);
         for (int i = 0; i < 40; ++i) {
             const double y = rnd() % h;
