@@ -177,11 +177,17 @@ void TForm1::ChooseFaceInterval() { Timer1.setInterval(::ChooseFaceInterval(Skin
 
 void TForm1::Timer2Timer() {
     // The mousephobia flight check comes first here, before the frame step.
-    stepLayer(SkinLayer::mech, SkinFolder, Cache, MechFrame);
+    if (!SkinFolder.isEmpty()) stepLayer(SkinLayer::mech, SkinFolder, Cache, MechFrame);
 }
-void TForm1::Timer3Timer() { stepLayer(SkinLayer::glass, SkinFolder, Cache, GlassFrame); }
-void TForm1::Timer4Timer() { stepLayer(SkinLayer::box, SkinFolder, Cache, BoxFrame); }
-void TForm1::Timer5Timer() { stepLayer(SkinLayer::points, SkinFolder, Cache, PointsFrame); }
+void TForm1::Timer3Timer() {
+    if (!SkinFolder.isEmpty()) stepLayer(SkinLayer::glass, SkinFolder, Cache, GlassFrame);
+}
+void TForm1::Timer4Timer() {
+    if (!SkinFolder.isEmpty()) stepLayer(SkinLayer::box, SkinFolder, Cache, BoxFrame);
+}
+void TForm1::Timer5Timer() {
+    if (!SkinFolder.isEmpty()) stepLayer(SkinLayer::points, SkinFolder, Cache, PointsFrame);
+}
 
 void TForm1::stepAllLayers() {
     Timer2Timer();
@@ -335,7 +341,10 @@ void TForm1::Default1Click(QAction* entry) {
     // 8.
     clickMenu(QStringLiteral("N1001"));
     // 9.
-    if (ReadSkinDefinitions(SkinFolder, Options, dialRect)) stepAllLayers();
+    if (ReadSkinDefinitions(SkinFolder, Options, dialRect))
+        stepAllLayers();
+    else
+        dialRect = DialRect{};  // a skin without its own dial rectangle gets the centred dial, not the last skin's
     syncMenu();
     // 10. KeepOnScreen() comes with the window behaviour.
     // 11.

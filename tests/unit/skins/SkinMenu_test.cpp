@@ -122,6 +122,8 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     EXPECT_EQ(form->SkinFolder, root());
     EXPECT_EQ(form->width(), 265);
     EXPECT_EQ(form->Timer1.interval(), 1000);
+    EXPECT_EQ(form->dialRect, DialRect{});  // no Defs.ini: the centred dial, not Beta's
+    EXPECT_EQ(form->Options.Arrows, ArrowColor::White);  // the options stay as Beta left them
     form->PopupMenu1Popup();
     EXPECT_EQ(checked(), QStringList({"Default"}));
 }
