@@ -157,8 +157,8 @@ IniFile::Line IniFile::parseLine(const QString& text) {
 IniFile::IniFile(const QString& path) : path_(path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
-    // A settings text is small; a huge file is not one of ours and is read in part only.
-    const QByteArray bytes = f.read(16 * 1024 * 1024);
+    // Read whole: a write keeps every line, so nothing may be left behind.
+    const QByteArray bytes = f.readAll();
     IniFile parsed = fromBytes(bytes);
     parsed.path_ = path;
     parsed.loaded_ = true;
@@ -175,8 +175,11 @@ IniFile IniFile::fromBytes(const QByteArray& input) {
     ini.endsWithEol_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
     if (ini.endsWithEol_) raw.removeLast();
     ini.lines_.reserve(static_cast<size_t>(raw.size()));
-    for (QString& l : raw) {
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QString& l = raw[i];
+        // Only a line break's own CR goes; a last line without a break keeps its bytes.
+        const bool broken = i + 1 < raw.size() || ini.endsWithEol_;
+        if (broken && l.endsWith(QLatin1Char('\r'))) l.chop(1);
         ini.lines_.push_back(parseLine(l));
     }
     ini.loaded_ = true;

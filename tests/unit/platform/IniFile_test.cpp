@@ -63,6 +63,15 @@ TEST(IniFile, WritesInPlaceAndKeepsTheRest) {
     EXPECT_EQ(f.toBytes(), QByteArray("; head\r\n[One]\r\na=5\r\n\r\n[Three]\r\nC=3\r\n"));
 }
 
+TEST(IniFile, StrayCarriageReturnsSurviveARoundTrip) {
+    // Found by fuzzing: a CR at the very end, with no line break after it, was dropped.
+    for (const char* text : {"[A]\r\nk=1\r\r", "[A]\rk=1\n", "k\r", "[A]\r\nk=1\nx\r"}) {
+        const QByteArray once = IniFile::fromBytes(text).toBytes();
+        EXPECT_EQ(IniFile::fromBytes(once).toBytes(), once) << text;
+    }
+    EXPECT_EQ(IniFile::fromBytes("[A]\r\nk=1\r\r").toBytes(), QByteArray("[A]\r\nk=1\r\r"));
+}
+
 TEST(IniFile, EncodingRoundTrips) {
     // Windows-1252 bytes (not valid UTF-8) are read as such and written back unchanged.
     const QByteArray cp = "[S]\nName=Caf\xE9 \x80\x81\nLast=1";
