@@ -110,9 +110,6 @@ std::optional<int> IniFile::parseInteger(const QString& raw) {
     if (t.size() - i > 2 && t[i] == QLatin1Char('0') && (t[i + 1] == QLatin1Char('x') || t[i + 1] == QLatin1Char('X'))) {
         base = 16;
         i += 2;
-    } else if (t.size() - i > 1 && t[i] == QLatin1Char('$')) {
-        base = 16;
-        i += 1;
     }
     if (i >= t.size()) return std::nullopt;
     qint64 value = 0;
@@ -168,7 +165,10 @@ IniFile::IniFile(const QString& path) : path_(path) {
 IniFile IniFile::fromBytes(const QByteArray& input) {
     IniFile ini;
     QByteArray bytes = input;
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    // A byte-order mark counts only in front of UTF-8; in a Windows-1252 file those are
+    // three characters of the first line and stay with it.
+    ini.bom_ = bytes.startsWith("\xEF\xBB\xBF") && isValidUtf8(bytes);
+    if (ini.bom_) bytes.remove(0, 3);
     const QString text = decodeText(bytes, &ini.utf8_);
     if (text.contains(QLatin1String("\r\n"))) ini.eol_ = QStringLiteral("\r\n");
     QStringList raw = text.split(QLatin1Char('\n'));
@@ -197,7 +197,7 @@ QByteArray IniFile::toBytes() const {
         const QByteArray cp = encodeWindows1252(text, &ok);
         if (ok) return cp;
     }
-    return text.toUtf8();
+    return bom_ ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
 }
 
 int IniFile::findSection(const QString& section) const {

@@ -43,7 +43,7 @@ TEST(IniFile, IntegerRule) {
         {"2147483647", 2147483647},             {"-2147483648", -2147483647 - 1},
         {"2147483648", std::nullopt},           {"0x100000000", std::nullopt},
         {"abc", std::nullopt}, {"12abc", std::nullopt}, {"", std::nullopt}, {"0x", std::nullopt},
-        {"1.5", std::nullopt}, {"--1", std::nullopt},
+        {"1.5", std::nullopt}, {"--1", std::nullopt}, {"$1F", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(IniFile::parseInteger(QString::fromLatin1(c.text)), c.value) << c.text;
     // A non-number gives the caller's default.
@@ -85,7 +85,10 @@ TEST(IniFile, EncodingRoundTrips) {
     EXPECT_EQ(IniFile::fromBytes(a.toBytes()).readString("s", "name"), a.readString("s", "name"));
     EXPECT_EQ(IniFile::fromBytes(a.toBytes()).readString("s", "other"), QString::fromUtf8("\xE6\x97\xA5"));
     // UTF-8 with a byte-order mark.
-    EXPECT_EQ(IniFile::fromBytes("\xEF\xBB\xBF[S]\nk=\xC3\xA9").readString("S", "k"), QString::fromUtf8("\xC3\xA9"));
+    IniFile bom = IniFile::fromBytes("\xEF\xBB\xBF[S]\nk=\xC3\xA9");
+    EXPECT_EQ(bom.readString("S", "k"), QString::fromUtf8("\xC3\xA9"));
+    bom.writeInteger("S", "n", 1);
+    EXPECT_EQ(bom.toBytes(), QByteArray("\xEF\xBB\xBF[S]\nk=\xC3\xA9\nn=1\n"));
 }
 
 TEST(IniFile, FileRoundTrip) {
