@@ -178,3 +178,26 @@ TEST_F(SkinMenuTest, RandomWithoutSkinsShowsTheDefaultSkin) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
+    writeFile(root() + "mech_0000.bmp", solidBmp(4, 4, {1, 0, 0}));
+    writeFile(root() + "mech_0001.bmp", solidBmp(4, 4, {2, 0, 0}));
+    writeFile(root() + "points_0000.bmp", solidBmp(4, 4, {9, 0, 0}));
+    form->FormCreate();
+    EXPECT_EQ(form->Timer1.interval(), 200);
+    ASSERT_NE(form->MechFrame, nullptr);
+    EXPECT_EQ(rgbAt(*form->MechFrame, 0, 0).r, 1);
+    EXPECT_NE(form->PointsFrame, nullptr);
+    EXPECT_EQ(form->GlassFrame, nullptr);
+    for (SkinLayer l : {SkinLayer::mech, SkinLayer::glass, SkinLayer::box, SkinLayer::points})
+        EXPECT_EQ(FrameCounter(l), 0);
+    form->Timer2.fire();
+    EXPECT_EQ(rgbAt(*form->MechFrame, 0, 0).r, 2);
+    form->Timer2.fire();
+    EXPECT_EQ(rgbAt(*form->MechFrame, 0, 0).r, 1);
+    form->Timer5.fire();
+    EXPECT_EQ(FrameCounter(SkinLayer::points), 0);
+    EXPECT_TRUE(form->Timer2.enabled() && form->Timer3.enabled() && form->Timer4.enabled() && form->Timer5.enabled());
+}
+}  // namespace
