@@ -170,6 +170,7 @@ QImage gear(int teeth, double r, QColor colour, double angle) {
     for (int i = 0; i < teeth * 2; ++i) {
         const double a0 = i * kPi / teeth, a1 = (i + 1) * kPi / teeth;
         const double rr = i % 2 ? r * 0.86 : r;
+        if (i == 0) path.moveTo(rr * std::cos(a0 + 0.08), rr * std::sin(a0 + 0.08));
         path.lineTo(rr * std::cos(a0 + 0.08), rr * std::sin(a0 + 0.08));
         path.lineTo(rr * std::cos(a1 - 0.08), rr * std::sin(a1 - 0.08));
     }
@@ -259,6 +260,7 @@ void makeSlate(Out& o) {
     o.check(saveBmp(points, o.at("points_0000.bmp")), "Slate points");
     QImage icon = face.copy();
     QPainter ip(&icon);
+    ip.setCompositionMode(QPainter::CompositionMode_Lighten);  // the marks' black is no colour
     ip.drawImage(0, 0, points);
     ip.end();
     o.check(saveIcon(icon, shape, o.at("Icon.ico")), "Slate icon");
