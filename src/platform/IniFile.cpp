@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <limits>
 
 namespace {
@@ -63,7 +64,11 @@ QString stripQuotes(QString v) {
 QString IniFile::decodeText(const QByteArray& bytes, bool* wasUtf8) {
     const bool utf8 = isValidUtf8(bytes);
     if (wasUtf8) *wasUtf8 = utf8;
-    if (utf8) return QString::fromUtf8(bytes);
+    if (utf8) {
+        // Our caller has taken off the file's own byte-order mark; a second one is text.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(bytes);
+    }
     QString out;
     out.reserve(bytes.size());
     for (char c : bytes) {

@@ -64,12 +64,15 @@ TEST(IniFile, WritesInPlaceAndKeepsTheRest) {
 }
 
 TEST(IniFile, StrayCarriageReturnsSurviveARoundTrip) {
-    // Found by fuzzing: a CR at the very end, with no line break after it, was dropped.
-    for (const char* text : {"[A]\r\nk=1\r\r", "[A]\rk=1\n", "k\r", "[A]\r\nk=1\nx\r"}) {
+    // Found by fuzzing. A CR at the very end, with no line break after it, was dropped.
+    // Also: a second byte-order mark behind the file's own was taken for one and dropped.
+    for (const char* text : {"[A]\r\nk=1\r\r", "[A]\rk=1\n", "k\r", "[A]\r\nk=1\nx\r",
+                             "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"}) {
         const QByteArray once = IniFile::fromBytes(text).toBytes();
         EXPECT_EQ(IniFile::fromBytes(once).toBytes(), once) << text;
     }
     EXPECT_EQ(IniFile::fromBytes("[A]\r\nk=1\r\r").toBytes(), QByteArray("[A]\r\nk=1\r\r"));
+    EXPECT_EQ(IniFile::fromBytes("\xEF\xBB\xBF\xEF\xBB\xBFk").toBytes(), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFk"));
 }
 
 TEST(IniFile, EncodingRoundTrips) {
