@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -200,7 +201,11 @@ QByteArray IniFile::toBytes() const {
     if (!utf8_) {
         bool ok = false;
         const QByteArray cp = encodeWindows1252(text, &ok);
-        if (ok) return cp;
+        // Once an edit has removed the bytes that made the file invalid UTF-8, the rest
+        // would be read back as UTF-8 and change meaning ("\xC3\xA9" is two letters in
+        // Windows-1252, one in UTF-8); such a text is written as UTF-8 instead.
+        const bool misread = isValidUtf8(cp) && std::any_of(cp.begin(), cp.end(), [](char c) { return c & 0x80; });
+        if (ok && !misread) return cp;
     }
     return bom_ ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
 }

@@ -87,6 +87,11 @@ TEST(IniFile, EncodingRoundTrips) {
     a.writeString("S", "Other", QString::fromUtf8("\xE6\x97\xA5"));
     EXPECT_EQ(IniFile::fromBytes(a.toBytes()).readString("s", "name"), a.readString("s", "name"));
     EXPECT_EQ(IniFile::fromBytes(a.toBytes()).readString("s", "other"), QString::fromUtf8("\xE6\x97\xA5"));
+    // Found by fuzzing: when the edit removes the only invalid bytes, the rest is kept as text.
+    IniFile flip = IniFile::fromBytes("[S]\nA=\xC3\xA9\nB=\xE9\n");
+    const QString before = flip.readString("S", "A");
+    flip.writeString("S", "B", "plain");
+    EXPECT_EQ(IniFile::fromBytes(flip.toBytes()).readString("S", "A"), before);
     // UTF-8 with a byte-order mark.
     IniFile bom = IniFile::fromBytes("\xEF\xBB\xBF[S]\nk=\xC3\xA9");
     EXPECT_EQ(bom.readString("S", "k"), QString::fromUtf8("\xC3\xA9"));
