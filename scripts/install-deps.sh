@@ -4,11 +4,12 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ make pkg-config python3
+  cmake g++ make pkg-config python3 dpkg-dev
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
   libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick faketime
-  fonts-dejavu-core
+  fonts-dejavu-core trayer
+  libsdl2-mixer-dev pulseaudio pulseaudio-utils x11-apps
 )
 if [[ -n "${ORVANTA_EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$ORVANTA_EXTRA_PACKAGES"

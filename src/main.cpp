@@ -2,13 +2,14 @@
 #include <exception>
 #include <memory>
 
+#include "app/AppIcons.h"
 #include "app/TForm1.h"
 #include "platform/Dialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvanta 2007"));
+    QApplication::setWindowIcon(AppIcons::programIcon());
     // The clock window decides when the program ends, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     int status = 0;

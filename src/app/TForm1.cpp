@@ -10,11 +10,20 @@
 #include <QThread>
 #include <exception>
 
+#include "about/TForm2.h"
+#include "app/AppIcons.h"
 #include "app/OwnerName.h"
 #include "app/PaintBox.h"
+#include "face/Chimes.h"
+#include "info/TForm3.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/RegFileStore.h"
+#include "platform/SdlSoundPlayer.h"
+#include "settings/Autostart.h"
+#include "settings/ConfigFile.h"
+#include "settings/RegistryOptions.h"
 #include "skins/LayerAnimation.h"
 #include "skins/MaskLoader.h"
 #include "skins/SkinDefinitions.h"
@@ -53,6 +62,7 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
     setFont(f);
+    setWindowIcon(AppIcons::programIcon());
 
     clock_ = services_.clock;
     if (!clock_) {
@@ -66,14 +76,13 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
     }
     registry_ = services_.registry;
     if (!registry_) {
-        ownRegistry_ = std::make_unique<MemoryRegistryStore>();
+        ownRegistry_ = std::make_unique<RegFileStore>();
         registry_ = ownRegistry_.get();
     }
 
     sound_ = services_.sound;
     if (!sound_) {
-        // The real player arrives with the chimes; until then the clock is silent.
-        ownSound_ = std::make_unique<SilentSoundPlayer>();
+        ownSound_ = std::make_unique<SdlSoundPlayer>();
         sound_ = ownSound_.get();
     }
 
@@ -107,6 +116,16 @@ void TForm1::FormCreate() {
             Dialogs::showMessage(this, QStringLiteral("Orvanta"),
                                  QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
     }
+    // 3. The tray icon; a desktop without a tray is no reason to stop.
+    try {
+        TrayIcon1 = std::make_unique<ClockTrayIcon>(nullptr);
+        TrayIcon1->onClick = [this] { guarded(this, [&] { TrayIcon1Click(); }); };
+        TrayIcon1->onMouseDown = [this](Qt::MouseButton b, QPoint p) {
+            guarded(this, [&] { TrayIcon1MouseDown(b, p.x(), p.y()); });
+        };
+    } catch (...) {
+        TrayIcon1.reset();
+    }
     // 5.
     ChimeLatch = false;
     // 8. The generator seeds itself from the time when it is created.
@@ -119,15 +138,24 @@ void TForm1::FormCreate() {
     // 12.
     MechFrame.reset();
     MaskImage.clear();
+    // 13. The information window, hidden, with the menu it keeps in step.
+    Form3 = new TForm3(this, &Options, clock_);
+    Form3->LanguageFiles.clear();
+    Form3->OptionMenu = menu_;
     // 14. The stored options (which also apply the stored skin and its mask).
-    LoadRegistryOptions();
+    LoadRegistryOptions(*this);
     if (MaskImage.isEmpty()) {
         loadMask(SkinFolder, MaskImage);
         resizeFace(MaskImage.width(), MaskImage.height());
     }
+    // 15. The language files retitle the menu (and the information window, once it exists).
+    Languages.setTargets(menu_, Form3);
+    Languages.FindLanguageFiles(ProgramFolder);
     // 16-17.
     ChooseFaceInterval();
     OwnerName = currentOwnerName();
+    // 18.
+    IS1Click();
     // 20.
     MechFrame.reset();
     GlassFrame.reset();
@@ -138,6 +166,8 @@ void TForm1::FormCreate() {
     StayonTop1Click();
     // 23.
     Timer1.setEnabled(true);
+    // 24.
+    Autostart1Click();
     // 25. The stored zoom.
     applyStoredZoom();
     // 26.
@@ -168,9 +198,13 @@ void TForm1::FormDestroy() {
     ScreenImage.clear();
     // 5.
     try {
-        SaveRegistryOptions();
+        SaveRegistryOptions(*this);
     } catch (...) {
     }
+    // 6. The information window; the icon leaves the notification area.
+    delete Form3;
+    Form3 = nullptr;
+    TrayIcon1.reset();
 }
 
 void TForm1::ChooseFaceInterval() { Timer1.setInterval(::ChooseFaceInterval(SkinFolder)); }
@@ -214,6 +248,13 @@ void TForm1::Timer1Timer() {
     in.ownerName = OwnerName;
     in.screen = &ScreenImage;
     in.window = geometry();
+    in.textCache = &textFitCache_;
+    in.onElapsed = [this](int64_t elapsed) {
+        if (Form3) Form3->UpdateLifeStatistics(elapsed);
+    };
+    in.onChimes = [this](int64_t elapsed) {
+        soundChimes(Options.Sounds, elapsed, ChimeLatch, SkinFolder, *sound_);
+    };
 
     WorkImage = std::make_unique<Bitmap24>();
     lastWorldTime_ = composeFace(in, *WorkImage);
@@ -298,11 +339,31 @@ void TForm1::closeEvent(QCloseEvent* e) { e->accept(); }
 
 void TForm1::StayonTop1Click() { setStayOnTop(Options.StayOnTop); }
 void TForm1::MouseTransparent1Click() { ++Options.MousePhobiaClicks; }
-void TForm1::IS1Click() {}
-void TForm1::Autostart1Click() {}
-void TForm1::About1Click() {}
-void TForm1::OpenSettings1Click() {}
-void TForm1::SaveSettings1Click() {}
+void TForm1::IS1Click() {
+    if (!Form3) return;
+    if (Options.InformationSettings) Form3->show();
+    else Form3->hide();
+}
+void TForm1::Autostart1Click() {
+    // A failure to write the entry is not reported; the clock runs on.
+    Autostart::sync(Options.Autostart, QCoreApplication::applicationFilePath(),
+                    services_.autostartEntry.isEmpty() ? Autostart::entryPath() : services_.autostartEntry);
+}
+void TForm1::SaveSettings1Click() {
+    const QString path = Dialogs::askSaveSettingsFile(this);
+    if (path.isEmpty()) return;
+    ConfigFile::save(path, Options);  // a file that cannot be written is not reported
+    stepAllLayers();
+}
+
+void TForm1::OpenSettings1Click() {
+    const QString path = Dialogs::askOpenSettingsFile(this);
+    if (path.isEmpty()) return;
+    ConfigFile::open(path, Options, clock_->now());
+    optionsLoaded();
+    stepAllLayers();
+}
+
 void TForm1::Default1Click(QAction* entry) {
     QMenu* skins = menu_->submenu(QStringLiteral("Skin1"));
     if (!entry || !skins) return;
@@ -362,7 +423,7 @@ void TForm1::PopupMenu1Popup() {
 }
 
 void TForm1::Timer7Timer() {
-    SaveRegistryOptions();
+    SaveRegistryOptions(*this);
     QMenu* skins = menu_->submenu(QStringLiteral("Skin1"));
     if (!skins || skins->actions().isEmpty()) return;
     QAction* random = skins->actions().last();
@@ -380,24 +441,28 @@ void TForm1::TrayIcon1Click() {
     ClockVisible = !ClockVisible;
 }
 
-void TForm1::LoadRegistryOptions() {
-    if (!registry_->open()) return;
-    for (int i = 0; i < kTopLevelItemCount; ++i) {
-        const auto v = registry_->readInteger(QStringLiteral("Main%1").arg(i));
-        const MenuEntry& e = optionMenuLayout()[static_cast<size_t>(i)];
-        if (v && e.kind == MenuKind::Toggle) flagRef(Options, e.flag) = *v != 0;
-    }
-    registry_->close();
+QWidget* TForm1::infoWindow() const { return Form3; }
+
+void TForm1::optionsLoaded() {
     syncMenu();
+    if (Form3) Form3->refreshFromOptions();
 }
 
-void TForm1::SaveRegistryOptions() {
-    if (!registry_->open()) return;
-    for (int i = 0; i < kTopLevelItemCount; ++i) {
-        QAction* a = menu_->topLevelAction(i);
-        registry_->writeInteger(QStringLiteral("Main%1").arg(i), a && a->isChecked() ? 1 : 0);
-    }
-    registry_->close();
+void TForm1::About1Click() {
+    // The menu stays reachable from the tray while the window is up: one at a time.
+    if (Form2) return;
+    Form2 = new TForm2(this);
+    Form2->setWindowModality(Qt::ApplicationModal);
+    connect(Form2, &QDialog::finished, this, [this] {
+        if (Form2) Form2->deleteLater();
+        Form2.clear();
+    });
+    Form2->show();
+}
+
+void TForm1::TrayIcon1MouseDown(Qt::MouseButton button, int x, int y) {
+    // The menu's own open handler rebuilds the Skin submenu before it shows.
+    if (button == Qt::RightButton) menu_->menu()->popup(QPoint(x, y));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* e) {

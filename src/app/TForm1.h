@@ -1,12 +1,16 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 #include "app/ClockOptions.h"
 #include "app/OptionMenu.h"
+#include "app/TrayIcon.h"
+#include "face/DialMarks.h"
 #include "face/FaceComposer.h"
 #include "face/WorldTime.h"
+#include "lang/LanguageList.h"
 #include "platform/Bitmap24.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -17,6 +21,8 @@
 #include "skins/ImageCache.h"
 
 class PaintBox;
+class TForm2;
+class TForm3;
 
 // What the clock window is given from outside; anything left null gets the real thing.
 struct ClockServices {
@@ -25,6 +31,7 @@ struct ClockServices {
     IRegistryStore* registry = nullptr;
     ISoundPlayer* sound = nullptr;
     QString programFolder;  // empty: the folder of the executable
+    QString autostartEntry;  // empty: the user's XDG autostart entry
 };
 
 // The clock window: owner of the options, the menu, the images, the timers and the
@@ -60,6 +67,7 @@ public:
     // and after a settings file is opened).
     void stepAllLayers();
     void TrayIcon1Click();
+    void TrayIcon1MouseDown(Qt::MouseButton button, int x, int y);
     // Runs the click of a menu entry by its component name, as the menu would.
     void clickMenu(const QString& name);
 
@@ -96,6 +104,13 @@ public:
     ClockOptions Options;
     // Decoded frames of the current skin; emptied by every skin switch.
     ImageCache Cache;
+    TForm3* Form3 = nullptr;  // the information window, owned
+    // Null when the desktop refused the icon; the clock runs on without it.
+    std::unique_ptr<ClockTrayIcon> TrayIcon1;
+    // The About window while it is open.
+    QPointer<TForm2> Form2;
+    // The language list and the texts it applies.
+    LanguageList Languages{Options};
 
     Timer Timer1{200, false};
     Timer Timer2{200, true};
@@ -115,6 +130,10 @@ public:
     ISoundPlayer& sound() const { return *sound_; }
     // Check marks follow the options after any change made outside the menu.
     void syncMenu();
+    // The information window, once it exists.
+    QWidget* infoWindow() const;
+    // Views that show options (menu, information window) follow a load of the options.
+    void optionsLoaded();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -125,8 +144,6 @@ private:
     void selectGroup(OptionGroup group, int index);
     void ChooseFaceInterval();
     void applyStoredZoom();
-    void LoadRegistryOptions();
-    void SaveRegistryOptions();
 
     ClockServices services_;
     std::unique_ptr<IClock> ownClock_;
@@ -141,6 +158,7 @@ private:
     OptionMenu* menu_ = nullptr;
     PaintBox* paintBox_ = nullptr;
     WorldTimeResult lastWorldTime_;
+    TextFitCache textFitCache_;
     bool faceBusy_ = false;
     bool created_ = false;
     bool destroyed_ = false;

@@ -10,6 +10,8 @@
 #include "platform/Random.h"
 #include "platform/WindowPort.h"
 
+class TextFitCache;
+
 // The dial rectangle in mask pixels; all four 0 means the whole image.
 struct DialRect {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -35,10 +37,22 @@ struct FaceInputs {
     // Called with ElapsedSeconds: the statistics step, then the chimes.
     std::function<void(int64_t)> onElapsed;
     std::function<void(int64_t)> onChimes;
+    // Fitted text sizes kept between ticks; optional.
+    TextFitCache* textCache = nullptr;
 };
 
 // Composes one face into `work` (sized to the mask) and returns the world time it used.
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work);
 
-// Pixel pass: a non-black mask pixel becomes the key colour.
+// Pixel pass: a non-black mask pixel becomes the key colour; else a non-black box pixel
+// covers the face; else the glass pixel is added, each byte capped at 255. Layers smaller
+// than the face act only where they have pixels.
 void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work);
+
+// The skin's own marks: every non-black pixel of the points layer is copied.
+void copyPoints(const Bitmap24& points, Bitmap24& work);
+
+// The lens: the screen behind the window, magnified 1.5 times around the window's centre,
+// mixed one third into every non-black face pixel. Bytes equal to the key colour's byte
+// keep their value, so holes stay holes. An empty screen image leaves the face as it is.
+void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work);

@@ -135,7 +135,11 @@ HandTurns computeHandTurns(int64_t elapsed, double period, int divisions) {
 }
 
 double handAngle(double turn, bool reverse) {
-    return (reverse ? kHalfPiPrime : kPiPrime) - 2 * kPiPrime * turn;
+    // Only the position within the revolution counts. The minute and second turns run to
+    // hundreds of revolutions, and with pi' a whole revolution is not quite 2 pi, so the
+    // whole turns are dropped first or the hands would drift by up to a radian.
+    const double within = turn - std::floor(turn);
+    return (reverse ? kHalfPiPrime : kPiPrime) - 2 * kPiPrime * within;
 }
 
 WorldTimeResult computeWorldTime(const ClockOptions& options, const LocalDateTime& now) {

@@ -95,7 +95,7 @@ void Canvas::fillRect(int left, int top, int right, int bottom) {
 
 void Canvas::textOut(int x, int y, const QString& text) {
     if (!painter_.isActive()) return;
-    const QFontMetrics fm(font_);
+    const QFontMetrics fm = painter_.fontMetrics();
     if (brushStyle_ == BrushStyle::Solid)
         painter_.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()),
                           toQColor(brushColour_));
@@ -105,8 +105,16 @@ void Canvas::textOut(int x, int y, const QString& text) {
     painter_.setPen(saved);
 }
 
-int Canvas::textWidth(const QString& text) { return QFontMetrics(font_).horizontalAdvance(text); }
-int Canvas::textHeight(const QString&) { return QFontMetrics(font_).height(); }
+// Measured through the painter when it is active, so that the width is that of the
+// image's resolution the text is drawn at.
+int Canvas::textWidth(const QString& text) {
+    if (painter_.isActive()) return painter_.fontMetrics().horizontalAdvance(text);
+    return QFontMetrics(font_).horizontalAdvance(text);
+}
+int Canvas::textHeight(const QString&) {
+    if (painter_.isActive()) return painter_.fontMetrics().height();
+    return QFontMetrics(font_).height();
+}
 
 void Canvas::stretchDraw(int left, int top, int right, int bottom, const Bitmap24& source) {
     // The raster painter writes straight into the bitmap's memory, so a direct stretch

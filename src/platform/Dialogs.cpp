@@ -1,20 +1,47 @@
 #include "platform/Dialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace Dialogs {
 namespace {
-MessageHook& hook() {
+MessageHook& messageHook() {
     static MessageHook h;
     return h;
 }
+
+FileHook& fileHook() {
+    static FileHook h;
+    return h;
+}
+
+QString askSettingsFile(QWidget* parent, bool save) {
+    if (fileHook()) return fileHook()(save);
+    QFileDialog dialog(parent);
+    dialog.setObjectName(save ? QStringLiteral("SD1") : QStringLiteral("OD1"));
+    dialog.setNameFilter(QStringLiteral("Orvanta Configuration File (*.orv)"));
+    dialog.setDefaultSuffix(QStringLiteral("orv"));
+    dialog.setSizeGripEnabled(true);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.selectFile(QStringLiteral("Untitled"));
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
 }  // namespace
 
-void setMessageHook(MessageHook h) { hook() = std::move(h); }
+void setMessageHook(MessageHook h) { messageHook() = std::move(h); }
+void setFileHook(FileHook h) { fileHook() = std::move(h); }
+QString askSaveSettingsFile(QWidget* parent) { return askSettingsFile(parent, true); }
+QString askOpenSettingsFile(QWidget* parent) { return askSettingsFile(parent, false); }
 
 void showMessage(QWidget* parent, const QString& title, const QString& text) {
-    if (hook()) {
-        hook()(title, text);
+    if (messageHook()) {
+        messageHook()(title, text);
         return;
     }
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
@@ -22,8 +49,8 @@ void showMessage(QWidget* parent, const QString& title, const QString& text) {
 }
 
 void showException(QWidget* parent, const QString& text) {
-    if (hook()) {
-        hook()(QStringLiteral("Error"), text);
+    if (messageHook()) {
+        messageHook()(QStringLiteral("Error"), text);
         return;
     }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvanta 2007"), text, QMessageBox::Ok, parent);

@@ -10,6 +10,14 @@ namespace Dialogs {
 using MessageHook = std::function<void(const QString& title, const QString& text)>;
 void setMessageHook(MessageHook hook);
 void showMessage(QWidget* parent, const QString& title, const QString& text);
+// The settings-file dialogs. A test hook answers in place of the dialog: it gets whether
+// the dialog saves and returns the chosen path, or an empty text for "cancelled".
+using FileHook = std::function<QString(bool save)>;
+void setFileHook(FileHook hook);
+// SD1: "Untitled", ".orv" appended when missing, asks before overwriting.
+QString askSaveSettingsFile(QWidget* parent);
+// OD1: the chosen file need not exist.
+QString askOpenSettingsFile(QWidget* parent);
 // The standard report of an error that reached an event handler; the program goes on.
 void showException(QWidget* parent, const QString& text);
 }  // namespace Dialogs

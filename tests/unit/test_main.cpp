@@ -1,10 +1,15 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
 
 // Widget tests need an application object; the offscreen platform needs no display.
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Nothing a test does may touch the user's own settings or autostart entry.
+    QTemporaryDir home;
+    setenv("XDG_CONFIG_HOME", qPrintable(home.path() + "/config"), 1);
+    setenv("HOME", qPrintable(home.path()), 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

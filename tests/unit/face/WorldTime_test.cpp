@@ -163,3 +163,12 @@ TEST(WorldTime, AnglesUsePiPrimeInBothDirections) {
     EXPECT_NEAR(std::cos(handAngle(0, false)), -1, 1e-4);
     EXPECT_NEAR(-std::sin(handAngle(0, true)), -1, 1e-4);
 }
+
+TEST(WorldTime, WholeTurnsDoNotMoveTheHands) {
+    // The minute and second turns count hundreds of revolutions; with pi' the hands would
+    // drift with them. 423.25 and -0.75 turns point where 0.25 does.
+    for (bool reverse : {false, true}) {
+        EXPECT_NEAR(handAngle(423.25, reverse), handAngle(0.25, reverse), 1e-9);
+        EXPECT_NEAR(handAngle(-0.75, reverse), handAngle(0.25, reverse), 1e-9);
+    }
+}

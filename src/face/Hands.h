@@ -1,0 +1,34 @@
+#pragma once
+#include "app/ClockOptions.h"
+#include "face/HandPalette.h"
+#include "face/WorldTime.h"
+
+class Canvas;
+struct DialRect;
+
+// Centre, radius and hand lengths of a face, in face pixels.
+struct FaceGeometry {
+    int cx = 0, cy = 0, r = 0;
+    int hourLength = 0, minuteLength = 0, secondLength = 0;
+};
+
+FaceGeometry faceGeometry(int width, int height, const DialRect& dial, bool shortArrows);
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// Tip of a hand of `length` at `angle`; `offset` is added before truncation (the shadow's 2).
+Point handTip(const FaceGeometry& g, double angle, int length, bool reverse, double offset = 0);
+
+// Pen widths of one hand: shadow, outer line, inner line.
+struct HandWidths {
+    int shadow, outer, inner;
+};
+enum class Hand { Hour, Minute, Second };
+HandWidths handWidths(Hand hand, bool thin);
+
+// Hour, minute and (when on) second hand, each as shadow, outer line and inner line.
+void drawHands(Canvas& canvas, const FaceGeometry& g, const HandPalette& palette,
+               const WorldTimeResult& wt, const ClockOptions& options);

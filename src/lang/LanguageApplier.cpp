@@ -1,0 +1,66 @@
+#include "lang/LanguageApplier.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "app/MenuLayout.h"
+#include "app/OptionMenu.h"
+#include "lang/LanguageKeys.h"
+
+LanguageLookup builtInTexts() {
+    return [](const QString&, const QString&, const QString& fallback) { return fallback; };
+}
+
+namespace {
+QAction* menuTarget(OptionMenu* menu, const LanguageKey& row) {
+    if (row.subIndex < 0) return menu->topLevelAction(row.menuIndex);
+    const auto& top = optionMenuLayout();
+    if (row.menuIndex >= static_cast<int>(top.size())) return nullptr;
+    return menu->submenuAction(QString::fromLatin1(top[static_cast<size_t>(row.menuIndex)].name), row.subIndex);
+}
+}  // namespace
+
+bool setControlCaption(QWidget* root, const QString& name, const QString& text) {
+    if (!root) return false;
+    QWidget* w = root->objectName() == name ? root : root->findChild<QWidget*>(name);
+    if (!w) return false;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
+        return true;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(text);
+        return true;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        group->setTitle(text);
+        return true;
+    }
+    // A tab sheet: its caption lives in the tab widget that holds it as a page.
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
+            const int index = tabs->indexOf(w);
+            if (index >= 0) {
+                tabs->setTabText(index, text);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void applyLanguage(const LanguageLookup& read, OptionMenu* menu, QWidget* infoWindow) {
+    for (const LanguageKey& row : languageKeyTable()) {
+        const QString text =
+            read(QString::fromLatin1(row.section), QString::fromLatin1(row.key), row.defaultText());
+        if (row.isMenuTarget()) {
+            if (!menu) continue;
+            if (QAction* a = menuTarget(menu, row)) a->setText(text);
+        } else {
+            setControlCaption(infoWindow, QString::fromLatin1(row.target), text);
+        }
+    }
+}

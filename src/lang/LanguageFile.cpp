@@ -1,0 +1,13 @@
+#include "lang/LanguageFile.h"
+
+#include <memory>
+
+#include "platform/IniFile.h"
+
+LanguageLookup readLanguageFile(const QString& path) {
+    // An empty path names no file: every key keeps its built-in text.
+    auto file = std::make_shared<const IniFile>(path.isEmpty() ? IniFile() : IniFile(path));
+    return [file](const QString& section, const QString& key, const QString& fallback) {
+        return file->readString(section, key, fallback);
+    };
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+#include "lang/LanguageApplier.h"
+
+// Reading a language file through the INI reader: names matched in any case,
+// blanks around a value dropped and one pair of enclosing quotes removed. The text is
+// UTF-8 when its bytes are valid UTF-8, else Windows-1252. A missing or unreadable file
+// reads as empty, so every key takes its built-in text.
+LanguageLookup readLanguageFile(const QString& path);

@@ -1,0 +1,64 @@
+#include "lang/LanguageList.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QSignalBlocker>
+
+#include "lang/LanguageApplier.h"
+#include "lang/LanguageFile.h"
+
+void LanguageList::setTargets(OptionMenu* menu, QWidget* infoWindow) {
+    menu_ = menu;
+    info_ = infoWindow;
+    if (combo_) QObject::disconnect(combo_, nullptr, nullptr, nullptr);
+    combo_ = infoWindow ? infoWindow->findChild<QComboBox*>(QStringLiteral("CBLang")) : nullptr;
+    if (combo_) {
+        QObject::connect(combo_, &QComboBox::activated, combo_, [this](int index) {
+            selected_ = index;
+            CBLangClick();
+        });
+        showInList();
+    }
+}
+
+void LanguageList::FindLanguageFiles(const QString& programFolder) {
+    entries_ = QStringList{defaultEntry()};
+    files_ = QStringList{defaultEntry()};
+    selected_ = -1;
+
+    // Files only: a directory that happens to be called "x.lang" is no language. Sorted by
+    // name, so that the list and the stored index mean the same on every run.
+    const QDir folder(programFolder);
+    const QFileInfoList found = folder.entryInfoList({QStringLiteral("*.lang")}, QDir::Files | QDir::Hidden,
+                                                     QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : found) {
+        const QString path = info.absoluteFilePath();
+        const LanguageLookup file = readLanguageFile(path);
+        files_ << path;
+        entries_ << file(QStringLiteral("Main"), QStringLiteral("Language"), QStringLiteral("Unknown"));
+    }
+
+    const int stored = options_.LanguageIndex;
+    selected_ = stored >= 0 && stored < entries_.size() ? stored : -1;
+    showInList();
+    CBLangClick();
+}
+
+void LanguageList::CBLangClick() {
+    // Nothing selected reads a file that does not exist here, i.e. the built-in texts;
+    // entry 0 names no file either.
+    const LanguageLookup texts =
+        selected_ > 0 && selected_ < files_.size() ? readLanguageFile(files_[selected_]) : builtInTexts();
+    applyLanguage(texts, menu_, info_);
+    options_.LanguageIndex = selected_ < 0 ? 0 : selected_;
+    options_.LanguageName = selected_ < 0 ? QString() : entries_[selected_];
+}
+
+void LanguageList::showInList() {
+    if (!combo_) return;
+    const QSignalBlocker quiet(combo_);
+    while (combo_->count() > 1) combo_->removeItem(combo_->count() - 1);
+    if (combo_->count() == 0) combo_->addItem(defaultEntry());
+    for (qsizetype i = 1; i < entries_.size(); ++i) combo_->addItem(entries_[i]);
+    combo_->setCurrentIndex(selected_);
+}

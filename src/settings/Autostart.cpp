@@ -1,0 +1,57 @@
+#include "settings/Autostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Autostart {
+
+QString entryPath() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/autostart/Orvanta.desktop");
+}
+
+QString quoteExecArgument(const QString& path) {
+    // Inside double quotes, ", `, $ and \ take a backslash; then, as the value is a string,
+    // every backslash is doubled once more; a literal % is written %%.
+    QString quoted;
+    for (QChar c : path) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    quoted.replace(QLatin1String("%"), QLatin1String("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool writeEntry(const QString& programPath, const QString& entryFile) {
+    if (!QDir().mkpath(QFileInfo(entryFile).absolutePath())) return false;
+    QString name = programPath;
+    name.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    const QString text = QStringLiteral(
+                             "[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=Orvanta\n"
+                             "Comment=Analogue clock of world time\n"
+                             "Exec=%1\n"
+                             "Terminal=false\n"
+                             "X-GNOME-Autostart-enabled=true\n")
+                             .arg(quoteExecArgument(name));
+    QSaveFile file(entryFile);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+bool removeEntry(const QString& entryFile) {
+    return !QFile::exists(entryFile) || QFile::remove(entryFile);
+}
+
+bool sync(bool on, const QString& programPath, const QString& entryFile) {
+    return on ? writeEntry(programPath, entryFile) : removeEntry(entryFile);
+}
+
+}  // namespace Autostart

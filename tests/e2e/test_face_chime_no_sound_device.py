@@ -1,0 +1,39 @@
+"""Chimes on a machine without any sound device: the clock strikes "Every 5 minutes" at
+10:00:00 with the skin's bell.wav present, finds no device (no sound card, no sound server),
+falls back to the desktop's bell and keeps running and drawing; "Exit" still ends it cleanly."""
+import time
+
+from face_support import choose_every_5_minutes, exit_by_menu, no_pulse_autospawn, sine_wav
+from harness import Session, check, program_from_argv, round_mask, write_bmp24
+
+SIZE = 200
+
+
+def main():
+    program = program_from_argv()
+    files = {
+        "Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE)),
+        "bell.wav": lambda p: sine_wav(p, 0.5, 880),
+    }
+    env = {"FAKETIME_DONT_FAKE_MONOTONIC": "1", "PULSE_SERVER": "", "AUDIODEV": ""}
+    with Session(program, files=files, env=env) as s:
+        no_pulse_autospawn(s)
+        # Starts 10:00:00 and runs on: the first ticks after the choice lie in a matching minute.
+        s.start(wrapper=["faketime", "-f", "@2024-05-17 10:00:00"])
+        win = s.find_window()
+        time.sleep(1.0)
+        choose_every_5_minutes(s, win)
+        first = s.screenshot()
+        time.sleep(3.0)
+        check(s.proc.poll() is None, "the clock ended after the chime")
+        second = s.screenshot()
+        x, y, w, h = s.geometry(win)
+        changed = sum(1 for dx in range(w) for dy in range(0, h, 2)
+                      if first.pixel(x + dx, y + dy) != second.pixel(x + dx, y + dy))
+        check(changed > 20, f"the face stopped ticking after the chime ({changed} pixels changed)")
+        exit_by_menu(s, win)
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,102 @@
+"""Chimes into a PulseAudio pipe sink: a sound server of the test's own writes everything it
+plays into a FIFO, which the test records. At 10:00:00 with "Every 5 minutes" the clock plays
+the skin's 1.2 s bell of 660 Hz once: the recording holds one tone of that length and pitch,
+not cut short at its end."""
+import os
+import shutil
+import struct
+import subprocess
+import threading
+import time
+
+from face_support import choose_every_5_minutes, exit_by_menu, sine_wav
+from harness import Session, check, program_from_argv, round_mask, write_bmp24
+
+SIZE = 200
+RATE = 44100
+BELL_SECONDS = 1.2
+BELL_HZ = 660
+
+
+class Recorder(threading.Thread):
+    def __init__(self, fifo):
+        super().__init__(daemon=True)
+        self.fifo, self.data, self.stop = fifo, bytearray(), False
+
+    def run(self):
+        with open(self.fifo, "rb", buffering=0) as f:
+            while not self.stop:
+                chunk = f.read(4096)
+                if not chunk:
+                    break
+                self.data += chunk
+
+
+def analyse(data):
+    samples = struct.unpack(f"<{len(data) // 2}h", bytes(data[: len(data) // 2 * 2]))
+    loud = [i for i, v in enumerate(samples) if abs(v) > 1500]
+    check(loud, "nothing was heard")
+    first, last = loud[0], loud[-1]
+    # Every loud stretch belongs to one bell: no gap longer than a few periods.
+    gaps = [b - a for a, b in zip(loud, loud[1:]) if b - a > RATE // 50]
+    check(not gaps, f"the sound has gaps of {gaps} samples: more than one bell or a broken one")
+    seconds = (last - first + 1) / RATE
+    tone = samples[first:last + 1]
+    crossings = sum(1 for a, b in zip(tone, tone[1:]) if a < 0 <= b)
+    return seconds, crossings / seconds
+
+
+def main():
+    program = program_from_argv()
+    if not shutil.which("pulseaudio"):
+        raise AssertionError("pulseaudio is missing: run scripts/install-deps.sh")
+    files = {
+        "Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE)),
+        "bell.wav": lambda p: sine_wav(p, BELL_SECONDS, BELL_HZ, rate=RATE),
+    }
+    with Session(program, files=files, env={"FAKETIME_DONT_FAKE_MONOTONIC": "1"}) as s:
+        sound = os.path.join(s.tmp, "sound")
+        os.makedirs(sound, mode=0o700)
+        fifo, socket = os.path.join(sound, "bell.fifo"), os.path.join(sound, "native")
+        os.mkfifo(fifo)
+        recorder = Recorder(fifo)
+        recorder.start()
+        log = os.path.join(s.tmp, "sound.log")
+        server_env = dict(s.env, HOME=sound, XDG_RUNTIME_DIR=sound, XDG_CONFIG_HOME=sound)
+        server_env.pop("DISPLAY", None)
+        server = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--disable-shm=yes", "--log-target=stderr",
+             "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1",
+             "-L", f"module-pipe-sink file={fifo} format=s16le rate={RATE} channels=1 "
+                   "sink_name=bell use_system_clock_for_timing=yes"],
+            env=server_env, stdout=subprocess.DEVNULL, stderr=open(log, "wb"))
+        try:
+            deadline = time.time() + 10
+            while not os.path.exists(socket):
+                if time.time() > deadline or server.poll() is not None:
+                    with open(log) as f:
+                        raise AssertionError(f"the sound server did not start: {f.read()[-800:]}")
+                time.sleep(0.1)
+            s.env["PULSE_SERVER"] = f"unix:{socket}"
+            s.start(wrapper=["faketime", "-f", "@2024-05-17 10:00:00"])
+            win = s.find_window()
+            time.sleep(1.0)
+            recorder.data.clear()
+            choose_every_5_minutes(s, win)
+            time.sleep(BELL_SECONDS + 3.0)
+            check(s.proc.poll() is None, "the clock ended after the chime")
+            seconds, pitch = analyse(recorder.data)
+            print(f"bell heard for {seconds:.3f} s at {pitch:.1f} Hz")
+            check(abs(seconds - BELL_SECONDS) < 0.03, f"bell length {seconds:.3f} s")
+            check(abs(pitch - BELL_HZ) < 5, f"bell pitch {pitch:.1f} Hz")
+            exit_by_menu(s, win)
+        finally:
+            recorder.stop = True
+            server.terminate()
+            server.wait(timeout=10)
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,77 @@
+"""The information window under Xvfb: shown at first start, hidden by its close button,
+shown again from the option menu entry, and the statistics tabs switch with Ctrl+Tab."""
+import time
+
+from harness import Session, check, program_from_argv, round_mask, write_bmp24
+
+SIZE = 200
+TITLE = "Information / Settings"
+
+
+def visible(s, name):
+    out = s.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
+    return out.split()
+
+
+def wait_for(predicate, message, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if predicate():
+            return
+        time.sleep(0.2)
+    raise AssertionError(message)
+
+
+def region_differs(a, b, x, y, w, h, step=9):
+    return sum(1 for px in range(x, x + w, step) for py in range(y, y + h, step)
+               if a.pixel(px, py) != b.pixel(px, py))
+
+
+def main():
+    program = program_from_argv()
+    files = {"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}
+    with Session(program, files=files) as s:
+        s.start()
+        clock = s.find_window()
+        info = s.find_window(TITLE)
+        time.sleep(1.0)
+        ix, iy, iw, ih = s.geometry(info)
+        check(iw >= 719 and ih >= 559, f"information window {iw}x{ih}")
+        # Keep the clock clear of the information window for the menu click later.
+        s.run("xdotool", "windowmove", clock, str(s.width - SIZE - 10), str(s.height - SIZE - 10))
+        time.sleep(0.5)
+
+        # Every tab shows something different in the page area.
+        first = s.screenshot()
+        s.keep_screenshot("tab1")
+        previous = first
+        for tab in range(2, 11):
+            s.run("xdotool", "windowfocus", "--sync", info, check=False)
+            s.run("xdotool", "key", "--window", info, "ctrl+Tab")
+            time.sleep(0.6)
+            shot = s.screenshot()
+            s.keep_screenshot(f"tab{tab}")
+            changed = region_differs(previous, shot, ix + 10, iy + 100, 600, 300)
+            check(changed > 10, f"tab {tab} looks like the tab before it ({changed} points changed)")
+            previous = shot
+
+        # The close button at the bottom right hides the window.
+        s.run("xdotool", "mousemove", str(ix + iw - 6 - 63), str(iy + ih - 7 - 18), "click", "1")
+        wait_for(lambda: not visible(s, TITLE), "the close button did not hide the window")
+        check(s.proc.poll() is None, "the program ended with the information window")
+
+        # Information / Settings in the option menu shows it again, where it was.
+        cx, cy, cw, ch = s.geometry(clock)
+        s.run("xdotool", "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "3")
+        time.sleep(1.0)
+        s.run("xdotool", "key", "Up", "Up", "Up", "Up", "Return")
+        wait_for(lambda: visible(s, TITLE), "the menu entry did not show the window again")
+        time.sleep(0.5)
+        info = visible(s, TITLE)[0]
+        check(s.geometry(info)[:2] == (ix, iy), f"shown at {s.geometry(info)[:2]}, was at {(ix, iy)}")
+        s.keep_screenshot("reopened")
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "face/Chimes.h"
+#include "platform/SdlSoundPlayer.h"
+
+namespace {
+
+void touch(const QString& path, const QByteArray& data = "x") {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// A mono 16-bit WAV of a sine tone.
+QByteArray sineWav(int rate, double seconds, double hz) {
+    const int samples = static_cast<int>(rate * seconds);
+    QByteArray pcm;
+    for (int i = 0; i < samples; ++i) {
+        const auto v = static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / rate));
+        pcm.append(static_cast<char>(v & 0xFF));
+        pcm.append(static_cast<char>((v >> 8) & 0xFF));
+    }
+    auto u32 = [](uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    QByteArray wav = "RIFF" + u32(36 + pcm.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+                     u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(pcm.size());
+    return wav + pcm;
+}
+
+}  // namespace
+
+TEST(Chimes, ConditionsOnElapsedSeconds) {
+    struct Case {
+        ChimeInterval interval;
+        int64_t elapsed;
+        bool holds;
+    };
+    const Case cases[] = {
+        {ChimeInterval::Every5Minutes, 600, true},   {ChimeInterval::Every5Minutes, 659, true},
+        {ChimeInterval::Every5Minutes, 660, false},  {ChimeInterval::Every10Minutes, 1200, true},
+        {ChimeInterval::Every10Minutes, 900, false}, {ChimeInterval::Every15Minutes, 36000, true},
+        {ChimeInterval::Every15Minutes, 36001, true}, {ChimeInterval::Every15Minutes, 36899, false},
+        {ChimeInterval::Every30Minutes, 1800, true}, {ChimeInterval::Every30Minutes, 900, false},
+        {ChimeInterval::EveryHour, 7200, true},      {ChimeInterval::EveryHour, 7201, false},
+        {ChimeInterval::Every3Hours, 10800, true},   {ChimeInterval::Every3Hours, 7200, false},
+        {ChimeInterval::Every6Hours, 21600, true},   {ChimeInterval::Every6Hours, 10800, false},
+        {ChimeInterval::OnlyMiddayMidnight, 43200, true},
+        {ChimeInterval::OnlyMiddayMidnight, 21600, false},
+        // A start in the future: negative times, divisions cut toward zero.
+        {ChimeInterval::Every5Minutes, -300, true},  {ChimeInterval::Every5Minutes, -359, true},
+        {ChimeInterval::Every5Minutes, -240, false}, {ChimeInterval::EveryHour, -3600, true},
+        {ChimeInterval::EveryHour, -3599, false},
+        // Beyond 32 bits: the world time of the oldest starts.
+        {ChimeInterval::EveryHour, int64_t{64000000000} * 3600, true},
+        {ChimeInterval::Disabled, 0, false},         {ChimeInterval::None, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chimeConditionHolds(c.interval, c.elapsed), c.holds)
+            << static_cast<int>(c.interval) << " at " << c.elapsed;
+}
+
+TEST(Chimes, LatchRingsOncePerMatchingMinute) {
+    SilentSoundPlayer player;
+    bool latch = false;
+    // 10:00:00 to 10:15:00 in ticks of a second, quarter-hour chimes on a midnight start.
+    std::vector<int64_t> rang;
+    for (int64_t e = 36000 - 5; e <= 36000 + 15 * 60; ++e)
+        if (soundChimes(ChimeInterval::Every15Minutes, e, latch, QStringLiteral("/skin/"), player))
+            rang.push_back(e);
+    EXPECT_EQ(rang, (std::vector<int64_t>{36000, 36900}));
+    EXPECT_EQ(player.count, 2);
+    EXPECT_EQ(player.lastPath, QStringLiteral("/skin/bell.wav"));
+}
+
+TEST(Chimes, DisabledKeepsTheLatchAcrossASwitch) {
+    SilentSoundPlayer player;
+    // Left set before the chimes were disabled: no bell in that minute after switching on.
+    bool latch = true;
+    EXPECT_FALSE(soundChimes(ChimeInterval::Disabled, 601, latch, "/s/", player));
+    EXPECT_TRUE(latch);
+    EXPECT_FALSE(soundChimes(ChimeInterval::Every5Minutes, 602, latch, "/s/", player));
+    // Clear: the next tick inside the minute rings.
+    latch = false;
+    EXPECT_FALSE(soundChimes(ChimeInterval::Disabled, 601, latch, "/s/", player));
+    EXPECT_TRUE(soundChimes(ChimeInterval::Every5Minutes, 602, latch, "/s/", player));
+    EXPECT_EQ(player.count, 1);
+}
+
+TEST(Chimes, BellFilePrefersMp3) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    EXPECT_EQ(bellFile(folder), folder + "bell.wav") << "named even when missing";
+    touch(folder + "bell.wav");
+    EXPECT_EQ(bellFile(folder), folder + "bell.wav");
+    touch(folder + "Bell.MP3");
+    EXPECT_EQ(bellFile(folder), folder + "Bell.MP3");
+    EXPECT_EQ(bellFile(dir.path()), folder + "Bell.MP3") << "folder without a separator";
+}
+
+TEST(SdlSoundPlayer, PlaysWhatItCanAndRingsTheDesktopBellOtherwise) {
+    // SDL's dummy driver stands for a working device, whatever this machine has.
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QTemporaryDir dir;
+    const QString good = dir.filePath("bell.wav");
+    const QString broken = dir.filePath("broken.wav");
+    touch(good, sineWav(22050, 0.2, 440));
+    touch(broken, "RIFF not really a sound");
+
+    int desktopBells = 0;
+    {
+        SdlSoundPlayer player([&] { ++desktopBells; });
+        player.play(good);
+        ASSERT_TRUE(player.waitIdle(5000));
+        EXPECT_EQ(player.playedCount(), 1);
+        player.play(good);  // the decoded bell is reused
+        ASSERT_TRUE(player.waitIdle(5000));
+        EXPECT_EQ(player.playedCount(), 2);
+        for (const QString& path : {broken, dir.filePath("missing.wav")}) {
+            player.play(path);
+            ASSERT_TRUE(player.waitIdle(5000));
+        }
+        EXPECT_EQ(player.playedCount(), 2);
+        EXPECT_EQ(player.bellCount(), 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(desktopBells, 2) << "the desktop bell rings on the GUI thread";
+    }
+    qunsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SdlSoundPlayer, WithoutAnyDeviceTheDesktopBellRings) {
+    // A driver that does not exist stands for a machine without sound.
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    QTemporaryDir dir;
+    const QString good = dir.filePath("bell.wav");
+    touch(good, sineWav(22050, 0.1, 440));
+    int desktopBells = 0;
+    {
+        SdlSoundPlayer player([&] { ++desktopBells; });
+        player.play(good);
+        ASSERT_TRUE(player.waitIdle(5000));
+        EXPECT_EQ(player.playedCount(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(desktopBells, 1);
+    }
+    qunsetenv("SDL_AUDIODRIVER");
+}

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "FaceSupport.h"
+#include "TestSupport.h"
+#include "face/HandPalette.h"
+#include "face/Hands.h"
+#include "platform/Canvas.h"
+
+using namespace facetest;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgbOf(uint32_t c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
+
+// Composes a 101 x 101 all-face clock on a grey base at the given time.
+Bitmap24 compose(const ClockOptions& o, LocalDateTime now, IRandom* random = nullptr,
+                 int size = 101) {
+    const Bitmap24 mask(size, size);
+    const Bitmap24 mech = filled(3, 3, kGrey);
+    FaceInputs in;
+    in.options = &o;
+    in.mask = &mask;
+    in.mech = &mech;
+    in.now = now;
+    in.random = random;
+    Bitmap24 work;
+    composeFace(in, work);
+    return work;
+}
+
+}  // namespace
+
+TEST(HandPalette, ColoredNeverShimmersAndDrawsNoRandomNumbers) {
+    for (ArrowColor a : {ArrowColor::Colored, ArrowColor::None}) {
+        ScriptedRandom random;
+        random.values = {7};
+        const HandPalette p = computeHandPalette(a, random);
+        EXPECT_TRUE(random.asked.empty());
+        EXPECT_EQ(p.HourColor, colourValue(0, 200, 0));
+        EXPECT_EQ(p.HourCoreColor, colourValue(50, 255, 50));
+        EXPECT_EQ(p.MinuteColor, colourValue(0, 0, 200));
+        EXPECT_EQ(p.MinuteCoreColor, colourValue(50, 50, 255));
+        EXPECT_EQ(p.SecondColor, colourValue(200, 0, 0));
+        EXPECT_EQ(p.SecondCoreColor, colourValue(255, 50, 50));
+    }
+}
+
+TEST(HandPalette, DrawsShimmerInTheDocumentedOrder) {
+    // Gold draws Random(10) - 5 eighteen times: give each draw its own value.
+    ScriptedRandom random;
+    for (int i = 0; i < 18; ++i) random.values.push_back(i % 10);
+    const HandPalette p = computeHandPalette(ArrowColor::Gold, random);
+    ASSERT_EQ(random.asked, std::vector<int>(18, 10));
+    const int v[18] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7};
+    auto d = [&](int i) { return v[i] - 5; };
+    // Per hand: red outer, red core, green outer, green core, blue outer, blue core.
+    EXPECT_EQ(p.HourColor, colourValue(128 + d(0), 95 + d(2), 28 + d(4)));
+    EXPECT_EQ(p.HourCoreColor, colourValue(250 + d(1), 200 + d(3), 50 + d(5)));
+    EXPECT_EQ(p.MinuteColor, colourValue(128 + d(6), 95 + d(8), 28 + d(10)));
+    EXPECT_EQ(p.MinuteCoreColor, colourValue(250 + d(7), 200 + d(9), 50 + d(11)));
+    EXPECT_EQ(p.SecondColor, colourValue(128 + d(12), 95 + d(14), 28 + d(16)));
+    EXPECT_EQ(p.SecondCoreColor, colourValue(250 + d(13), 200 + d(15), 50 + d(17)));
+}
+
+TEST(HandPalette, ShimmerStaysInsideEachSchemesBounds) {
+    struct Case {
+        ArrowColor arrows;
+        Rgb outerBase, coreBase;
+        int low, high;  // offsets added to every component
+    };
+    const Case cases[] = {
+        {ArrowColor::Silver, {128, 128, 128}, {190, 190, 190}, -10, 9},
+        {ArrowColor::Gold, {128, 95, 28}, {250, 200, 50}, -5, 4},
+        {ArrowColor::Sky, {50, 50, 240}, {210, 210, 240}, -10, 9},
+        {ArrowColor::Black, {0, 0, 0}, {0, 0, 0}, 0, 19},
+        {ArrowColor::White, {255, 255, 255}, {255, 255, 255}, -19, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.arrows));
+        SystemRandom random;
+        std::set<uint32_t> seen;
+        for (int tick = 0; tick < 200; ++tick) {
+            const HandPalette p = computeHandPalette(c.arrows, random);
+            seen.insert(p.HourColor);
+            for (uint32_t colour : {p.HourColor, p.MinuteColor}) {
+                const Rgb x = rgbOf(colour);
+                for (auto [got, base] : {std::pair{x.r, c.outerBase.r}, {x.g, c.outerBase.g}, {x.b, c.outerBase.b}}) {
+                    EXPECT_GE(got, base + c.low);
+                    EXPECT_LE(got, base + c.high);
+                }
+            }
+            const Rgb core = rgbOf(p.HourCoreColor);
+            EXPECT_GE(core.g, c.coreBase.g + c.low);
+            EXPECT_LE(core.g, c.coreBase.g + c.high);
+            if (c.arrows == ArrowColor::Silver) {
+                // The second hand's core only ever gets darker in blue.
+                const int blue = rgbOf(p.SecondCoreColor).b;
+                EXPECT_GE(blue, 180);
+                EXPECT_LE(blue, 189);
+            }
+        }
+        EXPECT_GT(seen.size(), 20u) << "the colours should change from tick to tick";
+    }
+}
+
+TEST(FaceGeometry, CentreRadiusAndLengths) {
+    const FaceGeometry dial = faceGeometry(265, 265, DialRect{20, 10, 220, 210}, false);
+    EXPECT_EQ(dial.cx, 120);
+    EXPECT_EQ(dial.cy, 110);
+    EXPECT_EQ(dial.r, 110);
+    const FaceGeometry shortHands = faceGeometry(200, 201, DialRect{}, true);
+    EXPECT_EQ(shortHands.r, 100);
+    EXPECT_EQ(shortHands.hourLength, 25);
+    EXPECT_EQ(shortHands.minuteLength, 33);
+    EXPECT_EQ(shortHands.secondLength, 37);
+}
+
+TEST(Hands, PointWhereTheTimeSaysInBothDirections) {
+    // 15:00:00 on the default start: the hour hand at three, minute and second hands up.
+    struct Case {
+        bool reverse;
+        int hourSide;  // +1: right of the centre, -1: left
+    };
+    for (const Case c : {Case{false, +1}, Case{true, -1}}) {
+        SCOPED_TRACE(c.reverse);
+        ClockOptions o = plainOptions();
+        o.ReverseDirection = c.reverse;
+        const Bitmap24 face = compose(o, at(15, 0, 0));
+        const int cx = 50, cy = 50;
+        // Hour hand length 25: its core line lies on the centre row.
+        EXPECT_EQ(face.pixel(cx + c.hourSide * 18, cy), colourValue(50, 255, 50));
+        EXPECT_EQ(face.pixel(cx - c.hourSide * 18, cy), kGrey);
+        // The second hand (length 37) lies on top of the minute hand (33) above the centre;
+        // with pi' its tip may lean one pixel, so its 1-pixel core is looked for in two columns.
+        for (int y : {cy - 30, cy - 35}) {
+            const bool core = face.pixel(cx - 1, y) == colourValue(255, 50, 50) ||
+                              face.pixel(cx, y) == colourValue(255, 50, 50);
+            EXPECT_TRUE(core) << y;
+        }
+        EXPECT_EQ(countInColumn(face, cx - 4, cy - 30, cy - 30, kGrey), 1) << "beside the minute hand";
+        EXPECT_EQ(face.pixel(cx, cy + 20), kGrey);
+    }
+}
+
+TEST(Hands, StrokeWidthsOfTheTable) {
+    // At 15:15:15 the hour hand is near three; measure the minute hand instead at 15:15:00,
+    // which points straight right, and the hour hand at 15:00:00.
+    struct Case {
+        const char* what;
+        LocalDateTime now;
+        bool thin, shadow;
+        uint32_t outer, core;
+        int outerSpan, coreSpan, shadowBelow;
+    };
+    const uint32_t hourOuter = colourValue(0, 200, 0), hourCore = colourValue(50, 255, 50);
+    const uint32_t minOuter = colourValue(0, 0, 200), minCore = colourValue(50, 50, 255);
+    const Case cases[] = {
+        {"hour", at(15, 0, 0), false, false, hourOuter, hourCore, 4, 3, 0},
+        {"hour thin", at(15, 0, 0), true, false, hourOuter, hourCore, 2, 1, 0},
+        {"hour shadowed", at(15, 0, 0), false, true, hourOuter, hourCore, 4, 3, 2},
+        {"hour thin shadowed", at(15, 0, 0), true, true, hourOuter, hourCore, 2, 1, 2},
+        {"minute", at(0, 15, 0), false, false, minOuter, minCore, 2, 2, 0},
+        {"minute thin", at(0, 15, 0), true, false, minOuter, minCore, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClockOptions o = plainOptions();
+        o.Seconds = false;
+        o.ThinArrows = c.thin;
+        o.ShadowedArrows = c.shadow;
+        const Bitmap24 face = compose(o, c.now);
+        const int x = 50 + 15;
+        // Outer pixels around the core, the core itself, and the shadow's black rows below.
+        EXPECT_EQ(countInColumn(face, x, 40, 60, c.outer), c.outerSpan);
+        EXPECT_EQ(countInColumn(face, x, 40, 60, c.core), c.coreSpan);
+        EXPECT_EQ(countInColumn(face, x, 40, 60, 0), c.shadowBelow);
+    }
+}
+
+TEST(Hands, NoSecondHandWhenSecondsAreOff) {
+    ClockOptions o = plainOptions();
+    o.ShadowedArrows = true;
+    o.Seconds = false;
+    const Bitmap24 face = compose(o, at(15, 0, 30));  // second hand would point down
+    for (int y = 60; y < 95; ++y)
+        for (int x = 44; x < 57; ++x) ASSERT_EQ(face.pixel(x, y), kGrey) << x << "," << y;
+}
+
+TEST(Hands, ShimmeringHandsChangeBetweenTicksAndColoredOnesDoNot) {
+    SystemRandom random;
+    ClockOptions o = plainOptions();
+    std::set<uint32_t> colored, silver;
+    for (int tick = 0; tick < 6; ++tick) {
+        o.Arrows = ArrowColor::Colored;
+        colored.insert(compose(o, at(15, 0, 0), &random).pixel(60, 50));
+        o.Arrows = ArrowColor::Silver;
+        const uint32_t core = compose(o, at(15, 0, 0), &random).pixel(60, 50);
+        const Rgb c = rgbOf(core);
+        EXPECT_TRUE(c.r >= 180 && c.r <= 199 && c.g >= 180 && c.g <= 199 && c.b >= 180 && c.b <= 199);
+        silver.insert(core);
+    }
+    EXPECT_EQ(colored.size(), 1u);
+    EXPECT_GT(silver.size(), 1u);
+}
+
+TEST(PixelPass, MaskBeatsBoxBeatsGlassAndGlassIsCapped) {
+    // Columns: hole, box over the face, glass capped, glass added.
+    Bitmap24 mask(4, 1), box(4, 1), glass(4, 1), work(4, 1);
+    mask.setPixel(0, 0, colourValue(255, 255, 255));
+    box.setPixel(0, 0, colourValue(9, 9, 9));
+    box.setPixel(1, 0, colourValue(200, 10, 10));
+    glass.setPixel(0, 0, colourValue(9, 9, 9));
+    glass.setPixel(1, 0, colourValue(9, 9, 9));
+    glass.setPixel(2, 0, colourValue(200, 200, 200));
+    glass.setPixel(3, 0, colourValue(10, 20, 30));
+    for (int x = 0; x < 4; ++x) work.setPixel(x, 0, colourValue(100, 100, 100));
+    applyMaskPass(mask, &box, &glass, work);
+    EXPECT_EQ(work.pixel(0, 0), kKeyColour);
+    EXPECT_EQ(work.pixel(1, 0), colourValue(200, 10, 10));
+    EXPECT_EQ(work.pixel(2, 0), colourValue(255, 255, 255));
+    EXPECT_EQ(work.pixel(3, 0), colourValue(110, 120, 130));
+}
+
+TEST(PixelPass, SmallerLayersActOnlyWhereTheyHavePixels) {
+    const Bitmap24 mask(5, 5);
+    const Bitmap24 box = filled(2, 3, colourValue(200, 0, 0));
+    const Bitmap24 glass = filled(3, 2, colourValue(0, 50, 0));
+    const Bitmap24 points = filled(1, 4, colourValue(0, 0, 90));
+    Bitmap24 work = filled(5, 5, kGrey);
+    copyPoints(points, work);
+    applyMaskPass(mask, &box, &glass, work);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            uint32_t expected = kGrey;
+            if (x < 1 && y < 4) expected = colourValue(0, 0, 90);
+            if (x < 2 && y < 3) expected = colourValue(200, 0, 0);
+            else if (x < 3 && y < 2) expected = x < 1 ? colourValue(0, 50, 90) : colourValue(100, 150, 100);
+            EXPECT_EQ(work.pixel(x, y), expected) << x << "," << y;
+        }
+}
+
+TEST(PixelPass, SkinNativeCopiesOnlyNonBlackPointPixels) {
+    Bitmap24 points(3, 1);
+    points.setPixel(1, 0, colourValue(0, 0, 1));
+    Bitmap24 work = filled(3, 1, kGrey);
+    copyPoints(points, work);
+    EXPECT_EQ(work.pixel(0, 0), kGrey);
+    EXPECT_EQ(work.pixel(1, 0), colourValue(0, 0, 1));
+}
+
+TEST(PixelPass, KeyColourStaysExactWhenTheFaceIsStretched) {
+    // A round clock with shimmering hands and the lens over a white desktop.
+    const int size = 40;
+    Bitmap24 mask(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if ((x - 20) * (x - 20) + (y - 20) * (y - 20) > 18 * 18) mask.setPixel(x, y, 0xFFFFFF);
+    ClockOptions o = plainOptions();
+    o.Arrows = ArrowColor::Silver;
+    o.Magnifyer = true;
+    const Bitmap24 screen = filled(100, 100, 0xFFFFFF);
+    SystemRandom random;
+    FaceInputs in;
+    in.options = &o;
+    in.mask = &mask;
+    in.random = &random;
+    in.screen = &screen;
+    in.window = {10, 10, size, size};
+    Bitmap24 face;
+    composeFace(in, face);
+    for (int target : {size / 2, size * 2}) {
+        SCOPED_TRACE(target);
+        Bitmap24 shown(target, target);
+        stretchNearest(face, shown, 0, 0, target, target);
+        for (int y = 0; y < target; ++y)
+            for (int x = 0; x < target; ++x) {
+                const bool hole = mask.pixel(x * size / target, y * size / target) != 0;
+                ASSERT_EQ(shown.pixel(x, y) == kKeyColour, hole) << x << "," << y;
+            }
+    }
+}
+
+TEST(Magnifier, BlendsAThirdOfTheScreenAndKeepsKeyBytes) {
+    Bitmap24 work(4, 1);
+    work.setPixel(0, 0, kKeyColour);
+    work.setPixel(1, 0, 0);                            // black face stays black
+    work.setPixel(2, 0, colourValue(90, 90, 90));      // (2 * 90 + 255) / 3 = 145
+    work.setPixel(3, 0, colourValue(1, 100, 100));     // red equals the key's red byte
+    const Bitmap24 screen = filled(20, 20, 0xFFFFFF);
+    applyMagnifier(screen, {5, 5, 4, 1}, work);
+    EXPECT_EQ(work.pixel(0, 0), kKeyColour);
+    EXPECT_EQ(work.pixel(1, 0), 0u);
+    EXPECT_EQ(work.pixel(2, 0), colourValue(145, 145, 145));
+    EXPECT_EQ(work.pixel(3, 0), colourValue(1, 151, 151));
+}
+
+TEST(Magnifier, ReadsTheScreenMagnifiedAroundTheWindowCentreAndClamped) {
+    // The screen encodes its own coordinates: red = 3x, green = 3y. A face pixel with only
+    // blue set then shows the screen column and row it read.
+    Bitmap24 screen(80, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) screen.setPixel(x, y, colourValue(3 * x, 3 * y, 0));
+    struct Case {
+        WindowRect window;
+        int x, y, sx, sy;
+    };
+    const Case cases[] = {
+        {{10, 20, 30, 30}, 0, 0, 15, 25},     // 25 - 15 * 2/3, 35 - 15 * 2/3
+        {{10, 20, 30, 30}, 15, 15, 25, 35},   // the centre reads the centre
+        {{10, 20, 30, 30}, 29, 29, 34, 44},   // 25 + 14 * 2/3 = 34.33
+        {{-50, -50, 30, 30}, 0, 0, 0, 0},     // off the screen: clamped
+        {{70, 70, 30, 30}, 29, 29, 79, 79},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " window " << c.window.left);
+        Bitmap24 work = filled(30, 30, colourValue(0, 0, 30));
+        applyMagnifier(screen, c.window, work);
+        EXPECT_EQ(work.pixel(c.x, c.y), colourValue(c.sx, c.sy, 20));
+    }
+}
+
+TEST(Magnifier, WithoutAScreenImageTheFaceIsUnchanged) {
+    Bitmap24 work = filled(5, 5, kGrey);
+    applyMagnifier(Bitmap24(), {0, 0, 5, 5}, work);
+    EXPECT_EQ(work, filled(5, 5, kGrey));
+}
+
+TEST(FaceComposer, CallsStatisticsThenChimesWithElapsedSecondsBeforeTheHands) {
+    ClockOptions o = plainOptions();
+    const Bitmap24 mask(10, 10);
+    std::vector<std::pair<char, int64_t>> calls;
+    FaceInputs in;
+    in.options = &o;
+    in.mask = &mask;
+    in.now = at(15, 45, 30);
+    in.onElapsed = [&](int64_t e) { calls.push_back({'s', e}); };
+    in.onChimes = [&](int64_t e) { calls.push_back({'c', e}); };
+    Bitmap24 work;
+    const WorldTimeResult wt = composeFace(in, work);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].first, 's');
+    EXPECT_EQ(calls[1].first, 'c');
+    EXPECT_EQ(calls[1].second, wt.ElapsedSeconds);
+    EXPECT_EQ(wt.ElapsedSeconds % 86400, 15 * 3600 + 45 * 60 + 30);
+}
+
+TEST(FaceComposer, EmptyMaskGivesAnEmptyFace) {
+    ClockOptions o = plainOptions();
+    o.Date = o.Name = true;
+    const Bitmap24 mask;
+    FaceInputs in;
+    in.options = &o;
+    in.mask = &mask;
+    in.ownerName = QStringLiteral("Ada");
+    Bitmap24 work(3, 3);
+    composeFace(in, work);
+    EXPECT_TRUE(work.isEmpty());
+}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include "InfoStandIn.h"
+#include "app/OptionMenu.h"
+#include "lang/LanguageFile.h"
+#include "lang/LanguageKeys.h"
+#include "lang/LanguageList.h"
+
+namespace {
+struct LanguageFilesTest : ::testing::Test {
+    QTemporaryDir folder;
+    QWidget owner;
+    OptionMenu menu{&owner};
+    InfoStandIn info;
+    ClockOptions options;
+    LanguageList list{options};
+
+    void SetUp() override { list.setTargets(&menu, info.root.get()); }
+    QString path(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString menuText(const char* name) { return menu.action(name)->text(); }
+    QString controlText(const char* name) { return info.root->findChild<QAbstractButton*>(name)->text(); }
+    QStringList comboItems() {
+        QStringList items;
+        for (int i = 0; i < info.CBLang->count(); ++i) items << info.CBLang->itemText(i);
+        return items;
+    }
+    void pick(int index) {
+        info.CBLang->setCurrentIndex(index);
+        emit info.CBLang->activated(index);
+    }
+};
+}  // namespace
+
+TEST_F(LanguageFilesTest, NoFilesListsOnlyTheBuiltInEntry) {
+    list.FindLanguageFiles(folder.path());
+    EXPECT_EQ(comboItems(), QStringList{"English (Default)"});
+    EXPECT_EQ(list.LanguageFiles(), QStringList{"English (Default)"});
+    EXPECT_EQ(info.CBLang->currentIndex(), 0);
+    EXPECT_EQ(menuText("Quad1"), QStringLiteral("Squares"));
+    EXPECT_EQ(controlText("BitBtn1"), QStringLiteral("Exit!"));
+    EXPECT_EQ(options.LanguageName, QStringLiteral("English (Default)"));
+}
+
+TEST_F(LanguageFilesTest, ListsFilesOnlyWithTheirNamesAndUnknownForNone) {
+    write("b.lang", "[Main]\nLanguage=Deutsch\n");
+    write("a.lang", "[Menu]\nExit=Ende\n");
+    write("c.LANG", "[main]\nlanguage = Deutsch\n");
+    write("notes.txt", "[Main]\nLanguage=Text\n");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x.lang"));
+    list.FindLanguageFiles(folder.path());
+    EXPECT_EQ(comboItems(), (QStringList{"English (Default)", "Unknown", "Deutsch", "Deutsch"}));
+    EXPECT_EQ(list.LanguageFiles(),
+              (QStringList{"English (Default)", QFileInfo(path("a.lang")).absoluteFilePath(),
+                           QFileInfo(path("b.lang")).absoluteFilePath(), QFileInfo(path("c.LANG")).absoluteFilePath()}));
+}
+
+TEST_F(LanguageFilesTest, StoredIndexSelectsAndAppliesAndOneBeyondTheListGivesBuiltIns) {
+    write("a.lang", "[Main]\nLanguage=Kurz\n[Menu]\nExit=Ende\n[Page1]\nrb14=Letzte Periode\n");
+    options.LanguageIndex = 1;
+    list.FindLanguageFiles(folder.path());
+    EXPECT_EQ(info.CBLang->currentIndex(), 1);
+    EXPECT_EQ(menuText("Exit1"), QStringLiteral("Ende"));
+    EXPECT_EQ(menuText("Zoom1"), QStringLiteral("Zoom"));
+    EXPECT_EQ(info.root->findChild<QLabel*>("Label151")->text(), QStringLiteral("Letzte Periode"));
+    EXPECT_EQ(options.LanguageName, QStringLiteral("Kurz"));
+
+    // The file was deleted between two runs: the stored index now points past the end.
+    QFile::remove(path("a.lang"));
+    list.FindLanguageFiles(folder.path());
+    EXPECT_EQ(info.CBLang->currentIndex(), -1);
+    EXPECT_EQ(list.selectedIndex(), -1);
+    EXPECT_EQ(menuText("Exit1"), QStringLiteral("Exit"));
+    EXPECT_EQ(info.root->findChild<QLabel*>("Label151")->text(), QStringLiteral("Last Female Period"));
+    EXPECT_EQ(options.LanguageIndex, 0);
+    EXPECT_EQ(options.LanguageName, QString());
+}
+
+TEST_F(LanguageFilesTest, PickingAnEntryAppliesAtOnceAndEnglishRestoresEverything) {
+    write("de.lang", "[Main]\nLanguage=Deutsch\nbbtn1=Schluss!\n[Menu]\nExit=Beenden\nSound3=Alle 10 Minuten\n");
+    list.FindLanguageFiles(folder.path());
+    pick(1);
+    EXPECT_EQ(menuText("Exit1"), QStringLiteral("Beenden"));
+    EXPECT_EQ(menuText("Every10minutes1"), QStringLiteral("Alle 10 Minuten"));
+    EXPECT_EQ(controlText("BitBtn1"), QStringLiteral("Schluss!"));
+    EXPECT_EQ(options.LanguageIndex, 1);
+    pick(0);
+    for (const LanguageKey& row : languageKeyTable()) {
+        if (!row.isMenuTarget()) continue;
+        EXPECT_EQ(menu.action(row.target)->text(), row.defaultText()) << row.target;
+    }
+    EXPECT_EQ(controlText("BitBtn1"), QStringLiteral("Exit!"));
+    EXPECT_EQ(options.LanguageIndex, 0);
+}
+
+TEST_F(LanguageFilesTest, TextIsUtf8WhenValidElseWindows1252) {
+    const struct {
+        QByteArray bytes;
+        QString exit;
+    } cases[] = {
+        {"[Menu]\r\nExit=\xD0\x92\xD1\x8B\xD1\x85\xD0\xBE\xD0\xB4\r\n", QStringLiteral(u"Выход")},
+        {"\xEF\xBB\xBF[Menu]\nExit=Fermer l\xE2\x80\x99horloge\n", QStringLiteral(u"Fermer l’horloge")},
+        {"[Menu]\nExit=Schlie\xDF" "en \x80 \x96\n", QStringLiteral(u"Schließen € –")},
+        {"[MENU]\n  exit  =  \"  quoted  \"  \n", QStringLiteral("  quoted  ")},
+        {"[Menu]\nExit=\nExit=second\n", QString()},
+    };
+    for (const auto& c : cases) {
+        write("t.lang", c.bytes);
+        const LanguageLookup file = readLanguageFile(path("t.lang"));
+        EXPECT_EQ(file("Menu", "Exit", "fallback"), c.exit) << c.bytes.toStdString();
+    }
+    EXPECT_EQ(readLanguageFile(path("missing.lang"))("Menu", "Exit", "fallback"), QStringLiteral("fallback"));
+}
+
+// The language files we ship carry every key of the table, each translated.
+TEST(ShippedLanguages, EveryFileIsCompleteUtf8) {
+    const QDir assets(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../assets"));
+    const QStringList names = assets.entryList({QStringLiteral("*.lang")}, QDir::Files);
+    EXPECT_GE(names.size(), 3);
+    for (const QString& name : names) {
+        QFile f(assets.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        (void)utf8.decode(bytes);
+        EXPECT_FALSE(utf8.hasError()) << name.toStdString();
+        const LanguageLookup file = readLanguageFile(assets.filePath(name));
+        EXPECT_NE(file("Main", "Language", ""), QString()) << name.toStdString();
+        int same = 0;
+        for (const LanguageKey& row : languageKeyTable()) {
+            const QString text = file(row.section, row.key, QStringLiteral("\x01missing"));
+            EXPECT_NE(text, QStringLiteral("\x01missing")) << name.toStdString() << " " << row.section << "/" << row.key;
+            EXPECT_FALSE(text.trimmed().isEmpty()) << name.toStdString() << " " << row.key;
+            if (text == row.defaultText()) ++same;
+        }
+        // Names such as "Zoom" may stay as they are; most texts must not.
+        EXPECT_LT(same, 15) << name.toStdString();
+    }
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/TForm1.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "settings/ConfigFile.h"
+
+namespace {
+const QLocale kUS(QLocale::English, QLocale::UnitedStates);
+const QLocale kDE(QLocale::German, QLocale::Germany);
+const LocalDateTime kNow{2026, 12, 15, 11, 22, 33};
+
+QString read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+void write(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+}  // namespace
+
+TEST(ConfigFile, SavesTheKeysInOrderAndKeepsOtherSections) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/mine.orv";
+    write(path, "[Notes]\nkeep=this\n\n[MainRB]\nrb1=1\nextra=stays\n");
+    ClockOptions o;
+    o.WorldTimeStart = 7;
+    o.DateOnly = false;
+    o.Units = Units::Metric;
+    o.Birthday = {1975, 3, 14, 8, 30, 0};
+    o.LastPeriod = {2026, 12, 1, 0, 0, 0};  // midnight: the date alone
+    ASSERT_TRUE(ConfigFile::save(path, o, kUS));
+
+    const IniFile ini(path);
+    for (int i = 1; i <= 16; ++i)
+        EXPECT_EQ(ini.readString("MainRB", QString("rb%1").arg(i)), i == 7 ? "1" : "0") << i;
+    EXPECT_EQ(ini.readString("MainRB", "cdo"), "0");
+    EXPECT_EQ(ini.readString("MainRB", "RadioButton1"), "1");
+    EXPECT_EQ(ini.readString("MainRB", "RadioButton2"), "0");
+    EXPECT_EQ(ini.readString("MainRB", "DTPicker1"), "3/14/1975 8:30:00 AM");
+    EXPECT_EQ(ini.readString("MainRB", "DTPicker2"), "12/1/2026");
+    EXPECT_EQ(ini.readString("Notes", "keep"), "this");
+    EXPECT_EQ(ini.readString("MainRB", "extra"), "stays");
+    const QString text = read(path);
+    EXPECT_LT(text.indexOf("rb16="), text.indexOf("cdo="));
+    EXPECT_LT(text.indexOf("RadioButton2="), text.indexOf("DTPicker1="));
+}
+
+TEST(ConfigFile, OpeningAppliesDefaultsAndGroupRules) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        QByteArray text;
+        int start;
+        Units units;
+        bool dateOnly;
+    };
+    const Case cases[] = {
+        {"rb2 missing, rb5 set", "[MainRB]\nrb5=1\nRadioButton2=1\ncdo=1\n", 5, Units::BritishAmerican, true},
+        {"every rb 0", "[MainRB]\nrb1=0\nrb2=0\nrb3=0\nrb4=0\nrb5=0\nrb6=0\nrb7=0\nrb8=0\nrb9=0\n"
+                       "rb10=0\nrb11=0\nrb12=0\nrb13=0\nrb14=0\nrb15=0\nrb16=0\n", 0, Units::None, false},
+        {"empty file", "", 2, Units::None, false},
+        {"hex and junk", "[mainrb]\nRB9 = 0x1\ncdo=yes\nRadioButton1=0x01\n", 9, Units::Metric, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.path() + "/case.orv";
+        write(path, c.text);
+        ClockOptions o;
+        o.Units = Units::Metric;
+        o.Birthday = {1990, 1, 1, 0, 0, 0};
+        ConfigFile::open(path, o, kNow, kUS);
+        EXPECT_EQ(o.WorldTimeStart, c.start) << c.what;
+        EXPECT_EQ(o.Units, c.units) << c.what;
+        EXPECT_EQ(o.DateOnly, c.dateOnly) << c.what;
+        EXPECT_EQ(o.Birthday, kNow) << c.what;
+    }
+    ClockOptions missing;
+    ConfigFile::open(dir.path() + "/none.orv", missing, kNow, kUS);
+    EXPECT_EQ(missing.WorldTimeStart, 2);
+    EXPECT_EQ(missing.LastPeriod, kNow);
+}
+
+TEST(ConfigFile, DatesFollowTheLocale) {
+    const LocalDateTime t{1975, 3, 14, 8, 30, 0};
+    EXPECT_EQ(ConfigFile::formatDateTime(t, kDE), "14.03.1975 08:30:00");
+    EXPECT_EQ(ConfigFile::parseDateTime("3/14/1975 8:30:00 AM", kUS), t);
+    EXPECT_EQ(ConfigFile::parseDateTime("12/1/2026", kUS), (LocalDateTime{2026, 12, 1, 0, 0, 0}));
+    // A German text does not parse on a US reader: the picker takes the current time.
+    EXPECT_EQ(ConfigFile::parseDateTime("14.03.1975 08:30:00", kUS), std::nullopt);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/de.orv";
+    write(path, "[MainRB]\nDTPicker1=14.03.1975 08:30:00\nDTPicker2=3/14/1975 8:30:00 PM\n");
+    ClockOptions o;
+    ConfigFile::open(path, o, kNow, kUS);
+    EXPECT_EQ(o.Birthday, kNow);
+    EXPECT_EQ(o.LastPeriod, (LocalDateTime{1975, 3, 14, 20, 30, 0}));
+}
+
+TEST(ConfigFile, MenuCommandsGoThroughTheDialogs) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/round.orv";
+    QStringList asked;
+    QString answer;
+    Dialogs::setFileHook([&](bool save) {
+        asked << (save ? "save" : "open");
+        return answer;
+    });
+    ClockServices s;
+    MemoryRegistryStore store;
+    FixedClock clock(kNow);
+    s.registry = &store;
+    s.clock = &clock;
+    TForm1 form(s);
+
+    form.Options.WorldTimeStart = 11;
+    answer.clear();  // cancelled: no file at all
+    form.clickMenu("SaveSettings1");
+    EXPECT_FALSE(QFile::exists(path));
+    answer = path;
+    form.clickMenu("SaveSettings1");
+    ASSERT_TRUE(QFile::exists(path));
+
+    form.Options.WorldTimeStart = 3;
+    form.clickMenu("OpenSettings1");
+    EXPECT_EQ(form.Options.WorldTimeStart, 11);
+    EXPECT_EQ(asked, (QStringList{"save", "save", "open"}));
+    Dialogs::setFileHook(nullptr);
+}
+
+TEST(ConfigFile, ReadOnlyFileIsLeftAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/ro.orv";
+    write(path, "[MainRB]\nrb1=1\n");
+    QFile::setPermissions(path, QFile::ReadOwner);
+    ClockOptions o;
+    EXPECT_FALSE(ConfigFile::save(path, o, kUS));
+    EXPECT_EQ(read(path), "[MainRB]\nrb1=1\n");
+}
