@@ -226,7 +226,19 @@ void makeDefault(Out& o) {
     p.end();
     o.check(saveBmp(face, o.at("mech_0000.bmp")), "Default mech");
     o.check(saveBmp(glassHighlight(w, h, c, 106, 46), o.at("glass_0000.bmp")), "Default glass");
-    o.check(saveIcon(face, shape, o.at("Icon.ico")), "Default icon");
+    // Its own marks, shown while the mark style is the skin's own (the first start's style).
+    QImage points = canvas(w, h);
+    QPainter pp(&points);
+    pp.setRenderHint(QPainter::Antialiasing);
+    ticks(pp, c, 100, QColor(170, 186, 214), QColor(236, 240, 248));
+    pp.end();
+    o.check(saveBmp(points, o.at("points_0000.bmp")), "Default points");
+    QImage icon = face.copy();
+    QPainter ip(&icon);
+    ip.setCompositionMode(QPainter::CompositionMode_Lighten);
+    ip.drawImage(0, 0, points);
+    ip.end();
+    o.check(saveIcon(icon, shape, o.at("Icon.ico")), "Default icon");
     o.check(saveBell(o.at("bell.wav"), 660, 1.6), "Default bell");
 }
 
