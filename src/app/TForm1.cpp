@@ -26,11 +26,15 @@
 #include "settings/Autostart.h"
 #include "settings/ConfigFile.h"
 #include "settings/RegistryOptions.h"
+#include "skins/LayerAnimation.h"
 #include "skins/MaskLoader.h"
 #include "window/BehindClock.h"
 #include "window/MousePhobia.h"
 #include "window/Transparency.h"
 #include "window/WindowGeometry.h"
+#include "skins/SkinDefinitions.h"
+#include "skins/SkinImages.h"
+#include "skins/SkinMenu.h"
 
 namespace {
 // An error that reaches a handler is reported in the standard box and the program goes on.
@@ -122,6 +126,10 @@ TForm1::TForm1(ClockServices services) : QWidget(nullptr), services_(std::move(s
     paintBox_->onMouseUp = [this](QMouseEvent*) { guarded(this, [&] { PaintBox1MouseUp(); }); };
     paintBox_->onMouseEnter = [this] { guarded(this, [&] { PaintBox1MouseEnter(); }); };
     paintBox_->onMouseLeave = [this] { guarded(this, [&] { PaintBox1MouseLeave(); }); };
+    Timer3.setOnTimer([this] { guarded(this, [&] { Timer3Timer(); }); });
+    Timer4.setOnTimer([this] { guarded(this, [&] { Timer4Timer(); }); });
+    Timer5.setOnTimer([this] { guarded(this, [&] { Timer5Timer(); }); });
+    Timer7.setOnTimer([this] { guarded(this, [&] { Timer7Timer(); }); });
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -184,6 +192,11 @@ void TForm1::FormCreate() {
     PointsFrame.reset();
     // 21.
     StayonTop1Click();
+    // 22. One tick of each layer timer, so every layer has its first frame.
+    Timer2Timer();
+    Timer3Timer();
+    Timer4Timer();
+    Timer5Timer();
     // 23.
     Timer1.setEnabled(true);
     // 24.
@@ -209,6 +222,7 @@ void TForm1::FormDestroy() {
     QThread::msleep(100);
     QCoreApplication::processEvents();
     // 3-4.
+    Cache.clear();
     MaskImage.clear();
     MechFrame.reset();
     GlassFrame.reset();
@@ -226,17 +240,31 @@ void TForm1::FormDestroy() {
     TrayIcon1.reset();
 }
 
-void TForm1::ChooseFaceInterval() {
-    static const char* const kFrames[] = {"points_0001.bmp", "points_0001.jpg", "glass_0001.bmp",
-                                          "glass_0001.jpg",  "mech_0001.bmp",   "mech_0001.jpg",
-                                          "box_0001.bmp",    "box_0001.jpg"};
-    bool animated = false;
-    for (const char* name : kFrames)
-        if (Files::existsNoCase(SkinFolder, QString::fromLatin1(name))) {
-            animated = true;
-            break;
-        }
-    Timer1.setInterval(animated ? 200 : 1000);
+void TForm1::ChooseFaceInterval() { Timer1.setInterval(::ChooseFaceInterval(SkinFolder)); }
+
+void TForm1::Timer2Timer() {
+    // The mousephobia flight check comes first, then the frame step.
+    MousePhobiaFlight();
+    stepMechLayer();
+}
+void TForm1::stepMechLayer() {
+    if (!SkinFolder.isEmpty()) stepLayer(SkinLayer::mech, SkinFolder, Cache, MechFrame);
+}
+void TForm1::Timer3Timer() {
+    if (!SkinFolder.isEmpty()) stepLayer(SkinLayer::glass, SkinFolder, Cache, GlassFrame);
+}
+void TForm1::Timer4Timer() {
+    if (!SkinFolder.isEmpty()) stepLayer(SkinLayer::box, SkinFolder, Cache, BoxFrame);
+}
+void TForm1::Timer5Timer() {
+    if (!SkinFolder.isEmpty()) stepLayer(SkinLayer::points, SkinFolder, Cache, PointsFrame);
+}
+
+void TForm1::stepAllLayers() {
+    stepMechLayer();
+    Timer3Timer();
+    Timer4Timer();
+    Timer5Timer();
 }
 
 void TForm1::Timer1Timer() {
@@ -373,10 +401,6 @@ void TForm1::PaintBox1MouseLeave() {
 }
 void TForm1::Timer6Timer() { fade_->delayElapsed(); }
 
-void TForm1::Timer2Timer() {
-    MousePhobiaFlight();
-}
-
 void TForm1::MousePhobiaFlight() {
     window::mousePhobiaFlight(*this, Options, [this] { recomposeAfterMove(); });
 }
@@ -420,11 +444,72 @@ void TForm1::OpenSettings1Click() {
     stepAllLayers();
 }
 
-void TForm1::stepAllLayers() {
-    // The layer animation steps every layer once here.
+void TForm1::Default1Click(QAction* entry) {
+    QMenu* skins = menu_->submenu(QStringLiteral("Skin1"));
+    if (!entry || !skins) return;
+    // 1-2. Which skin: by the entry's position in the Skin submenu.
+    Timer7.setEnabled(false);
+    const QList<QAction*> entries = skins->actions();
+    const int position = static_cast<int>(entries.indexOf(entry));
+    const int last = static_cast<int>(entries.size()) - 1;
+    if (position <= 0) {
+        SkinFolder = ProgramFolder;
+        SkinName.clear();
+    } else if (position == last) {
+        SkinName = kRandomSkinName;
+        const int count = last - 3;  // skin entries between the two separators
+        if (count > 0) {
+            const int k = random_->Random(count);
+            SkinFolder = ProgramFolder + QStringLiteral("Skins/") + skinEntryName(entries[k + 2]) + QLatin1Char('/');
+        } else {
+            // No skin installed: the Default skin, until one appears.
+            SkinFolder = ProgramFolder;
+        }
+        Timer7.setEnabled(true);
+    } else {
+        // The folder's own name, "&" included: the entry keeps it beside its caption.
+        SkinName = skinEntryName(entry);
+        SkinFolder = ProgramFolder + QStringLiteral("Skins/") + SkinName + QLatin1Char('/');
+    }
+    checkOnlySkinEntry(skins, entry);
+    Options.Skin = checkedSkinCaption(skins);
+    // 3.
+    Cache.clear();
+    // 5-7.
+    ChooseFaceInterval();
+    loadMask(SkinFolder, MaskImage);
+    resizeFace(MaskImage.width(), MaskImage.height());
+    // 8.
+    clickMenu(QStringLiteral("N1001"));
+    // 9.
+    if (ReadSkinDefinitions(SkinFolder, Options, dialRect))
+        stepAllLayers();
+    else
+        dialRect = DialRect{};  // a skin without its own dial rectangle gets the centred dial, not the last skin's
+    syncMenu();
+    // 10.
+    KeepOnScreen();
+    // 11.
+    const QString bell = Files::findNoCase(SkinFolder, QStringLiteral("bell.wav"));
+    sound_->play(bell.isEmpty() ? SkinFolder + QStringLiteral("bell.wav") : bell);
 }
-void TForm1::Default1Click(QAction*) { syncMenu(); }
-void TForm1::PopupMenu1Popup() {}
+
+void TForm1::PopupMenu1Popup() {
+    QMenu* skins = menu_->submenu(QStringLiteral("Skin1"));
+    if (!skins) return;
+    if (isVisible()) activateWindow();
+    rebuildSkinMenu(skins, listSkinFolders(ProgramFolder), SkinName, windowIcon(),
+                    [this](QAction* a) { guarded(this, [&] { Default1Click(a); }); });
+    Options.Skin = checkedSkinCaption(skins);
+}
+
+void TForm1::Timer7Timer() {
+    SaveRegistryOptions(*this);
+    QMenu* skins = menu_->submenu(QStringLiteral("Skin1"));
+    if (!skins || skins->actions().isEmpty()) return;
+    QAction* random = skins->actions().last();
+    if (random->isChecked()) Default1Click(random);
+}
 
 void TForm1::TrayIcon1Click() {
     if (ClockVisible) {

@@ -21,6 +21,7 @@
 #include "platform/Timer.h"
 #include "platform/WindowPort.h"
 #include "window/FaceDrag.h"
+#include "skins/ImageCache.h"
 
 class PaintBox;
 class TForm2;
@@ -65,6 +66,15 @@ public:
     void SaveSettings1Click();
     void Default1Click(QAction* entry);
     void PopupMenu1Popup();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Timer5Timer();
+    void Timer7Timer();
+    // One frame step of every layer, mech, glass, box, points (after a skin's Defs.ini
+    // and after a settings file is opened).
+    void stepAllLayers();
+    void stepMechLayer();
     void TrayIcon1Click();
     void TrayIcon1MouseDown(Qt::MouseButton button, int x, int y);
     // Window behaviour: dragging by the face, fading, fleeing the pointer.
@@ -73,7 +83,6 @@ public:
     void PaintBox1MouseUp();
     void PaintBox1MouseEnter();
     void PaintBox1MouseLeave();
-    void Timer2Timer();
     void MousePhobiaFlight();
     void Timer6Timer();
     void KeepOnScreen();
@@ -130,6 +139,8 @@ public:
     bool ChimeLatch = false;
     DialRect dialRect;
     ClockOptions Options;
+    // Decoded frames of the current skin; emptied by every skin switch.
+    ImageCache Cache;
     TForm3* Form3 = nullptr;  // the information window, owned
     // Null when the desktop refused the icon; the clock runs on without it.
     std::unique_ptr<ClockTrayIcon> TrayIcon1;
@@ -170,7 +181,6 @@ private:
     void onMenuClick(const MenuEntry& entry, QAction* action);
     void selectGroup(OptionGroup group, int index);
     void ChooseFaceInterval();
-    void stepAllLayers();
     void applyStoredZoom();
     void recomposeAfterMove();
 

@@ -170,8 +170,9 @@ bool decodeBmp(const QByteArray& bytes, Bitmap24& out) {
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
+    // The reader reports a top-down bitmap with a negative height.
     const QSize size = reader.size();
-    if (!size.isValid() || !sizeAllowed(size.width(), size.height())) return false;
+    if (!sizeAllowed(size.width(), qAbs(size.height()))) return false;
     const QImage image = reader.read();
     if (image.isNull()) return false;
     out = Bitmap24::fromImage(image);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -63,7 +65,11 @@ QString stripQuotes(QString v) {
 QString IniFile::decodeText(const QByteArray& bytes, bool* wasUtf8) {
     const bool utf8 = isValidUtf8(bytes);
     if (wasUtf8) *wasUtf8 = utf8;
-    if (utf8) return QString::fromUtf8(bytes);
+    if (utf8) {
+        // Our caller has taken off the file's own byte-order mark; a second one is text.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(bytes);
+    }
     QString out;
     out.reserve(bytes.size());
     for (char c : bytes) {
@@ -110,9 +116,6 @@ std::optional<int> IniFile::parseInteger(const QString& raw) {
     if (t.size() - i > 2 && t[i] == QLatin1Char('0') && (t[i + 1] == QLatin1Char('x') || t[i + 1] == QLatin1Char('X'))) {
         base = 16;
         i += 2;
-    } else if (t.size() - i > 1 && t[i] == QLatin1Char('$')) {
-        base = 16;
-        i += 1;
     }
     if (i >= t.size()) return std::nullopt;
     qint64 value = 0;
@@ -157,8 +160,8 @@ IniFile::Line IniFile::parseLine(const QString& text) {
 IniFile::IniFile(const QString& path) : path_(path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
-    // A settings text is small; a huge file is not one of ours and is read in part only.
-    const QByteArray bytes = f.read(16 * 1024 * 1024);
+    // Read whole: a write keeps every line, so nothing may be left behind.
+    const QByteArray bytes = f.readAll();
     IniFile parsed = fromBytes(bytes);
     parsed.path_ = path;
     parsed.loaded_ = true;
@@ -168,15 +171,21 @@ IniFile::IniFile(const QString& path) : path_(path) {
 IniFile IniFile::fromBytes(const QByteArray& input) {
     IniFile ini;
     QByteArray bytes = input;
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    // A byte-order mark counts only in front of UTF-8; in a Windows-1252 file those are
+    // three characters of the first line and stay with it.
+    ini.bom_ = bytes.startsWith("\xEF\xBB\xBF") && isValidUtf8(bytes);
+    if (ini.bom_) bytes.remove(0, 3);
     const QString text = decodeText(bytes, &ini.utf8_);
     if (text.contains(QLatin1String("\r\n"))) ini.eol_ = QStringLiteral("\r\n");
     QStringList raw = text.split(QLatin1Char('\n'));
     ini.endsWithEol_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
     if (ini.endsWithEol_) raw.removeLast();
     ini.lines_.reserve(static_cast<size_t>(raw.size()));
-    for (QString& l : raw) {
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QString& l = raw[i];
+        // Only a line break's own CR goes; a last line without a break keeps its bytes.
+        const bool broken = i + 1 < raw.size() || ini.endsWithEol_;
+        if (broken && l.endsWith(QLatin1Char('\r'))) l.chop(1);
         ini.lines_.push_back(parseLine(l));
     }
     ini.loaded_ = true;
@@ -192,9 +201,13 @@ QByteArray IniFile::toBytes() const {
     if (!utf8_) {
         bool ok = false;
         const QByteArray cp = encodeWindows1252(text, &ok);
-        if (ok) return cp;
+        // Once an edit has removed the bytes that made the file invalid UTF-8, the rest
+        // would be read back as UTF-8 and change meaning ("\xC3\xA9" is two letters in
+        // Windows-1252, one in UTF-8); such a text is written as UTF-8 instead.
+        const bool misread = isValidUtf8(cp) && std::any_of(cp.begin(), cp.end(), [](char c) { return c & 0x80; });
+        if (ok && !misread) return cp;
     }
-    return text.toUtf8();
+    return bom_ ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
 }
 
 int IniFile::findSection(const QString& section) const {

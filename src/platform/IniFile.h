@@ -70,6 +70,7 @@ private:
     QString path_;
     bool loaded_ = false;
     bool utf8_ = true;
+    bool bom_ = false;  // a UTF-8 byte-order mark, kept on writing
     QString eol_ = QStringLiteral("\n");
     bool endsWithEol_ = true;
     std::vector<Line> lines_;

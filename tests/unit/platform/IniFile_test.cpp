@@ -43,7 +43,7 @@ TEST(IniFile, IntegerRule) {
         {"2147483647", 2147483647},             {"-2147483648", -2147483647 - 1},
         {"2147483648", std::nullopt},           {"0x100000000", std::nullopt},
         {"abc", std::nullopt}, {"12abc", std::nullopt}, {"", std::nullopt}, {"0x", std::nullopt},
-        {"1.5", std::nullopt}, {"--1", std::nullopt},
+        {"1.5", std::nullopt}, {"--1", std::nullopt}, {"$1F", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(IniFile::parseInteger(QString::fromLatin1(c.text)), c.value) << c.text;
     // A non-number gives the caller's default.
@@ -63,6 +63,18 @@ TEST(IniFile, WritesInPlaceAndKeepsTheRest) {
     EXPECT_EQ(f.toBytes(), QByteArray("; head\r\n[One]\r\na=5\r\n\r\n[Three]\r\nC=3\r\n"));
 }
 
+TEST(IniFile, StrayCarriageReturnsSurviveARoundTrip) {
+    // Found by fuzzing. A CR at the very end, with no line break after it, was dropped.
+    // Also: a second byte-order mark behind the file's own was taken for one and dropped.
+    for (const char* text : {"[A]\r\nk=1\r\r", "[A]\rk=1\n", "k\r", "[A]\r\nk=1\nx\r",
+                             "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"}) {
+        const QByteArray once = IniFile::fromBytes(text).toBytes();
+        EXPECT_EQ(IniFile::fromBytes(once).toBytes(), once) << text;
+    }
+    EXPECT_EQ(IniFile::fromBytes("[A]\r\nk=1\r\r").toBytes(), QByteArray("[A]\r\nk=1\r\r"));
+    EXPECT_EQ(IniFile::fromBytes("\xEF\xBB\xBF\xEF\xBB\xBFk").toBytes(), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFk"));
+}
+
 TEST(IniFile, EncodingRoundTrips) {
     // Windows-1252 bytes (not valid UTF-8) are read as such and written back unchanged.
     const QByteArray cp = "[S]\nName=Caf\xE9 \x80\x81\nLast=1";
@@ -75,8 +87,16 @@ TEST(IniFile, EncodingRoundTrips) {
     a.writeString("S", "Other", QString::fromUtf8("\xE6\x97\xA5"));
     EXPECT_EQ(IniFile::fromBytes(a.toBytes()).readString("s", "name"), a.readString("s", "name"));
     EXPECT_EQ(IniFile::fromBytes(a.toBytes()).readString("s", "other"), QString::fromUtf8("\xE6\x97\xA5"));
+    // Found by fuzzing: when the edit removes the only invalid bytes, the rest is kept as text.
+    IniFile flip = IniFile::fromBytes("[S]\nA=\xC3\xA9\nB=\xE9\n");
+    const QString before = flip.readString("S", "A");
+    flip.writeString("S", "B", "plain");
+    EXPECT_EQ(IniFile::fromBytes(flip.toBytes()).readString("S", "A"), before);
     // UTF-8 with a byte-order mark.
-    EXPECT_EQ(IniFile::fromBytes("\xEF\xBB\xBF[S]\nk=\xC3\xA9").readString("S", "k"), QString::fromUtf8("\xC3\xA9"));
+    IniFile bom = IniFile::fromBytes("\xEF\xBB\xBF[S]\nk=\xC3\xA9");
+    EXPECT_EQ(bom.readString("S", "k"), QString::fromUtf8("\xC3\xA9"));
+    bom.writeInteger("S", "n", 1);
+    EXPECT_EQ(bom.toBytes(), QByteArray("\xEF\xBB\xBF[S]\nk=\xC3\xA9\nn=1\n"));
 }
 
 TEST(IniFile, FileRoundTrip) {

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs each for a while on its seed corpus. Usage: fuzz/run.sh [seconds per target] [targets...]
+# Findings are written to build-fuzz/<target>-findings/; the corpus grows in build-fuzz/corpus/.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-180}"; shift || true
+targets=("${@:-bmp jpeg ini}")
+read -r -a targets <<<"${targets[*]}"
+out="$here/build-fuzz"
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ is needed: ORVANTA_EXTRA_PACKAGES=clang scripts/install-deps.sh" >&2
+  exit 1
+fi
+mkdir -p "$out"
+flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -I"$here/src" $(pkg-config --cflags Qt6Gui))
+libs=($(pkg-config --libs Qt6Gui) -ljpeg)
+common=("$here/src/platform/ImageDecode.cpp" "$here/src/platform/IniFile.cpp" "$here/src/platform/Bitmap24.cpp")
+for t in "${targets[@]}"; do
+  clang++ "${flags[@]}" "$here/fuzz/fuzz_$t.cpp" "${common[@]}" "${libs[@]}" -o "$out/fuzz_$t"
+  mkdir -p "$out/corpus/$t" "$out/$t-findings"
+  cp -n "$here/fuzz/corpus/$t/"* "$out/corpus/$t/" 2>/dev/null || true
+  echo "== fuzz_$t for ${seconds}s"
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$out/fuzz_$t" -max_total_time="$seconds" -max_len=65536 \
+      -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix="$out/$t-findings/" "$out/corpus/$t" 2>&1 \
+      | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || true
+done

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/Bitmap24.h"
+
+// Decoded skin frames by name, so that a layer step copies pixels instead of decoding a
+// file. At most 100 entries in the order they were added; keys are whole paths without
+// the extension, compared case-sensitively; an entry without an image remembers that the
+// frame is missing. Emptied by every skin switch.
+class ImageCache {
+public:
+    static constexpr int kCapacity = 100;
+
+    struct Entry {
+        QString key;
+        std::unique_ptr<Bitmap24> image;  // null: the frame is missing
+    };
+
+    // The first entry with this key, or null.
+    const Entry* find(const QString& key) const;
+    // Appends a private copy of `image` (null: a missing marker). False when the cache
+    // is full: the name is then neither cached nor remembered.
+    bool add(const QString& key, const Bitmap24* image);
+    // Frees the images from the last entry to the first, then the keys.
+    void clear();
+
+    int size() const { return static_cast<int>(entries_.size()); }
+    bool full() const { return size() >= kCapacity; }
+    const Entry& at(int i) const { return entries_[static_cast<size_t>(i)]; }
+
+private:
+    std::vector<Entry> entries_;
+};

@@ -1,0 +1,82 @@
+#include "skins/SkinDefinitions.h"
+
+#include "app/MenuLayout.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+struct ListKey {
+    const char* section;
+    OptionGroup group;
+    int def;
+};
+
+// The submenu's entries are cleared first: the group and the toggles that share it.
+void clearSubmenu(ClockOptions& o, OptionGroup group) {
+    setGroupValue(o, group, -1);
+    if (group == OptionGroup::Transparency) {
+        o.AutoTransparency = false;
+        o.Magnifyer = false;
+    } else if (group == OptionGroup::Marks) {
+        o.Labels = false;
+    }
+}
+
+// False when the position lies outside the submenu: the reading stops there.
+bool readList(const IniFile& ini, ClockOptions& o, const ListKey& key) {
+    const int v = ini.readInteger(QString::fromLatin1(key.section), QStringLiteral("Value"), key.def);
+    clearSubmenu(o, key.group);
+    if (v < 0 || v >= groupItemCount(key.group)) return false;
+    // A position on a separator or a toggle selects no item of the group; the toggle
+    // keys read afterwards decide those entries.
+    setGroupValue(o, key.group, v);
+    return true;
+}
+
+}  // namespace
+
+bool ReadSkinDefinitions(const QString& skinFolder, ClockOptions& o, DialRect& dial) {
+    const QString path = Files::findNoCase(skinFolder, QStringLiteral("Defs.ini"));
+    if (path.isEmpty()) return false;
+    const IniFile ini(path);
+    const auto flag = [&](const char* section, const char* key, bool def) {
+        return ini.readBool(QString::fromLatin1(section), QString::fromLatin1(key), def);
+    };
+    const auto number = [&](const char* key) { return ini.readInteger(QStringLiteral("Main"), QString::fromLatin1(key), 0); };
+
+    if (!readList(ini, o, {"Transparency", OptionGroup::Transparency, 0})) return true;
+    o.AutoTransparency = flag("Transparency", "AutoValue", true);
+    o.Magnifyer = flag("Transparency", "Magnifyer", false);
+    if (!readList(ini, o, {"Zoom", OptionGroup::Zoom, 2})) return true;
+    if (!readList(ini, o, {"Arrows", OptionGroup::Arrows, 2})) return true;
+    if (!readList(ini, o, {"Clocks", OptionGroup::Clocks, 1})) return true;
+    if (!readList(ini, o, {"Marks", OptionGroup::Marks, 3})) return true;
+    o.Labels = flag("Labels", "Value", true);
+    if (!readList(ini, o, {"Sound", OptionGroup::Sounds, 6})) return true;
+    dial.Left = number("Left");
+    dial.Right = number("Right");
+    dial.Top = number("Top");
+    dial.Bottom = number("Bottom");
+    o.StayOnTop = flag("Main", "StayOnTop", true);
+    o.MousePhobia = flag("Main", "MousePhobia", false);
+    o.Date = flag("Main", "Date", true);
+    o.Seconds = flag("Main", "Seconds", true);
+    o.ShadowedArrows = flag("Main", "ShadowedArrows", true);
+    o.ShortArrows = flag("Main", "ShortArrows", false);
+    o.ThinArrows = flag("Main", "ThinArrows", false);
+    o.ReverseDirection = flag("Main", "ReverseDirection", false);
+    o.InformationSettings = flag("Main", "InformationSettings", true);
+    return true;
+}
+
+void dialCentre(const DialRect& d, int faceWidth, int faceHeight, int& x, int& y) {
+    if (d.isZero()) {
+        x = faceWidth / 2;
+        y = faceHeight / 2;
+        return;
+    }
+    // Integer halves cut toward zero, also for a rectangle given right to left.
+    x = static_cast<int>(d.Left + (static_cast<int64_t>(d.Right) - d.Left) / 2);
+    y = static_cast<int>(d.Top + (static_cast<int64_t>(d.Bottom) - d.Top) / 2);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+#include "app/ClockOptions.h"
+#include "face/FaceComposer.h"
+
+// Reads the skin's preferred options and dial rectangle from "Defs.ini" in the skin
+// folder (any letter case). A missing key or a non-number gives the key's default; a list
+// position outside its submenu stops the reading there, leaving that submenu without a
+// selection and the later keys as they were. Returns false, changing nothing, when the
+// file does not exist; the caller then runs no layer steps.
+bool ReadSkinDefinitions(const QString& skinFolder, ClockOptions& options, DialRect& dial);
+
+// Where the dial's centre lies in mask pixels: the rectangle's middle, or the middle of
+// the face when all four edges are 0.
+void dialCentre(const DialRect& dial, int faceWidth, int faceHeight, int& x, int& y);

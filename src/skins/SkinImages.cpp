@@ -1,0 +1,62 @@
+#include "skins/SkinImages.h"
+
+#include "platform/Files.h"
+#include "platform/ImageDecode.h"
+#include "skins/MaskLoader.h"
+
+SkinLoaderStats& skinLoaderStats() {
+    static SkinLoaderStats stats;
+    return stats;
+}
+
+bool loadSkinFrameFile(const QString& name, Bitmap24& out) {
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const QString folder = name.left(slash + 1);
+    const QString base = name.mid(slash + 1);
+    ++skinLoaderStats().diskLookups;
+    if (const QString bmp = Files::findNoCase(folder, base + QStringLiteral(".bmp")); !bmp.isEmpty()) {
+        ++skinLoaderStats().decodes;
+        if (ImageDecode::loadBmpFile(bmp, out)) return true;
+    }
+    if (const QString jpg = Files::findNoCase(folder, base + QStringLiteral(".jpg")); !jpg.isEmpty()) {
+        ++skinLoaderStats().decodes;
+        if (ImageDecode::loadJpegFile(jpg, out)) return true;
+    }
+    out.clear();
+    return false;
+}
+
+bool LoadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCache& cache) {
+    slot = std::make_unique<Bitmap24>();
+    if (const ImageCache::Entry* hit = cache.find(name)) {
+        if (!hit->image) {
+            slot.reset();
+            return false;
+        }
+        *slot = *hit->image;
+        return true;
+    }
+    if (!loadSkinFrameFile(name, *slot)) {
+        slot.reset();
+        cache.add(name, nullptr);
+        return false;
+    }
+    cache.add(name, slot.get());
+    return true;
+}
+
+int ChooseFaceInterval(const QString& skinFolder) {
+    static const char* const kFrames[] = {"points_0001.bmp", "points_0001.jpg", "glass_0001.bmp",
+                                          "glass_0001.jpg",  "mech_0001.bmp",   "mech_0001.jpg",
+                                          "box_0001.bmp",    "box_0001.jpg"};
+    for (const char* frame : kFrames)
+        if (Files::existsNoCase(skinFolder, QString::fromLatin1(frame))) return 200;
+    return 1000;
+}
+
+bool loadMask(const QString& skinFolder, Bitmap24& mask) {
+    const QString path = Files::findNoCase(skinFolder, QStringLiteral("mask.bmp"));
+    if (!path.isEmpty() && ImageDecode::loadBmpFile(path, mask)) return true;
+    mask.setSize(kFallbackMaskSize, kFallbackMaskSize);
+    return false;
+}

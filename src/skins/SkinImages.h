@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/Bitmap24.h"
+#include "skins/ImageCache.h"
+
+// What the loader has cost so far: how often it went to the disk for a frame and how
+// many files it decoded. A cached frame costs neither.
+struct SkinLoaderStats {
+    long long diskLookups = 0;
+    long long decodes = 0;
+};
+SkinLoaderStats& skinLoaderStats();
+
+// Decodes the frame `name` (a path without extension): "name.bmp" if it exists and can
+// be decoded, else "name.jpg". The file names are matched without regard to letter case,
+// an exact match first. A file that exists but cannot be decoded counts as missing.
+bool loadSkinFrameFile(const QString& name, Bitmap24& out);
+
+// Loads one frame into a layer's slot through the cache. True: the slot holds the frame.
+// False: no such frame, the slot is empty (null).
+bool LoadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCache& cache);
+
+// The face timer's interval for a skin folder: 200 ms when any layer has a frame 0001
+// (".bmp" or ".jpg"), else 1000 ms. Frame 0000 alone counts as still.
+int ChooseFaceInterval(const QString& skinFolder);
