@@ -72,7 +72,7 @@ class Screen:
 class Session:
     """An Xvfb of its own, a program folder of its own and a home of its own."""
 
-    def __init__(self, program, width=1024, height=768, files=None, env=None, root="white"):
+    def __init__(self, program, width=1024, height=768, files=None, env=None, root="white", depth=24):
         self.tmp = tempfile.mkdtemp(prefix="orvanta-e2e-")
         self.folder = os.path.join(self.tmp, "prog")
         os.makedirs(self.folder)
@@ -92,13 +92,14 @@ class Session:
             os.makedirs(os.path.join(self.tmp, d), mode=0o700)
         self.env.update(env or {})
         self.root = root
+        self.depth = depth
         self.xvfb = None
         self.proc = None
 
     def __enter__(self):
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{self.width}x{self.height}x24",
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{self.width}x{self.height}x{self.depth}",
              "-nolisten", "tcp", "-wr" if self.root == "white" else "-br"], pass_fds=(w,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(w)
