@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "face/DialMarks.h"
@@ -52,41 +53,75 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
     return wt;
 }
 
+namespace {
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+Bytes16 load16(const uint8_t* p) {
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// row[i] = min(255, row[i] + add[i]), sixteen bytes at a time where the row allows.
+void addCapped(uint8_t* row, const uint8_t* add, int bytes) {
+    int i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        const Bytes16 a = load16(row + i);
+        Bytes16 sum = a + load16(add + i);
+        sum |= reinterpret_cast<Bytes16>(sum < a);  // wrapped lanes become 255
+        std::memcpy(row + i, &sum, sizeof sum);
+    }
+    for (; i < bytes; ++i) {
+        const unsigned sum = unsigned{row[i]} + add[i];
+        row[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+    }
+}
+
+// True when the 16 pixels (48 bytes) at p are all black: whole runs of a layer's
+// transparent part are passed over without a test per pixel.
+bool black16(const uint8_t* p) {
+    const Bytes16 any = load16(p) | load16(p + 16) | load16(p + 32);
+    uint64_t halves[2];
+    std::memcpy(halves, &any, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+
+// Copies every non-black pixel of `src` over `dst` (or writes `fixed` there when given).
+void overlayNonBlack(uint8_t* dst, const uint8_t* src, int width, const uint8_t* fixed) {
+    int x = 0;
+    while (x < width) {
+        if (x + 16 <= width && black16(src + 3 * x)) {
+            x += 16;
+            continue;
+        }
+        const int stop = std::min(width, x + 16);
+        for (; x < stop; ++x) {
+            const uint8_t* s = src + 3 * x;
+            if (s[0] | s[1] | s[2]) {
+                const uint8_t* from = fixed ? fixed : s;
+                uint8_t* d = dst + 3 * x;
+                d[0] = from[0];
+                d[1] = from[1];
+                d[2] = from[2];
+            }
+        }
+    }
+}
+}  // namespace
+
 void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work) {
     // Three simple passes per row instead of one branchy one: the glass is added
-    // everywhere first (a loop the compiler vectorises), then box and mask pixels overwrite
-    // theirs. The result is the same as testing mask, then box, then glass per pixel.
+    // everywhere first, then box and mask pixels overwrite theirs. The result is the same
+    // as testing mask, then box, then glass per pixel.
+    static constexpr uint8_t kKey[3] = {3, 2, 1};  // blue, green, red of the key colour
     const int w = std::min(work.width(), mask.width());
     const int h = std::min(work.height(), mask.height());
     for (int y = 0; y < h; ++y) {
         uint8_t* row = work.row(y);
-        if (glass && y < glass->height()) {
-            const uint8_t* g = glass->row(y);
-            const int bytes = 3 * std::min(w, glass->width());
-            for (int i = 0; i < bytes; ++i) {
-                const unsigned sum = unsigned{row[i]} + g[i];
-                row[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-            }
-        }
-        if (box && y < box->height()) {
-            const uint8_t* b = box->row(y);
-            const int bw = std::min(w, box->width());
-            for (int x = 0; x < bw; ++x, b += 3)
-                if (b[0] | b[1] | b[2]) {
-                    uint8_t* p = row + 3 * x;
-                    p[0] = b[0];
-                    p[1] = b[1];
-                    p[2] = b[2];
-                }
-        }
-        const uint8_t* m = mask.row(y);
-        for (int x = 0; x < w; ++x, m += 3)
-            if (m[0] | m[1] | m[2]) {
-                uint8_t* p = row + 3 * x;
-                p[0] = 3;
-                p[1] = 2;
-                p[2] = 1;
-            }
+        if (glass && y < glass->height())
+            addCapped(row, glass->row(y), 3 * std::min(w, glass->width()));
+        if (box && y < box->height()) overlayNonBlack(row, box->row(y), std::min(w, box->width()), nullptr);
+        overlayNonBlack(row, mask.row(y), w, kKey);
     }
 }
 
@@ -124,11 +159,14 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
         const uint8_t* s = screen.row(sy);
         uint8_t* p = work.row(y);
         for (int x = 0; x < W; ++x, p += 3) {
-            if ((p[0] | p[1] | p[2]) == 0) continue;
+            // Black pixels stay; so do key-colour pixels, whose every byte is kept.
+            if ((p[0] | p[1] | p[2]) == 0 || (p[0] == kKey[0] && p[1] == kKey[1] && p[2] == kKey[2]))
+                continue;
             const uint8_t* sp = s + columns[static_cast<size_t>(x)];
             for (int i = 0; i < 3; ++i) {
-                if (p[i] == kKey[i]) continue;
-                p[i] = static_cast<uint8_t>(std::min(255, (2 * p[i] + sp[i]) / 3));
+                // (2 * 255 + 255) / 3 is 255: no cap needed.
+                const auto mixed = static_cast<uint8_t>((2 * p[i] + sp[i]) / 3);
+                p[i] = p[i] == kKey[i] ? p[i] : mixed;
             }
         }
     }
