@@ -143,20 +143,6 @@ void copyPoints(const Bitmap24& points, Bitmap24& work) {
     }
 }
 
-namespace {
-// Screen bytes under each face pixel, zero under black pixels.
-void gatherUnder(const uint8_t* __restrict face, const uint8_t* __restrict screen,
-                 const int* __restrict columns, int width, uint8_t* __restrict under) {
-    for (int x = 0; x < width; ++x, face += 3, under += 3) {
-        const uint8_t* sp = screen + columns[x];
-        const uint8_t keep = (face[0] | face[1] | face[2]) ? 0xFF : 0;
-        under[0] = sp[0] & keep;
-        under[1] = sp[1] & keep;
-        under[2] = sp[2] & keep;
-    }
-}
-}  // namespace
-
 void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work) {
     if (screen.isEmpty() || work.isEmpty()) return;
     const int W = work.width(), H = work.height();
@@ -177,39 +163,58 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
         for (int i = 0; i < 16; ++i) pattern[i] = kKey[(phase + i) % 3];
         keys[phase] = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern));
     }
+    const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(21846);
 #endif
-
-    // Screen bytes under each face pixel, zero under black pixels: (2 * 0 + 0) / 3 keeps
-    // black black, so the mixing below needs no test per pixel.
-    std::vector<uint8_t> under(static_cast<size_t>(3 * W));
-    const int bytes = 3 * W;
     for (int y = 0; y < H; ++y) {
         const int sy = std::clamp(
             static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * (2.0 / 3))), 0,
             maxY);
-        const uint8_t* __restrict s = screen.row(sy);
-        uint8_t* p = work.row(y);
-        const uint8_t* u = under.data();
-        gatherUnder(p, s, columns.data(), W, under.data());
-        // Two thirds face, one third screen; bytes equal to the
-        // key colour's byte keep their value. (2 * 255 + 255) / 3 is 255: no cap needed.
-        int i = 0;
+        const uint8_t* s = screen.row(sy);
+        uint8_t* row = work.row(y);
+        int x = 0;
 #ifdef __SSE2__
-        // Sixteen bytes at a time in 16-bit lanes; x / 3 is (x * 21846) >> 16 for x <= 765.
-        const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(21846);
-        for (; i + 16 <= bytes; i += 16) {
-            const __m128i face = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
-            __m128i lo = _mm_unpacklo_epi8(face, zero), hi = _mm_unpackhi_epi8(face, zero);
-            lo = _mm_add_epi16(_mm_add_epi16(lo, lo), _mm_unpacklo_epi8(back, zero));
-            hi = _mm_add_epi16(_mm_add_epi16(hi, hi), _mm_unpackhi_epi8(back, zero));
-            const __m128i mixed = _mm_packus_epi16(_mm_mulhi_epu16(lo, third), _mm_mulhi_epu16(hi, third));
-            const __m128i keep = _mm_cmpeq_epi8(face, keys[i % 3]);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
-                             _mm_or_si128(_mm_and_si128(keep, face), _mm_andnot_si128(keep, mixed)));
+        // Sixteen pixels (three vectors) at a time. Runs that are all black or all key
+        // colour are left as they are; others get the screen bytes under their non-black
+        // pixels (zero under black ones, so that (2 * 0 + 0) / 3 keeps them black) and are
+        // mixed in 16-bit lanes, where x / 3 is (x * 21846) >> 16 for x <= 765, with no cap
+        // needed as (2 * 255 + 255) / 3 is 255. Bytes equal to the key colour's byte stay.
+        for (; x + 16 <= W; x += 16) {
+            uint8_t* p = row + 3 * x;
+            __m128i face[3];
+            for (int k = 0; k < 3; ++k) face[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const __m128i any = _mm_or_si128(_mm_or_si128(face[0], face[1]), face[2]);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) continue;
+            const __m128i allKey = _mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi8(face[0], keys[0]), _mm_cmpeq_epi8(face[1], keys[1])),
+                _mm_cmpeq_epi8(face[2], keys[2]));
+            if (_mm_movemask_epi8(allKey) == 0xFFFF) continue;
+            alignas(16) uint8_t under[48];
+            for (int i = 0; i < 16; ++i) {
+                const uint8_t* pp = p + 3 * i;
+                const uint8_t* sp = s + columns[static_cast<size_t>(x + i)];
+                const uint8_t keep = (pp[0] | pp[1] | pp[2]) ? 0xFF : 0;
+                under[3 * i] = sp[0] & keep;
+                under[3 * i + 1] = sp[1] & keep;
+                under[3 * i + 2] = sp[2] & keep;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const __m128i back = _mm_load_si128(reinterpret_cast<const __m128i*>(under + 16 * k));
+                __m128i lo = _mm_unpacklo_epi8(face[k], zero), hi = _mm_unpackhi_epi8(face[k], zero);
+                lo = _mm_add_epi16(_mm_add_epi16(lo, lo), _mm_unpacklo_epi8(back, zero));
+                hi = _mm_add_epi16(_mm_add_epi16(hi, hi), _mm_unpackhi_epi8(back, zero));
+                const __m128i mixed =
+                    _mm_packus_epi16(_mm_mulhi_epu16(lo, third), _mm_mulhi_epu16(hi, third));
+                const __m128i keep = _mm_cmpeq_epi8(face[k], keys[k]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k),
+                                 _mm_or_si128(_mm_and_si128(keep, face[k]), _mm_andnot_si128(keep, mixed)));
+            }
         }
 #endif
-        for (; i < bytes; ++i)
-            if (p[i] != kKey[i % 3]) p[i] = static_cast<uint8_t>((2 * p[i] + u[i]) / 3);
+        for (uint8_t* p = row + 3 * x; x < W; ++x, p += 3) {
+            if ((p[0] | p[1] | p[2]) == 0) continue;
+            const uint8_t* sp = s + columns[static_cast<size_t>(x)];
+            for (int i = 0; i < 3; ++i)
+                if (p[i] != kKey[i]) p[i] = static_cast<uint8_t>((2 * p[i] + sp[i]) / 3);
+        }
     }
 }
