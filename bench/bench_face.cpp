@@ -64,6 +64,30 @@ BENCHMARK(BM_ComposeFace)->Arg(265)->Arg(530)->Unit(benchmark::kMillisecond)->Co
         return s[s.size() / 2];
     });
 
+// The two pixel passes alone, on the same skin.
+void BM_MaskPass(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    Skin skin(size);
+    Bitmap24 work(size, size);
+    for (auto _ : state) {
+        applyMaskPass(skin.mask, &skin.box, &skin.glass, work);
+        benchmark::DoNotOptimize(work.row(0));
+    }
+}
+BENCHMARK(BM_MaskPass)->Arg(265)->Unit(benchmark::kMicrosecond);
+
+void BM_Magnifier(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    Skin skin(size);
+    Bitmap24 work(size, size);
+    work.fill(80, 120, 160);
+    for (auto _ : state) {
+        applyMagnifier(skin.screen, {300, 200, size, size}, work);
+        benchmark::DoNotOptimize(work.row(0));
+    }
+}
+BENCHMARK(BM_Magnifier)->Arg(265)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

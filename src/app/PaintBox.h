@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -34,7 +35,10 @@ private:
     void updateShape();
 
     Bitmap24 presented_;
+    Bitmap24 next_;               // the face being presented, compared with the last one
+    QImage frame_;                // the presented face in the backing store's 32-bit form
     std::vector<uint8_t> holes_;  // one byte per presented pixel: 1 for a hole
+    bool shapeBuilt_ = false;
     QRegion shape_;
     int shapeRebuilds_ = 0;
 };

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "face/DialMarks.h"
@@ -52,41 +56,75 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
     return wt;
 }
 
+namespace {
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+Bytes16 load16(const uint8_t* p) {
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// row[i] = min(255, row[i] + add[i]), sixteen bytes at a time where the row allows.
+void addCapped(uint8_t* row, const uint8_t* add, int bytes) {
+    int i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        const Bytes16 a = load16(row + i);
+        Bytes16 sum = a + load16(add + i);
+        sum |= reinterpret_cast<Bytes16>(sum < a);  // wrapped lanes become 255
+        std::memcpy(row + i, &sum, sizeof sum);
+    }
+    for (; i < bytes; ++i) {
+        const unsigned sum = unsigned{row[i]} + add[i];
+        row[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+    }
+}
+
+// True when the 16 pixels (48 bytes) at p are all black: whole runs of a layer's
+// transparent part are passed over without a test per pixel.
+bool black16(const uint8_t* p) {
+    const Bytes16 any = load16(p) | load16(p + 16) | load16(p + 32);
+    uint64_t halves[2];
+    std::memcpy(halves, &any, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+
+// Copies every non-black pixel of `src` over `dst` (or writes `fixed` there when given).
+void overlayNonBlack(uint8_t* dst, const uint8_t* src, int width, const uint8_t* fixed) {
+    int x = 0;
+    while (x < width) {
+        if (x + 16 <= width && black16(src + 3 * x)) {
+            x += 16;
+            continue;
+        }
+        const int stop = std::min(width, x + 16);
+        for (; x < stop; ++x) {
+            const uint8_t* s = src + 3 * x;
+            if (s[0] | s[1] | s[2]) {
+                const uint8_t* from = fixed ? fixed : s;
+                uint8_t* d = dst + 3 * x;
+                d[0] = from[0];
+                d[1] = from[1];
+                d[2] = from[2];
+            }
+        }
+    }
+}
+}  // namespace
+
 void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work) {
     // Three simple passes per row instead of one branchy one: the glass is added
-    // everywhere first (a loop the compiler vectorises), then box and mask pixels overwrite
-    // theirs. The result is the same as testing mask, then box, then glass per pixel.
+    // everywhere first, then box and mask pixels overwrite theirs. The result is the same
+    // as testing mask, then box, then glass per pixel.
+    static constexpr uint8_t kKey[3] = {3, 2, 1};  // blue, green, red of the key colour
     const int w = std::min(work.width(), mask.width());
     const int h = std::min(work.height(), mask.height());
     for (int y = 0; y < h; ++y) {
         uint8_t* row = work.row(y);
-        if (glass && y < glass->height()) {
-            const uint8_t* g = glass->row(y);
-            const int bytes = 3 * std::min(w, glass->width());
-            for (int i = 0; i < bytes; ++i) {
-                const unsigned sum = unsigned{row[i]} + g[i];
-                row[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-            }
-        }
-        if (box && y < box->height()) {
-            const uint8_t* b = box->row(y);
-            const int bw = std::min(w, box->width());
-            for (int x = 0; x < bw; ++x, b += 3)
-                if (b[0] | b[1] | b[2]) {
-                    uint8_t* p = row + 3 * x;
-                    p[0] = b[0];
-                    p[1] = b[1];
-                    p[2] = b[2];
-                }
-        }
-        const uint8_t* m = mask.row(y);
-        for (int x = 0; x < w; ++x, m += 3)
-            if (m[0] | m[1] | m[2]) {
-                uint8_t* p = row + 3 * x;
-                p[0] = 3;
-                p[1] = 2;
-                p[2] = 1;
-            }
+        if (glass && y < glass->height())
+            addCapped(row, glass->row(y), 3 * std::min(w, glass->width()));
+        if (box && y < box->height()) overlayNonBlack(row, box->row(y), std::min(w, box->width()), nullptr);
+        overlayNonBlack(row, mask.row(y), w, kKey);
     }
 }
 
@@ -117,19 +155,66 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
         columns[static_cast<size_t>(x)] = 3 * std::clamp(sx, 0, maxX);
     }
     static constexpr uint8_t kKey[3] = {3, 2, 1};  // blue, green, red of the key colour
+#ifdef __SSE2__
+    // The key colour's bytes repeated, starting at each of the three byte phases.
+    __m128i keys[3];
+    for (int phase = 0; phase < 3; ++phase) {
+        alignas(16) uint8_t pattern[16];
+        for (int i = 0; i < 16; ++i) pattern[i] = kKey[(phase + i) % 3];
+        keys[phase] = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern));
+    }
+    const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(21846);
+#endif
     for (int y = 0; y < H; ++y) {
         const int sy = std::clamp(
             static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * (2.0 / 3))), 0,
             maxY);
         const uint8_t* s = screen.row(sy);
-        uint8_t* p = work.row(y);
-        for (int x = 0; x < W; ++x, p += 3) {
+        uint8_t* row = work.row(y);
+        int x = 0;
+#ifdef __SSE2__
+        // Sixteen pixels (three vectors) at a time. Runs that are all black or all key
+        // colour are left as they are; others get the screen bytes under their non-black
+        // pixels (zero under black ones, so that (2 * 0 + 0) / 3 keeps them black) and are
+        // mixed in 16-bit lanes, where x / 3 is (x * 21846) >> 16 for x <= 765, with no cap
+        // needed as (2 * 255 + 255) / 3 is 255. Bytes equal to the key colour's byte stay.
+        for (; x + 16 <= W; x += 16) {
+            uint8_t* p = row + 3 * x;
+            __m128i face[3];
+            for (int k = 0; k < 3; ++k) face[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const __m128i any = _mm_or_si128(_mm_or_si128(face[0], face[1]), face[2]);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) continue;
+            const __m128i allKey = _mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi8(face[0], keys[0]), _mm_cmpeq_epi8(face[1], keys[1])),
+                _mm_cmpeq_epi8(face[2], keys[2]));
+            if (_mm_movemask_epi8(allKey) == 0xFFFF) continue;
+            alignas(16) uint8_t under[48];
+            for (int i = 0; i < 16; ++i) {
+                const uint8_t* pp = p + 3 * i;
+                const uint8_t* sp = s + columns[static_cast<size_t>(x + i)];
+                const uint8_t keep = (pp[0] | pp[1] | pp[2]) ? 0xFF : 0;
+                under[3 * i] = sp[0] & keep;
+                under[3 * i + 1] = sp[1] & keep;
+                under[3 * i + 2] = sp[2] & keep;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const __m128i back = _mm_load_si128(reinterpret_cast<const __m128i*>(under + 16 * k));
+                __m128i lo = _mm_unpacklo_epi8(face[k], zero), hi = _mm_unpackhi_epi8(face[k], zero);
+                lo = _mm_add_epi16(_mm_add_epi16(lo, lo), _mm_unpacklo_epi8(back, zero));
+                hi = _mm_add_epi16(_mm_add_epi16(hi, hi), _mm_unpackhi_epi8(back, zero));
+                const __m128i mixed =
+                    _mm_packus_epi16(_mm_mulhi_epu16(lo, third), _mm_mulhi_epu16(hi, third));
+                const __m128i keep = _mm_cmpeq_epi8(face[k], keys[k]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k),
+                                 _mm_or_si128(_mm_and_si128(keep, face[k]), _mm_andnot_si128(keep, mixed)));
+            }
+        }
+#endif
+        for (uint8_t* p = row + 3 * x; x < W; ++x, p += 3) {
             if ((p[0] | p[1] | p[2]) == 0) continue;
             const uint8_t* sp = s + columns[static_cast<size_t>(x)];
-            for (int i = 0; i < 3; ++i) {
-                if (p[i] == kKey[i]) continue;
-                p[i] = static_cast<uint8_t>(std::min(255, (2 * p[i] + sp[i]) / 3));
-            }
+            for (int i = 0; i < 3; ++i)
+                if (p[i] != kKey[i]) p[i] = static_cast<uint8_t>((2 * p[i] + sp[i]) / 3);
         }
     }
 }

@@ -134,10 +134,24 @@ void stretchNearest(const Bitmap24& source, Bitmap24& target, int left, int top,
     for (int x = x0; x < x1; ++x)
         columns[static_cast<size_t>(x - x0)] =
             3 * static_cast<int>(static_cast<int64_t>(x - left) * source.width() / tw);
+    // Same width and a source fully covered: whole rows are copied as they are.
+    const bool sameWidth = tw == source.width() && x0 == left;
+    const size_t rowBytes = 3 * static_cast<size_t>(x1 - x0);
+    int previous = -1;
     for (int y = y0; y < y1; ++y) {
         const int sy = static_cast<int>(static_cast<int64_t>(y - top) * source.height() / th);
-        const uint8_t* srow = source.row(sy);
         uint8_t* d = target.row(y) + 3 * x0;
+        if (sy == previous) {
+            // An enlarged row repeats the target row above it.
+            std::memcpy(d, target.row(y - 1) + 3 * x0, rowBytes);
+            continue;
+        }
+        previous = sy;
+        const uint8_t* srow = source.row(sy);
+        if (sameWidth) {
+            std::memcpy(d, srow, rowBytes);
+            continue;
+        }
         for (int c : columns) {
             d[0] = srow[c];
             d[1] = srow[c + 1];

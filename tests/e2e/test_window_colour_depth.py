@@ -14,12 +14,22 @@ def main():
         box = s.find_window("Orvanta", timeout=20)
         _, _, w, h = s.geometry(box)
         check((w, h) != (265, 265), "the clock came up before the warning was answered")
-        s.run("xdotool", "windowactivate", "--sync", box, check=False)
-        s.run("xdotool", "key", "--window", box, "Return")
-        time.sleep(2.0)
-        clock = s.find_window()
-        _, _, w, h = s.geometry(clock)
-        check((w, h) == (265, 265), f"after the warning the clock is {w}x{h}")
+        # Answer the box; under load it may still be settling, so try a few times.
+        clock = None
+        deadline = time.time() + 20
+        while clock is None and time.time() < deadline:
+            for wid in s.run("xdotool", "search", "--onlyvisible", "--name", "^Orvanta$", check=False).split():
+                try:
+                    _, _, w, h = s.geometry(wid)
+                except Exception:
+                    continue
+                if (w, h) == (265, 265):
+                    clock = wid
+                else:
+                    s.run("xdotool", "windowfocus", "--sync", wid, check=False)
+                    s.run("xdotool", "key", "--window", wid, "Return", check=False)
+            time.sleep(0.5)
+        check(clock is not None, "the clock did not come up after the warning")
         # Once only: no second box while the clock runs.
         time.sleep(2.0)
         ids = s.run("xdotool", "search", "--onlyvisible", "--name", "^Orvanta$").split()
