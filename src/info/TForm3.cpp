@@ -118,6 +118,9 @@ TForm3::TForm3(QWidget* owner, ClockOptions* options, const IClock* clock)
 
     Timer1.setOnTimer([this] { Timer1Timer(); });
     Timer2.setOnTimer([this] { Timer2Timer(); });
+    // Created hidden: the pulse starts when the window is first shown.
+    Timer1.setEnabled(false);
+    Timer2.setEnabled(false);
 
     FormCreate();
     refreshFromOptions();
@@ -244,10 +247,18 @@ void TForm3::FormCreate() {
 void TForm3::FormShow() {
     RadioButton1Click();
     Shown = true;
+    // The pulse runs only while it can be seen; hidden, it would wake the clock eight
+    // times a second for nothing. It goes on from the levels it had.
+    Timer1.setEnabled(true);
+    Timer2.setEnabled(true);
     applyPulseColours(true);
 }
 
-void TForm3::FormHide() { Shown = false; }
+void TForm3::FormHide() {
+    Shown = false;
+    Timer1.setEnabled(false);
+    Timer2.setEnabled(false);
+}
 
 void TForm3::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -304,8 +315,8 @@ void TForm3::Timer1Timer() {
     stepPulse(PulseRed, RedRising);
     stepPulse(PulseBlue, BlueRising);
     pulsed_ = true;
-    // The levels run on while the window is hidden; the texts that cannot be seen are
-    // recoloured when they come into view (show, tab change) rather than on every tick.
+    // Texts on other tabs are recoloured when they come into view (show, tab change)
+    // rather than on every tick.
     if (Shown) applyPulseColours(false);
 }
 

@@ -320,11 +320,15 @@ TEST_F(ClockWithInfo, MenuEntryAndCloseButtonShowAndHide) {
     EXPECT_TRUE(is1()->isChecked());
     EXPECT_NE(form.Form3->findChild<QLabel*>("Label12")->text(), "00:00:00");
 
+    EXPECT_TRUE(form.Form3->Timer1.enabled() && form.Form3->Timer2.enabled());
     form.clickMenu("IS1");
     EXPECT_FALSE(form.Form3->isVisible());
     EXPECT_FALSE(form.Options.InformationSettings);
+    // No pulse for a window nobody sees.
+    EXPECT_FALSE(form.Form3->Timer1.enabled() || form.Form3->Timer2.enabled());
     form.clickMenu("IS1");
     EXPECT_TRUE(form.Form3->isVisible());
+    EXPECT_TRUE(form.Form3->Timer1.enabled() && form.Form3->Timer2.enabled());
 
     form.Form3->BitBtn1->click();
     EXPECT_FALSE(form.Form3->isVisible());
