@@ -128,10 +128,12 @@ int main(int argc, char** argv) {
                 d.timer->fire();
                 // Chimes ring from the face tick; skin switches ring their own bell elsewhere.
                 if (face) chimes += sound.count - soundsBefore;
-            }
-            if (form.SkinFolder != lastSkin) {
-                ++skinSwitches;
-                lastSkin = form.SkinFolder;
+                if (form.SkinFolder != lastSkin) {
+                    ++skinSwitches;
+                    lastSkin = form.SkinFolder;
+                    // A skin brings its own chime interval; the soak keeps the bell busy.
+                    form.clickMenu(QStringLiteral("every5minutes1"));
+                }
             }
             // Deferred deletes and paint events, as the event loop would run them.
             if (ms % 1000 == 0) app.processEvents();
@@ -147,8 +149,9 @@ int main(int argc, char** argv) {
                     static_cast<long long>(skinSwitches), static_cast<long long>(chimes), static_cast<long long>(timers[7].fired),
                     static_cast<long long>(timers[8].fired));
         // A day of five-minute chimes rings at least once per five minutes simulated.
-        // Every five-minute mark rings once (the first mark may fall before the first tick).
+        // Every five-minute mark rings once (the first may fall before the first tick).
         if (seconds >= 600 && chimes < seconds / 300 - 1) return fail("fewer chimes than five-minute marks");
+        if (!form.Form3->isVisible()) return fail("the information window was hidden");
         if (seconds >= 600 && faceTicksOnOrrery == 0) return fail("the animated skin was never shown");
         form.FormDestroy();
     }
