@@ -131,9 +131,10 @@ int main(int argc, char** argv) {
                 if (form.SkinFolder != lastSkin) {
                     ++skinSwitches;
                     lastSkin = form.SkinFolder;
-                    // A skin brings its own chime interval; the soak keeps the bell busy.
-                    form.clickMenu(QStringLiteral("every5minutes1"));
                 }
+                // Each rotation step reads the skin's Defs.ini, which brings its own chime
+                // interval even when the same skin comes again; the soak keeps the bell busy.
+                if (d.timer == &form.Timer7) form.clickMenu(QStringLiteral("every5minutes1"));
             }
             // Deferred deletes and paint events, as the event loop would run them.
             if (ms % 1000 == 0) app.processEvents();
