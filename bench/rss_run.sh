@@ -4,6 +4,7 @@
 # The clock runs the animated Orrery skin with the information window shown and chimes
 # every five minutes, in a settings folder of its own.
 # Usage: bench/rss_run.sh path/to/orvanta [seconds, default 600] [interval, default 10]
+# RSS_SCREENSHOT=file.png keeps a screenshot taken 20 s in.
 set -euo pipefail
 prog="$(realpath "${1:?usage: bench/rss_run.sh path/to/orvanta [seconds] [interval]}")"
 seconds="${2:-600}"
@@ -29,7 +30,8 @@ Windows Registry Editor Version 5.00
 "Skin"="Orrery"
 "InfoSet"=dword:00000001
 "Sounds"=dword:00000002
-"Main25"=dword:00000000
+"Main21"=dword:00000000
+"Main25"=dword:00000001
 REG
 
 "$prog" >"$work/clock.log" 2>&1 &
@@ -45,5 +47,7 @@ for ((t = 0; t <= seconds; t += every)); do
   ((r > max)) && max=$r
   last=$r
   echo "$t $r $x"
+  # What was measured: a screenshot once start-up has settled, when asked for.
+  if ((t == 20)) && [[ -n "${RSS_SCREENSHOT:-}" ]]; then import -window root "$RSS_SCREENSHOT"; fi
 done
 echo "clock VmRSS: at 10 s ${start} kB, at end ${last} kB, max ${max} kB, growth $((last - start)) kB"
