@@ -20,6 +20,14 @@
 #include "platform/RegistryStore.h"
 #include "platform/SoundPlayer.h"
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+// A leak check every simulated hour: a leak shows while the run goes on, not only at its end.
+static int leakCheck() { return __lsan_do_recoverable_leak_check(); }
+#else
+static int leakCheck() { return 0; }
+#endif
+
 namespace {
 
 bool copyTree(const QString& from, const QString& to) {
@@ -105,6 +113,7 @@ int main(int argc, char** argv) {
         QString lastSkin = form.SkinFolder;
         int64_t faceTicksOnOrrery = 0;
         int64_t chimes = 0;
+        int leakChecksFailed = 0;
         // Simulated milliseconds in steps of the finest timer; the clock follows in whole seconds.
         const int64_t stepMs = 100;
         for (int64_t ms = 0; ms < seconds * 1000; ms += stepMs) {
@@ -138,10 +147,14 @@ int main(int argc, char** argv) {
             }
             // Deferred deletes and paint events, as the event loop would run them.
             if (ms % 1000 == 0) app.processEvents();
-            if (ms % (3600 * 1000) == 0)
-                std::fprintf(stderr, "soak: hour %lld, face ticks %lld, chimes %d, skin switches %lld\n",
+            if (ms % (3600 * 1000) == 0 && ms > 0) {
+                const int leaked = leakCheck();
+                leakChecksFailed += leaked != 0;
+                std::fprintf(stderr, "soak: hour %lld, face ticks %lld, chimes %d, skin switches %lld, leak check %s\n",
                              static_cast<long long>(ms / 3600000), static_cast<long long>(timers[0].fired),
-                             static_cast<int>(chimes), static_cast<long long>(skinSwitches));
+                             static_cast<int>(chimes), static_cast<long long>(skinSwitches),
+                             leaked ? "FOUND LEAKS" : "clean");
+            }
         }
         std::printf("soak: %lld simulated s, face ticks %lld (%lld on Orrery), rotation ticks %lld, "
                     "skin switches %lld, chimes %lld, info window ticks %lld/%lld\n",
@@ -153,6 +166,7 @@ int main(int argc, char** argv) {
         // Every five-minute mark rings once (the first may fall before the first tick).
         if (seconds >= 600 && chimes < seconds / 300 - 1) return fail("fewer chimes than five-minute marks");
         if (!form.Form3->isVisible()) return fail("the information window was hidden");
+        if (leakChecksFailed) return fail("a leak check during the run found leaks");
         if (seconds >= 600 && faceTicksOnOrrery == 0) return fail("the animated skin was never shown");
         form.FormDestroy();
     }
