@@ -5,7 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-180}"; shift || true
-targets=("${@:-bmp jpeg ini}")
+targets=("${@:-bmp jpeg ini ico lang orv reg}")
 read -r -a targets <<<"${targets[*]}"
 out="$here/build-fuzz"
 if ! command -v clang++ >/dev/null; then
@@ -16,9 +16,22 @@ mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$here/src" $(pkg-config --cflags Qt6Gui))
 libs=($(pkg-config --libs Qt6Gui) -ljpeg)
-common=("$here/src/platform/ImageDecode.cpp" "$here/src/platform/IniFile.cpp" "$here/src/platform/Bitmap24.cpp")
+# Each target links only the few source files its parser needs.
+sources() {
+  local p="$here/src/platform"
+  case "$1" in
+    bmp|jpeg|ico) echo "$p/ImageDecode.cpp $p/Bitmap24.cpp" ;;
+    ini) echo "$p/IniFile.cpp" ;;
+    lang) echo "$p/IniFile.cpp $here/src/lang/LanguageFile.cpp $here/src/lang/LanguageKeys.cpp $here/src/app/MenuLayout.cpp" ;;
+    orv) echo "$p/IniFile.cpp $p/Clock.cpp $here/src/settings/ConfigFile.cpp" ;;
+    reg) echo "$p/RegFileStore.cpp $p/RegistryStore.cpp" ;;
+    *) echo "unknown fuzz target: $1" >&2; return 1 ;;
+  esac
+}
 for t in "${targets[@]}"; do
-  clang++ "${flags[@]}" "$here/fuzz/fuzz_$t.cpp" "${common[@]}" "${libs[@]}" -o "$out/fuzz_$t"
+  src="$(sources "$t")"
+  read -r -a common <<<"$src"
+  clang++ "${flags[@]}" -I"$here/fuzz" "$here/fuzz/fuzz_$t.cpp" "${common[@]}" "${libs[@]}" -o "$out/fuzz_$t"
   mkdir -p "$out/corpus/$t" "$out/$t-findings"
   cp -n "$here/fuzz/corpus/$t/"* "$out/corpus/$t/" 2>/dev/null || true
   echo "== fuzz_$t for ${seconds}s"
