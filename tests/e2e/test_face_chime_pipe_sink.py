@@ -32,6 +32,27 @@ class Recorder(threading.Thread):
                 self.data += chunk
 
 
+def loud_at(data, start):
+    """Whether any sample from byte offset `start` on is loud."""
+    tail = bytes(data[start - start % 2:len(data) // 2 * 2])
+    return any(abs(v) > 1500 for v in struct.unpack(f"<{len(tail) // 2}h", tail))
+
+
+def wait_for_startup_bell(recorder, timeout=8.0):
+    """Applying the skin at start rings its bell once; wait until it has rung and faded, so
+    that only the chime is recorded afterwards."""
+    deadline = time.time() + timeout
+    heard = False
+    while time.time() < deadline:
+        time.sleep(0.25)
+        data = recorder.data
+        if not heard:
+            heard = loud_at(data, 0)
+            continue
+        if len(data) > RATE and not loud_at(data, len(data) - RATE):  # half a second of quiet
+            return
+
+
 def analyse(data):
     samples = struct.unpack(f"<{len(data) // 2}h", bytes(data[: len(data) // 2 * 2]))
     loud = [i for i, v in enumerate(samples) if abs(v) > 1500]
@@ -81,7 +102,7 @@ def main():
             s.env["PULSE_SERVER"] = f"unix:{socket}"
             s.start(wrapper=["faketime", "-f", "@2024-05-17 10:00:00"])
             win = s.find_window()
-            time.sleep(1.0)
+            wait_for_startup_bell(recorder)
             recorder.data.clear()
             choose_every_5_minutes(s, win)
             time.sleep(BELL_SECONDS + 3.0)
