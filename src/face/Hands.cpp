@@ -5,15 +5,19 @@
 #include "face/FaceComposer.h"
 #include "platform/Canvas.h"
 
+void dialCentre(const DialRect& d, int faceWidth, int faceHeight, int& x, int& y) {
+    if (d.isZero()) {
+        x = faceWidth / 2;
+        y = faceHeight / 2;
+        return;
+    }
+    x = static_cast<int>(d.Left + (static_cast<int64_t>(d.Right) - d.Left) / 2);
+    y = static_cast<int>(d.Top + (static_cast<int64_t>(d.Bottom) - d.Top) / 2);
+}
+
 FaceGeometry faceGeometry(int width, int height, const DialRect& dial, bool shortArrows) {
     FaceGeometry g;
-    if (dial.isZero()) {
-        g.cx = width / 2;
-        g.cy = height / 2;
-    } else {
-        g.cx = (dial.Right - dial.Left) / 2 + dial.Left;
-        g.cy = (dial.Bottom - dial.Top) / 2 + dial.Top;
-    }
+    dialCentre(dial, width, height, g.cx, g.cy);
     g.r = std::min(g.cx, g.cy);
     g.hourLength = g.r / 2;
     g.minuteLength = (2 * g.r) / 3;

@@ -12,6 +12,9 @@ struct FaceGeometry {
     int hourLength = 0, minuteLength = 0, secondLength = 0;
 };
 
+// Centre of the dial: the middle of DialRect, or of the face when all four are 0. Halves cut
+// toward zero; 64-bit so that no value a skin file holds can overflow.
+void dialCentre(const DialRect& dial, int faceWidth, int faceHeight, int& x, int& y);
 FaceGeometry faceGeometry(int width, int height, const DialRect& dial, bool shortArrows);
 
 struct Point {

@@ -69,14 +69,3 @@ bool ReadSkinDefinitions(const QString& skinFolder, ClockOptions& o, DialRect& d
     o.InformationSettings = flag("Main", "InformationSettings", true);
     return true;
 }
-
-void dialCentre(const DialRect& d, int faceWidth, int faceHeight, int& x, int& y) {
-    if (d.isZero()) {
-        x = faceWidth / 2;
-        y = faceHeight / 2;
-        return;
-    }
-    // Integer halves cut toward zero, also for a rectangle given right to left.
-    x = static_cast<int>(d.Left + (static_cast<int64_t>(d.Right) - d.Left) / 2);
-    y = static_cast<int>(d.Top + (static_cast<int64_t>(d.Bottom) - d.Top) / 2);
-}

@@ -11,6 +11,3 @@
 // file does not exist; the caller then runs no layer steps.
 bool ReadSkinDefinitions(const QString& skinFolder, ClockOptions& options, DialRect& dial);
 
-// Where the dial's centre lies in mask pixels: the rectangle's middle, or the middle of
-// the face when all four edges are 0.
-void dialCentre(const DialRect& dial, int faceWidth, int faceHeight, int& x, int& y);

@@ -5,6 +5,7 @@
 
 #include "SkinFixtures.h"
 #include "app/MenuLayout.h"
+#include "face/Hands.h"
 #include "skins/LayerAnimation.h"
 #include "skins/SkinDefinitions.h"
 
