@@ -23,23 +23,14 @@ void drawShape(Canvas& c, MarkStyle style, const MarkPlace& p, Part part) {
             else c.ellipse(X - 1, Y - 1, X + 1, Y + 1);
             break;
         case MarkStyle::Circle:
-            if (part == Part::Shadow) {
-                if (major) c.ellipse(X - 2, Y - 2, X + 6, Y + 6);
-                else c.ellipse(X, Y, X + 4, Y + 4);
-            } else {
-                if (major) c.ellipse(X - 4, Y - 4, X + 4, Y + 4);
-                else c.ellipse(X - 2, Y - 2, X + 2, Y + 2);
-            }
+        case MarkStyle::Square: {
+            // Both shapes share their rectangles: an ellipse in it, or the rectangle filled.
+            const int lo = part == Part::Shadow ? (major ? -2 : 0) : (major ? -4 : -2);
+            const int hi = part == Part::Shadow ? (major ? 6 : 4) : (major ? 4 : 2);
+            if (style == MarkStyle::Circle) c.ellipse(X + lo, Y + lo, X + hi, Y + hi);
+            else c.fillRect(X + lo, Y + lo, X + hi, Y + hi);
             break;
-        case MarkStyle::Square:
-            if (part == Part::Shadow) {
-                if (major) c.fillRect(X - 2, Y - 2, X + 6, Y + 6);
-                else c.fillRect(X, Y, X + 4, Y + 4);
-            } else {
-                if (major) c.fillRect(X - 4, Y - 4, X + 4, Y + 4);
-                else c.fillRect(X - 2, Y - 2, X + 2, Y + 2);
-            }
-            break;
+        }
         case MarkStyle::Line:
             if (part == Part::Mark) {
                 c.moveTo(X, Y);
