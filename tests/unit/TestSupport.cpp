@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QImage>
 
 int ScriptedRandom::Random(int n) {
@@ -12,4 +13,14 @@ int ScriptedRandom::Random(int n) {
 
 bool writeBmp24(const QString& path, const Bitmap24& image) {
     return image.toImage().convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }

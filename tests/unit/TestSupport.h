@@ -14,5 +14,9 @@ public:
     int Random(int n) override;
 };
 
+// A whole file's bytes (empty when it cannot be read), and a whole file written.
+QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);
+
 // Writes a 24-bit BMP file.
 bool writeBmp24(const QString& path, const Bitmap24& image);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,21 +15,12 @@ const QLocale kUS(QLocale::English, QLocale::UnitedStates);
 const QLocale kDE(QLocale::German, QLocale::Germany);
 const LocalDateTime kNow{2026, 12, 15, 11, 22, 33};
 
-QString read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-void write(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
 }  // namespace
 
 TEST(ConfigFile, SavesTheKeysInOrderAndKeepsOtherSections) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/mine.orv";
-    write(path, "[Notes]\nkeep=this\n\n[MainRB]\nrb1=1\nextra=stays\n");
+    ASSERT_TRUE(writeFile(path, "[Notes]\nkeep=this\n\n[MainRB]\nrb1=1\nextra=stays\n"));
     ClockOptions o;
     o.WorldTimeStart = 7;
     o.DateOnly = false;
@@ -46,7 +39,7 @@ TEST(ConfigFile, SavesTheKeysInOrderAndKeepsOtherSections) {
     EXPECT_EQ(ini.readString("MainRB", "DTPicker2"), "12/1/2026");
     EXPECT_EQ(ini.readString("Notes", "keep"), "this");
     EXPECT_EQ(ini.readString("MainRB", "extra"), "stays");
-    const QString text = read(path);
+    const QString text = QString::fromUtf8(readFile(path));
     EXPECT_LT(text.indexOf("rb16="), text.indexOf("cdo="));
     EXPECT_LT(text.indexOf("RadioButton2="), text.indexOf("DTPicker1="));
 }
@@ -69,7 +62,7 @@ TEST(ConfigFile, OpeningAppliesDefaultsAndGroupRules) {
     };
     for (const Case& c : cases) {
         const QString path = dir.path() + "/case.orv";
-        write(path, c.text);
+        ASSERT_TRUE(writeFile(path, c.text));
         ClockOptions o;
         o.Units = Units::Metric;
         o.Birthday = {1990, 1, 1, 0, 0, 0};
@@ -94,7 +87,7 @@ TEST(ConfigFile, DatesFollowTheLocale) {
     EXPECT_EQ(ConfigFile::parseDateTime("14.03.1975 08:30:00", kUS), std::nullopt);
     QTemporaryDir dir;
     const QString path = dir.path() + "/de.orv";
-    write(path, "[MainRB]\nDTPicker1=14.03.1975 08:30:00\nDTPicker2=3/14/1975 8:30:00 PM\n");
+    ASSERT_TRUE(writeFile(path, "[MainRB]\nDTPicker1=14.03.1975 08:30:00\nDTPicker2=3/14/1975 8:30:00 PM\n"));
     ClockOptions o;
     ConfigFile::open(path, o, kNow, kUS);
     EXPECT_EQ(o.Birthday, kNow);
@@ -135,9 +128,9 @@ TEST(ConfigFile, MenuCommandsGoThroughTheDialogs) {
 TEST(ConfigFile, ReadOnlyFileIsLeftAlone) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/ro.orv";
-    write(path, "[MainRB]\nrb1=1\n");
+    ASSERT_TRUE(writeFile(path, "[MainRB]\nrb1=1\n"));
     QFile::setPermissions(path, QFile::ReadOwner);
     ClockOptions o;
     EXPECT_FALSE(ConfigFile::save(path, o, kUS));
-    EXPECT_EQ(read(path), "[MainRB]\nrb1=1\n");
+    EXPECT_EQ(QString::fromUtf8(readFile(path)), "[MainRB]\nrb1=1\n");
 }

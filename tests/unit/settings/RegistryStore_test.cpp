@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,17 +11,6 @@
 
 #include "platform/RegFileStore.h"
 
-namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-}  // namespace
 
 TEST(RegFileStore, EveryValueTypeSurvivesARealFile) {
     QTemporaryDir dir;
@@ -37,7 +28,7 @@ TEST(RegFileStore, EveryValueTypeSurvivesARealFile) {
         store.writeBinary("Empty", QByteArray());
         ASSERT_TRUE(store.close());
     }
-    const QString text = QString::fromUtf8(readAll(path));
+    const QString text = QString::fromUtf8(readFile(path));
     EXPECT_TRUE(text.startsWith("Windows Registry Editor Version 5.00\n\n"
                                 "[HKEY_CURRENT_USER\\Software\\Quenlis\\Orvanta]\n"));
     EXPECT_TRUE(text.contains("\"Zoom\"=dword:0000000a\n"));
@@ -72,17 +63,17 @@ TEST(RegFileStore, UnreadableFilesAreKeptBesideAndTheStoreStartsEmpty) {
     for (const QByteArray& content : cases) {
         QTemporaryDir dir;
         const QString path = dir.path() + "/Orvanta.reg";
-        writeAll(path, content);
+        ASSERT_TRUE(writeFile(path, content));
         RegFileStore store(path);
         ASSERT_TRUE(store.open());
         EXPECT_TRUE(store.values().empty()) << content.constData();
         ASSERT_FALSE(store.backupPath().isEmpty()) << content.constData();
-        EXPECT_EQ(readAll(store.backupPath()), content);
+        EXPECT_EQ(readFile(store.backupPath()), content);
         // Nothing is written until a save; the save leaves the backup alone.
-        EXPECT_EQ(readAll(path), content);
+        EXPECT_EQ(readFile(path), content);
         store.writeInteger("Zoom", 3);
         ASSERT_TRUE(store.close());
-        EXPECT_EQ(readAll(store.backupPath()), content);
+        EXPECT_EQ(readFile(store.backupPath()), content);
         RegFileStore reread(path);
         reread.open();
         EXPECT_EQ(reread.readInteger("Zoom"), 3);
@@ -123,6 +114,6 @@ TEST(RegFileStore, KilledSavesLeaveAParseableFile) {
         waitpid(child, nullptr, 0);
         if (!QFile::exists(path)) continue;
         std::map<QString, MemoryRegistryStore::Value> values;
-        EXPECT_TRUE(RegFileStore::parse(readAll(path), values)) << "round " << round;
+        EXPECT_TRUE(RegFileStore::parse(readFile(path), values)) << "round " << round;
     }
 }

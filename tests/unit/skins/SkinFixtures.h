@@ -1,4 +1,5 @@
 #pragma once
+#include "TestSupport.h"
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -27,11 +28,6 @@ QByteArray makeBmp(int width, int height, int bpp, Compression compression, bool
 // A one-colour 24-bit BMP; the colour tells frames apart.
 QByteArray solidBmp(int width, int height, Rgb colour);
 QByteArray solidJpeg(int width, int height, Rgb colour);
-
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 inline Rgb rgbAt(const Bitmap24& b, int x, int y) {
     const uint8_t* p = b.row(y) + 3 * x;
