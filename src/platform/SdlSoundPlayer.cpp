@@ -3,12 +3,61 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <chrono>
+#include <type_traits>
 
 namespace {
+// The sound library and the forty libraries it pulls in (decoders, sound servers, Wayland)
+// are loaded at the first bell, not at start-up: a clock that never rings never pays for them.
+struct SdlApi {
+    decltype(&::SDL_SetHint) SetHint = nullptr;
+    decltype(&::SDL_WasInit) WasInit = nullptr;
+    decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&::SDL_RWFromFile) RWFromFile = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+};
+
+// Null when the library is not installed (the desktop bell rings instead). Loaded once and
+// kept: unloading a sound library with threads of its own is not safe.
+const SdlApi* sdlApi() {
+    static const SdlApi* api = []() -> const SdlApi* {
+        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static SdlApi a;
+        bool complete = true;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            complete = complete && fn;
+        };
+        bind(a.SetHint, "SDL_SetHint");
+        bind(a.WasInit, "SDL_WasInit");
+        bind(a.InitSubSystem, "SDL_InitSubSystem");
+        bind(a.QuitSubSystem, "SDL_QuitSubSystem");
+        bind(a.RWFromFile, "SDL_RWFromFile");
+        bind(a.OpenAudio, "Mix_OpenAudio");
+        bind(a.AllocateChannels, "Mix_AllocateChannels");
+        bind(a.CloseAudio, "Mix_CloseAudio");
+        bind(a.FreeChunk, "Mix_FreeChunk");
+        bind(a.LoadWAV_RW, "Mix_LoadWAV_RW");
+        bind(a.PlayChannelTimed, "Mix_PlayChannelTimed");
+        bind(a.Playing, "Mix_Playing");
+        return complete ? &a : nullptr;
+    }();
+    return api;
+}
+
 // How long the device stays open after the last sound ended.
 constexpr auto kQuietBeforeClose = std::chrono::milliseconds(1500);
 constexpr auto kPoll = std::chrono::milliseconds(100);
@@ -70,7 +119,7 @@ void SdlSoundPlayer::run() {
         }
         if (deviceOpen_) {
             lock.unlock();
-            const bool playing = Mix_Playing(-1) > 0;
+            const bool playing = sdlApi()->Playing(-1) > 0;
             const auto now = std::chrono::steady_clock::now();
             if (playing) quietSince = now;
             else if (now - quietSince >= kQuietBeforeClose) closeDevice();
@@ -79,33 +128,37 @@ void SdlSoundPlayer::run() {
     }
     lock.unlock();
     closeDevice();
-    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Only a player that has rung loaded the library; never load it just to shut it down.
+    if (loaded_ && sdlApi()->WasInit(SDL_INIT_AUDIO)) sdlApi()->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSoundPlayer::openDevice() {
     if (deviceOpen_) return true;
+    const SdlApi* sdl = sdlApi();
+    if (!sdl) return false;
+    loaded_ = true;
     // The clock's own handlers decide what SIGINT and SIGTERM do, not the sound library.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!sdl->WasInit(SDL_INIT_AUDIO) && sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (sdl->OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
         // No device now; a later bell tries again (a sound server may have started).
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(4);
+    sdl->AllocateChannels(4);
     deviceOpen_ = true;
     return true;
 }
 
 void SdlSoundPlayer::closeDevice() {
     if (chunk_) {
-        Mix_FreeChunk(chunk_);
+        sdlApi()->FreeChunk(chunk_);
         chunk_ = nullptr;
         chunkPath_.clear();
         chunkStamp_ = -1;
     }
     if (deviceOpen_) {
-        Mix_CloseAudio();
+        sdlApi()->CloseAudio();
         deviceOpen_ = false;
     }
 }
@@ -119,12 +172,13 @@ void SdlSoundPlayer::handle(const QString& path) {
     // The decoded bell is kept while the device is open; a changed file is decoded again.
     const qint64 stamp = stampOf(info);
     if (!chunk_ || chunkPath_ != path || chunkStamp_ != stamp) {
-        if (chunk_) Mix_FreeChunk(chunk_);  // halts it first if it still plays
-        chunk_ = Mix_LoadWAV(QFile::encodeName(path).constData());
+        const SdlApi* sdl = sdlApi();
+        if (chunk_) sdl->FreeChunk(chunk_);  // halts it first if it still plays
+        chunk_ = sdl->LoadWAV_RW(sdl->RWFromFile(QFile::encodeName(path).constData(), "rb"), 1);
         chunkPath_ = path;
         chunkStamp_ = stamp;
     }
-    if (!chunk_ || Mix_PlayChannel(-1, chunk_, 0) < 0) {
+    if (!chunk_ || sdlApi()->PlayChannelTimed(-1, chunk_, 0, -1) < 0) {
         ringDesktopBell();
         return;
     }

@@ -50,6 +50,7 @@ private:
 
     // Worker thread only.
     bool deviceOpen_ = false;
+    bool loaded_ = false;
     Mix_Chunk* chunk_ = nullptr;
     QString chunkPath_;
     qint64 chunkStamp_ = -1;

@@ -17,6 +17,8 @@ trap cleanup EXIT
 
 (cd "$build" && cpack -G DEB -B "$work" >/dev/null)
 deb=$(ls "$work"/orvanta_*.deb)
+# The sound library is loaded at the first bell, so no linker scan finds it: the package names it.
+dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-mixer-2.0-0' || { echo "package does not depend on SDL2_mixer"; exit 1; }
 dpkg -i "$deb" >/dev/null
 for f in /usr/bin/orvanta /usr/lib/orvanta/orvanta /usr/share/applications/orvanta.desktop \
          /usr/share/icons/hicolor/256x256/apps/orvanta.png; do

@@ -34,7 +34,9 @@ protected:
     QString addSkin(const QString& name, const QString& mask = "Mask.bmp", int w = 50, int h = 40) {
         const QString folder = root() + "Skins/" + name + "/";
         QDir().mkpath(folder);
-        if (!mask.isEmpty()) EXPECT_TRUE(writeFile(folder + mask, makeBmp(w, h, 1, Compression::None, false)));
+        if (!mask.isEmpty()) {
+            EXPECT_TRUE(writeFile(folder + mask, makeBmp(w, h, 1, Compression::None, false)));
+        }
         return folder;
     }
     QMenu* skinMenu() const { return form->PopupMenu1()->submenu("Skin1"); }
