@@ -16,17 +16,17 @@ Bitmap24& screenImage() {
     return image;
 }
 
-// The ring around the clock, every face tick while the magnifier is on.
-void BM_TickRefresh(benchmark::State& state) {
+// The area the clock is about to cover, each time it is shown.
+void BM_BeforeShow(benchmark::State& state) {
     QtScreenSource source;
     BehindClock behind(source, screenImage());
     const int size = static_cast<int>(state.range(0));
     const QRect window(300, 200, size, size);
     int64_t now = 0;
-    for (auto _ : state) behind.refreshAround(window, now += 1000);
+    for (auto _ : state) behind.beforeShow(window, now += 1000);
     state.counters["pixels"] = static_cast<double>(behind.lastCopied());
 }
-BENCHMARK(BM_TickRefresh)->Arg(132)->Arg(265)->Arg(530)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeforeShow)->Arg(132)->Arg(265)->Arg(530)->Unit(benchmark::kMillisecond);
 
 // One drag step of 12 x 6 pixels: the strips the clock is about to cover.
 void BM_DragStep(benchmark::State& state) {
@@ -40,14 +40,6 @@ void BM_DragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 
-// The whole screen, before the clock is shown.
-void BM_FullScreen(benchmark::State& state) {
-    QtScreenSource source;
-    BehindClock behind(source, screenImage());
-    int64_t now = 0;
-    for (auto _ : state) behind.grabAll(now += 1000);
-}
-BENCHMARK(BM_FullScreen)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

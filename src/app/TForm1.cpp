@@ -285,10 +285,6 @@ void TForm1::Timer1Timer() {
     in.ownerName = OwnerName;
     in.screen = &ScreenImage;
     in.window = geometry();
-    if (Options.Magnifyer && isVisible()) {
-        const WindowRect w = in.window;
-        behind_->refreshAround(QRect(w.left, w.top, w.width, w.height), uptime_.elapsed());
-    }
     in.textCache = &textFitCache_;
     in.onElapsed = [this](int64_t elapsed) {
         if (Form3) Form3->UpdateLifeStatistics(elapsed);
@@ -516,8 +512,8 @@ void TForm1::TrayIcon1Click() {
         hide();
         behind_->left(QRect(x(), y(), width(), height()), uptime_.elapsed());
     } else {
-        // While the clock is away, the whole screen is what lies behind it.
-        behind_->grabAll(uptime_.elapsed());
+        // While the clock is away, its area shows what lies behind it.
+        behind_->beforeShow(QRect(x(), y(), width(), height()), uptime_.elapsed());
         show();
         raise();
         activateWindow();
@@ -568,6 +564,8 @@ void TForm1::move(int left, int top) {
 void TForm1::resizeFace(int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
+    // Keep what a growing clock is about to cover, while it still shows.
+    if (isVisible()) behind_->beforeMove(QRect(x(), y(), width(), height()), QRect(x(), y(), w, h), uptime_.elapsed());
     paintBox_->resize(w, h);
     setFixedSize(w, h);
 }

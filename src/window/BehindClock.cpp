@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-void BehindClock::grabAll(int64_t nowMs) {
-    copy(QRegion(0, 0, image_.width(), image_.height()) - settling(nowMs));
-}
+void BehindClock::beforeShow(const QRect& window, int64_t nowMs) { copy(QRegion(window) - settling(nowMs)); }
 
 void BehindClock::beforeMove(const QRect& from, const QRect& to, int64_t nowMs) {
     if (from == to) return;
@@ -17,13 +15,6 @@ void BehindClock::beforeMove(const QRect& from, const QRect& to, int64_t nowMs) 
 void BehindClock::left(const QRect& from, int64_t nowMs) {
     if (!from.isEmpty()) left_.push_back({from, nowMs});
 }
-
-void BehindClock::refreshAround(const QRect& window, int64_t nowMs) {
-    const int m = margin(window);
-    copy(QRegion(window.adjusted(-m, -m, m, m)) - QRegion(window) - settling(nowMs));
-}
-
-int BehindClock::margin(const QRect& window) { return std::max(16, std::max(window.width(), window.height()) / 4); }
 
 QRegion BehindClock::settling(int64_t nowMs) {
     std::erase_if(left_, [&](const Left& l) { return nowMs - l.at >= kSettleMs; });

@@ -70,7 +70,12 @@ TEST(BehindClockOnX11, TheClockNeverAppearsBehindItself) {
     form.TrayIcon1Click();
     pump(300);
     form.Timer1Timer();
-    EXPECT_EQ(notDesktop(form.ScreenImage, {0, 0, form.ScreenImage.width(), form.ScreenImage.height()}, desktop), 0)
+    EXPECT_EQ(notDesktop(form.ScreenImage, form.geometry(), desktop), 0)
         << "the clock's black face got into the picture";
+    // Twice the size: the new part is taken before the clock covers it.
+    form.N2001Click();
+    pump(300);
+    form.Timer1Timer();
+    EXPECT_EQ(notDesktop(form.ScreenImage, form.geometry(), desktop), 0) << "after growing";
     form.FormDestroy();
 }

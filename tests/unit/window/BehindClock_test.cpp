@@ -51,18 +51,19 @@ bool showsDesktop(const Bitmap24& image, const QImage& desktop, const QRect& r) 
 }
 }  // namespace
 
-TEST(BehindClock, TheClockNeverAppearsInThePictureAsItMoves) {
+TEST(BehindClock, TheClockNeverAppearsInThePictureAsItMovesAndGrows) {
     FakeScreen screen;
     Bitmap24 image(240, 180);
     BehindClock behind(screen, image);
 
-    behind.grabAll(0);  // before it is shown
-    EXPECT_TRUE(showsDesktop(image, screen.desktop, QRect(0, 0, 240, 180)));
-
     QRect at(20, 30, 60, 60);
+    behind.beforeShow(at, 0);
+    EXPECT_TRUE(showsDesktop(image, screen.desktop, at));
+    EXPECT_EQ(behind.lastCopied(), 60 * 60) << "only the area the clock covers";
     screen.clock = at;
+
     int64_t now = 1000;
-    // A drag in small steps, a face tick after each, the old place repainting late.
+    // A drag in small steps, the old place repainting late.
     for (int step = 0; step < 12; ++step) {
         const QRect to = at.translated(9, 4);
         behind.beforeMove(at, to, now);
@@ -70,20 +71,20 @@ TEST(BehindClock, TheClockNeverAppearsInThePictureAsItMoves) {
         screen.clock = to;
         at = to;
         now += 40;
-        behind.refreshAround(at, now);
         ASSERT_EQ(clockPixels(image), 0) << "step " << step;
+        ASSERT_TRUE(showsDesktop(image, screen.desktop, at)) << "step " << step;
     }
-    EXPECT_TRUE(showsDesktop(image, screen.desktop, at)) << "what lies under the clock now";
 
-    // Much later the old places have repainted and the ring picks up a changed desktop.
+    // Much later the desktop has changed and the clock grows by half its size: the new
+    // part shows the desktop of now, the part it already covered keeps the older picture.
     screen.staleClock = {};
     QPainter(&screen.desktop).fillRect(QRect(0, 0, 240, 180), QColor(10, 20, 30));
     now += BehindClock::kSettleMs;
-    behind.refreshAround(at, now);
-    EXPECT_EQ(image.pixel(at.left() - 1, at.top() - 1), colourValue(10, 20, 30));
-    EXPECT_EQ(image.pixel(at.right() + BehindClock::margin(at), at.bottom() + 1), colourValue(10, 20, 30));
-    EXPECT_NE(image.pixel(at.center().x(), at.center().y()), colourValue(10, 20, 30))
-        << "the area under the clock keeps the picture taken before it came";
+    const QRect grown(at.topLeft(), at.size() * 3 / 2);
+    behind.beforeMove(at, grown, now);
+    screen.clock = grown;
+    EXPECT_EQ(image.pixel(grown.right(), grown.bottom()), colourValue(10, 20, 30));
+    EXPECT_NE(image.pixel(at.center().x(), at.center().y()), colourValue(10, 20, 30));
     EXPECT_EQ(clockPixels(image), 0);
 }
 
@@ -91,19 +92,20 @@ TEST(BehindClock, HidingAndShowingAgain) {
     FakeScreen screen;
     Bitmap24 image(240, 180);
     BehindClock behind(screen, image);
-    behind.grabAll(0);
-    screen.clock = QRect(100, 50, 60, 60);
+    const QRect at(100, 50, 60, 60);
+    behind.beforeShow(at, 0);
+    screen.clock = at;
 
     // Hidden and shown again at once: the old pixels are still there and are skipped.
     behind.left(screen.clock, 5000);
     screen.staleClock = screen.clock;
     screen.clock = {};
-    behind.grabAll(5100);
+    behind.beforeShow(at, 5100);
     EXPECT_EQ(clockPixels(image), 0);
-    // Shown again later: all of the screen is taken.
+    // Shown again later: its area is taken anew.
     screen.staleClock = {};
     QPainter(&screen.desktop).fillRect(QRect(0, 0, 240, 180), QColor(1, 1, 1));
-    behind.grabAll(5000 + BehindClock::kSettleMs);
+    behind.beforeShow(at, 5000 + BehindClock::kSettleMs);
     EXPECT_EQ(image.pixel(130, 80), colourValue(1, 1, 1));
 }
 
@@ -115,8 +117,7 @@ TEST(BehindClock, AScreenThatCannotBeReadChangesNothing) {
     image.fill(9, 8, 7);
     const Bitmap24 before = image;
     BehindClock behind(blind, image);
-    behind.grabAll(0);
-    behind.refreshAround(QRect(10, 10, 20, 20), 10);
+    behind.beforeShow(QRect(10, 10, 20, 20), 0);
     behind.beforeMove(QRect(10, 10, 20, 20), QRect(30, 25, 20, 20), 20);  // partly off the image
     EXPECT_TRUE(image == before);
 }
