@@ -240,7 +240,24 @@ void TForm1::FormDestroy() {
     TrayIcon1.reset();
 }
 
-void TForm1::ChooseFaceInterval() { Timer1.setInterval(::ChooseFaceInterval(SkinFolder)); }
+void TForm1::ChooseFaceInterval() {
+    Timer1.setInterval(::ChooseFaceInterval(SkinFolder));
+    updateLayerTimers();
+}
+
+void TForm1::updateLayerTimers() {
+    // A layer with a single frame never changes, so its timer stays off: a still skin wakes
+    // the program once a second rather than twenty-one times. Timer2 also runs the
+    // mousephobia check.
+    const auto animates = [this](SkinLayer l) { return !SkinFolder.isEmpty() && layerAnimates(SkinFolder, l); };
+    const auto set = [](Timer& t, bool on) {
+        if (t.enabled() != on) t.setEnabled(on);
+    };
+    set(Timer2, Options.MousePhobia || animates(SkinLayer::mech));
+    set(Timer3, animates(SkinLayer::glass));
+    set(Timer4, animates(SkinLayer::box));
+    set(Timer5, animates(SkinLayer::points));
+}
 
 void TForm1::Timer2Timer() {
     // The mousephobia flight check comes first, then the frame step.
@@ -411,6 +428,7 @@ void TForm1::closeEvent(QCloseEvent* e) { e->accept(); }
 
 void TForm1::StayonTop1Click() { setStayOnTop(Options.StayOnTop); }
 void TForm1::MouseTransparent1Click() {
+    updateLayerTimers();
     ++Options.MousePhobiaClicks;
     if (window::mousePhobiaNoticeDue(Options.MousePhobiaClicks, Options.MousePhobia))
         Dialogs::showMessage(this, QStringLiteral("Orvanta 2007"), window::mousePhobiaNotice());
@@ -525,6 +543,7 @@ QWidget* TForm1::infoWindow() const { return Form3; }
 
 void TForm1::optionsLoaded() {
     syncMenu();
+    updateLayerTimers();
     if (Form3) Form3->refreshFromOptions();
 }
 

@@ -74,6 +74,8 @@ public:
     // One frame step of every layer, mech, glass, box, points (after a skin's Defs.ini
     // and after a settings file is opened).
     void stepAllLayers();
+    // Runs the layer timers of the layers that animate (and Timer2 for mousephobia).
+    void updateLayerTimers();
     void stepMechLayer();
     void TrayIcon1Click();
     void TrayIcon1MouseDown(Qt::MouseButton button, int x, int y);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/Files.h"
 #include "skins/SkinImages.h"
 
 namespace {
@@ -18,6 +19,12 @@ void resetFrameCounters() {
 QString frameName(const QString& skinFolder, SkinLayer layer, int frame) {
     return skinFolder + QString::fromLatin1(kPrefixes[static_cast<int>(layer)]) +
            QStringLiteral("%1").arg(frame, 4, 10, QLatin1Char('0'));
+}
+
+bool layerAnimates(const QString& skinFolder, SkinLayer layer) {
+    const QString name = QString::fromLatin1(kPrefixes[static_cast<int>(layer)]) + QStringLiteral("0001");
+    return Files::existsNoCase(skinFolder, name + QStringLiteral(".bmp")) ||
+           Files::existsNoCase(skinFolder, name + QStringLiteral(".jpg"));
 }
 
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, std::unique_ptr<Bitmap24>& slot) {

@@ -18,5 +18,8 @@ void resetFrameCounters();
 // "mech_%04d" etc. inside the skin folder.
 QString frameName(const QString& skinFolder, SkinLayer layer, int frame);
 
+// Whether the layer has a second frame (0001, .bmp or .jpg, any letter case) to step to.
+bool layerAnimates(const QString& skinFolder, SkinLayer layer);
+
 // One frame step of a layer: the next frame, or frame 0000 when the sequence has ended.
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, std::unique_ptr<Bitmap24>& slot);

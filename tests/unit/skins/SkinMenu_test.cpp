@@ -200,6 +200,17 @@ TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
     EXPECT_EQ(rgbAt(*form->MechFrame, 0, 0).r, 1);
     form->Timer5.fire();
     EXPECT_EQ(FrameCounter(SkinLayer::points), 0);
-    EXPECT_TRUE(form->Timer2.enabled() && form->Timer3.enabled() && form->Timer4.enabled() && form->Timer5.enabled());
+    // Only a layer with a second frame keeps its timer running; mousephobia needs Timer2 too.
+    EXPECT_TRUE(form->Timer2.enabled());
+    EXPECT_FALSE(form->Timer3.enabled() || form->Timer4.enabled() || form->Timer5.enabled());
+    QFile::remove(root() + "mech_0001.bmp");
+    form->updateLayerTimers();
+    EXPECT_FALSE(form->Timer2.enabled()) << "a still skin";
+    form->Options.MousePhobia = true;
+    form->updateLayerTimers();
+    EXPECT_TRUE(form->Timer2.enabled()) << "mousephobia on a still skin";
+    writeFile(root() + "Glass_0001.JPG", QByteArray());
+    form->updateLayerTimers();
+    EXPECT_TRUE(form->Timer3.enabled()) << "found in any letter case";
 }
 }  // namespace
