@@ -8,6 +8,8 @@
 #     information window.
 # A bare Qt window repainted once a second (bench/qt_floor.cpp) is measured alongside: the
 # floor that any Qt Widgets program starts from.
+# Every cost run is repeated in rounds (ROUNDS, default 3) and the median is shown: on a
+# shared machine one run can catch a neighbour's load.
 # Usage: bench/figures.sh [seconds per cost run, default 60] [--no-readme]
 # Builds into build-bench/ (same build type as build/, benchmarks on).
 set -euo pipefail
@@ -16,6 +18,7 @@ seconds="${1:-60}"
 readme=yes
 [[ "${2:-}" == --no-readme ]] && readme=no
 starts=7
+rounds="${ROUNDS:-3}"
 build="$here/build-bench"
 tmp="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$tmp"' EXIT
@@ -34,7 +37,8 @@ peak_kb() { awk '/^VmHWM:/ {print $2}' /proc/"$1"/status; }
 # Starts an Xvfb of its own; sets $xvfb (pid) and $DISPLAY.
 start_xvfb() {
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -wr >/dev/null 2>&1 &
+  # -noreset: a client that ends must not make the server restart under the next one
+  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -wr -noreset >/dev/null 2>&1 &
   xvfb=$!
   local d
   read -r -t 20 -u "$fd" d
@@ -112,16 +116,25 @@ start_xclock=$(for _ in $(seq "$starts"); do
 done | median)
 stop_xvfb
 
-echo "== whole cost over $seconds s" >&2
-declare -A row
-row[xclock1]=$(cost xclock -analog -update 1)
-row[still0]=$(cost orvanta "$(settings "" 0)")
-row[still1]=$(cost orvanta "$(settings "" 1)")
-row[anim0]=$(cost orvanta "$(settings Orrery 0)")
-row[anim1]=$(cost orvanta "$(settings Orrery 1)")
-row[floor]=$(QT_QPA_PLATFORM=xcb cost "$build/bench/qt_floor")
-row[xclock2]=$(cost xclock -analog -update 1)
-for k in "${!row[@]}"; do echo "$k ${row[$k]}" >&2; done
+echo "== whole cost over $seconds s, $rounds rounds" >&2
+declare -A runs
+for round in $(seq "$rounds"); do
+  runs[xclock1]+="$(cost xclock -analog -update 1)"$'\n'
+  runs[still0]+="$(cost orvanta "$(settings "" 0)")"$'\n'
+  runs[still1]+="$(cost orvanta "$(settings "" 1)")"$'\n'
+  runs[anim0]+="$(cost orvanta "$(settings Orrery 0)")"$'\n'
+  runs[anim1]+="$(cost orvanta "$(settings Orrery 1)")"$'\n'
+  runs[floor]+="$(QT_QPA_PLATFORM=xcb cost "$build/bench/qt_floor")"$'\n'
+  runs[xclock2]+="$(cost xclock -analog -update 1)"$'\n'
+  echo "round $round done" >&2
+done
+# The run with the median CPU of each configuration, and the spread of all its runs.
+declare -A row spread
+for k in "${!runs[@]}"; do
+  row[$k]=$(printf '%s' "${runs[$k]}" | sort -n | awk '{v[NR] = $0} END {print v[int((NR + 1) / 2)]}')
+  spread[$k]=$(printf '%s' "${runs[$k]}" | sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.2f to %.2f", lo, hi}')
+  printf '%s\n%s' "$k" "${runs[$k]}" >&2
+done
 
 cpu() { echo "${row[$1]}" | cut -d' ' -f1; }
 rss() { echo "${row[$1]}" | cut -d' ' -f2; }
@@ -131,8 +144,8 @@ times() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
 
 cost_line() {  # $1 = key, $2 = label
-  printf '| %s | %.2f s | %s× | %s | %s× |\n' "$2" "$(cpu "$1")" "$(times "$(cpu "$1")" "$xclock_cpu")" \
-    "$(mb "$(rss "$1")")" "$(times "$(rss "$1")" "$xclock_rss")"
+  printf '| %s | %.2f s (%s) | %s× | %s | %s× |\n' "$2" "$(cpu "$1")" "${spread[$1]}" \
+    "$(times "$(cpu "$1")" "$xclock_cpu")" "$(mb "$(rss "$1")")" "$(times "$(rss "$1")" "$xclock_rss")"
 }
 
 {
@@ -147,9 +160,10 @@ cost_line() {  # $1 = key, $2 = label
   echo "| one face composition, 100 % (265 × 265), median CPU | $face100 ms | | | |"
   echo "| one face composition, 200 % (530 × 530), median CPU | $face200 ms | | | |"
   echo
-  echo "Whole cost over $seconds s after a 3 s start (CPU of the program plus its own Xvfb) and the"
-  echo "program's peak resident memory (VmHWM). xclock (\`xclock -analog -update 1\`, run before and"
-  echo "after the clock, mean of both): $(printf '%.2f' "$xclock_cpu") s CPU, $(mb "$xclock_rss"). The bare Qt"
+  echo "Whole cost over $seconds s after a 3 s start (CPU of the program plus its own Xvfb; median of"
+  echo "$rounds rounds, all rounds in brackets) and the program's peak resident memory (VmHWM)."
+  echo "xclock (\`xclock -analog -update 1\`, run first and last in each round, mean of both medians):"
+  echo "$(printf '%.2f' "$xclock_cpu") s CPU, $(mb "$xclock_rss"). The bare Qt"
   echo "window: $(printf '%.2f' "$(cpu floor)") s CPU ($(times "$(cpu floor)" "$xclock_cpu")×), $(mb "$(rss floor)") ($(times "$(rss floor)" "$xclock_rss")×)."
   echo
   echo "| Orvanta | CPU | / xclock | peak memory | / xclock |"
