@@ -106,10 +106,16 @@ void PaintBox::paintEvent(QPaintEvent* e) {
         painter.fillRect(rect(), Canvas::toQColor(kKeyColour));
         return;
     }
-    // The same pixel format as the backing store: a plain copy of the exposed part.
+    // The same pixel format as the backing store: a plain copy of the exposed part. Copied
+    // in bands of rows, because Qt hands a taller copy to its worker threads, and waking
+    // them costs more than the copy of a clock face.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect r = e->rect();
-    painter.drawImage(r, frame_, r);
+    constexpr int kBand = 64;
+    for (int top = r.top(); top <= r.bottom(); top += kBand) {
+        const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
+        painter.drawImage(band, frame_, band);
+    }
 }
 
 void PaintBox::mousePressEvent(QMouseEvent* e) {
