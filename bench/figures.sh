@@ -161,7 +161,7 @@ cost_line() {  # $1 = key, $2 = label
   echo "| one face composition, 200 % (530 × 530), median CPU | $face200 ms | | | |"
   echo
   echo "Whole cost over $seconds s after a 3 s start (CPU of the program plus its own Xvfb; median of"
-  echo "$rounds rounds, all rounds in brackets) and the program's peak resident memory (VmHWM)."
+  echo "$rounds rounds, the range of all rounds in brackets) and the program's peak resident memory (VmHWM)."
   echo "xclock (\`xclock -analog -update 1\`, run first and last in each round, mean of both medians):"
   echo "$(printf '%.2f' "$xclock_cpu") s CPU, $(mb "$xclock_rss"). The bare Qt"
   echo "window: $(printf '%.2f' "$(cpu floor)") s CPU ($(times "$(cpu floor)" "$xclock_cpu")×), $(mb "$(rss floor)") ($(times "$(rss floor)" "$xclock_rss")×)."
