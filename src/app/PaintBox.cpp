@@ -33,7 +33,7 @@ void PaintBox::present(const Bitmap24& face) {
     // The new face goes to a second bitmap; rows equal to the last face's need no work.
     if (next_.width() != w || next_.height() != h) next_.setSize(w, h);
     if (face.isEmpty()) {
-        next_.fill(3, 2, 1);
+        next_.fill(kKeyBytes[0], kKeyBytes[1], kKeyBytes[2]);
     } else {
         stretchNearest(face, next_, 0, 0, w, h);
     }
@@ -55,7 +55,7 @@ void PaintBox::present(const Bitmap24& face) {
                 if (first < 0) first = x;
                 last = x;
             }
-            const uint8_t isHole = p[0] == 3 && p[1] == 2 && p[2] == 1;
+            const uint8_t isHole = p[0] == kKeyBytes[0] && p[1] == kKeyBytes[1] && p[2] == kKeyBytes[2];
             if (hole[x] != isHole) {
                 hole[x] = isHole;
                 holesChanged = true;

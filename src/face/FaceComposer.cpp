@@ -116,7 +116,6 @@ void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* gl
     // Three simple passes per row instead of one branchy one: the glass is added
     // everywhere first, then box and mask pixels overwrite theirs. The result is the same
     // as testing mask, then box, then glass per pixel.
-    static constexpr uint8_t kKey[3] = {3, 2, 1};  // blue, green, red of the key colour
     const int w = std::min(work.width(), mask.width());
     const int h = std::min(work.height(), mask.height());
     for (int y = 0; y < h; ++y) {
@@ -124,7 +123,7 @@ void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* gl
         if (glass && y < glass->height())
             addCapped(row, glass->row(y), 3 * std::min(w, glass->width()));
         if (box && y < box->height()) overlayNonBlack(row, box->row(y), std::min(w, box->width()), nullptr);
-        overlayNonBlack(row, mask.row(y), w, kKey);
+        overlayNonBlack(row, mask.row(y), w, kKeyBytes);
     }
 }
 
@@ -154,13 +153,12 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
             std::trunc(window.left + window.width / 2 - (W / 2 - x) * (2.0 / 3)));
         columns[static_cast<size_t>(x)] = 3 * std::clamp(sx, 0, maxX);
     }
-    static constexpr uint8_t kKey[3] = {3, 2, 1};  // blue, green, red of the key colour
 #ifdef __SSE2__
     // The key colour's bytes repeated, starting at each of the three byte phases.
     __m128i keys[3];
     for (int phase = 0; phase < 3; ++phase) {
         alignas(16) uint8_t pattern[16];
-        for (int i = 0; i < 16; ++i) pattern[i] = kKey[(phase + i) % 3];
+        for (int i = 0; i < 16; ++i) pattern[i] = kKeyBytes[(phase + i) % 3];
         keys[phase] = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern));
     }
     const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(21846);
@@ -214,7 +212,7 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
             if ((p[0] | p[1] | p[2]) == 0) continue;
             const uint8_t* sp = s + columns[static_cast<size_t>(x)];
             for (int i = 0; i < 3; ++i)
-                if (p[i] != kKey[i]) p[i] = static_cast<uint8_t>((2 * p[i] + sp[i]) / 3);
+                if (p[i] != kKeyBytes[i]) p[i] = static_cast<uint8_t>((2 * p[i] + sp[i]) / 3);
         }
     }
 }

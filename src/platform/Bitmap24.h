@@ -59,3 +59,5 @@ constexpr uint32_t colourValue(int red, int green, int blue) {
 
 // The clock window's key colour: every pixel of this value is a hole in the window.
 constexpr uint32_t kKeyColour = colourValue(1, 2, 3);  // 197121
+// The key colour as a pixel holds it in a row: blue, green, red.
+constexpr uint8_t kKeyBytes[3] = {3, 2, 1};

@@ -14,19 +14,18 @@
 namespace {
 // The sound library and the forty libraries it pulls in (decoders, sound servers, Wayland)
 // are loaded at the first bell, not at start-up: a clock that never rings never pays for them.
+// Every function the player calls is named once below: its member and the library's symbol.
+#define SDL_API_FUNCTIONS(X)                                                                  \
+    X(SetHint, SDL_SetHint) X(WasInit, SDL_WasInit) X(InitSubSystem, SDL_InitSubSystem)         \
+    X(QuitSubSystem, SDL_QuitSubSystem) X(RWFromFile, SDL_RWFromFile) X(OpenAudio, Mix_OpenAudio) \
+    X(AllocateChannels, Mix_AllocateChannels) X(CloseAudio, Mix_CloseAudio)                     \
+    X(FreeChunk, Mix_FreeChunk) X(LoadWAV_RW, Mix_LoadWAV_RW)                                   \
+    X(PlayChannelTimed, Mix_PlayChannelTimed) X(Playing, Mix_Playing)
+
 struct SdlApi {
-    decltype(&::SDL_SetHint) SetHint = nullptr;
-    decltype(&::SDL_WasInit) WasInit = nullptr;
-    decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
-    decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
-    decltype(&::SDL_RWFromFile) RWFromFile = nullptr;
-    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-    decltype(&::Mix_Playing) Playing = nullptr;
+#define SDL_API_MEMBER(member, symbol) decltype(&::symbol) member = nullptr;
+    SDL_API_FUNCTIONS(SDL_API_MEMBER)
+#undef SDL_API_MEMBER
 };
 
 // Null when the library is not installed (the desktop bell rings instead). Loaded once and
@@ -41,18 +40,9 @@ const SdlApi* sdlApi() {
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
             complete = complete && fn;
         };
-        bind(a.SetHint, "SDL_SetHint");
-        bind(a.WasInit, "SDL_WasInit");
-        bind(a.InitSubSystem, "SDL_InitSubSystem");
-        bind(a.QuitSubSystem, "SDL_QuitSubSystem");
-        bind(a.RWFromFile, "SDL_RWFromFile");
-        bind(a.OpenAudio, "Mix_OpenAudio");
-        bind(a.AllocateChannels, "Mix_AllocateChannels");
-        bind(a.CloseAudio, "Mix_CloseAudio");
-        bind(a.FreeChunk, "Mix_FreeChunk");
-        bind(a.LoadWAV_RW, "Mix_LoadWAV_RW");
-        bind(a.PlayChannelTimed, "Mix_PlayChannelTimed");
-        bind(a.Playing, "Mix_Playing");
+#define SDL_API_BIND(member, symbol) bind(a.member, #symbol);
+        SDL_API_FUNCTIONS(SDL_API_BIND)
+#undef SDL_API_BIND
         return complete ? &a : nullptr;
     }();
     return api;

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/ImageDecode.h"
+#include "skins/LayerAnimation.h"
 #include "skins/MaskLoader.h"
 
 SkinLoaderStats& skinLoaderStats() {
@@ -46,11 +47,8 @@ bool LoadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCa
 }
 
 int ChooseFaceInterval(const QString& skinFolder) {
-    static const char* const kFrames[] = {"points_0001.bmp", "points_0001.jpg", "glass_0001.bmp",
-                                          "glass_0001.jpg",  "mech_0001.bmp",   "mech_0001.jpg",
-                                          "box_0001.bmp",    "box_0001.jpg"};
-    for (const char* frame : kFrames)
-        if (Files::existsNoCase(skinFolder, QString::fromLatin1(frame))) return 200;
+    for (int l = 0; l < kSkinLayerCount; ++l)
+        if (layerAnimates(skinFolder, static_cast<SkinLayer>(l))) return 200;
     return 1000;
 }
 
