@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "app/TForm1.h"
+#include "ui/ClockWindow.h"
 #include "skins/LayerAnimation.h"
 #include "skins/SkinImages.h"
 
@@ -52,7 +52,7 @@ void BM_SwitchToAnimatedSkin(benchmark::State& state) {
     ClockServices services;
     services.programFolder = kAssets;
     services.sound = &sound;
-    TForm1 form(services);
+    ClockWindow form(services);
     form.ProgramFolder = kAssets;
     form.SkinFolder = kAssets;
     form.PopupMenu1Popup();

@@ -2,8 +2,8 @@
 #include <exception>
 #include <memory>
 
-#include "app/AppIcons.h"
-#include "app/TForm1.h"
+#include "ui/AppIcons.h"
+#include "ui/ClockWindow.h"
 #include "platform/Dialogs.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     int status = 0;
     try {
-        auto form = std::make_unique<TForm1>();
+        auto form = std::make_unique<ClockWindow>();
         form->FormCreate();
         status = QApplication::exec();
         form.reset();

@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "app/AppIcons.h"
+#include "ui/AppIcons.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
-#include "app/OptionMenu.h"
-#include "info/LifeStatistics.h"
-#include "info/PageControl.h"
-#include "info/TForm3.h"
+#include "ui/OptionMenu.h"
+#include "statistics/LifeStatistics.h"
+#include "ui/TabStrip.h"
+#include "ui/InfoWindow.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -17,7 +17,7 @@ struct Fixture {
     ClockOptions options;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
     OptionMenu menu{&owner};
-    TForm3 form{&owner, &options, &clock};
+    InfoWindow form{&owner, &options, &clock};
     Fixture(bool shown) {
         form.OptionMenu = &menu;
         form.Timer1.setEnabled(false);

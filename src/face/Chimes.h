@@ -2,7 +2,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
 #include "platform/SoundPlayer.h"
 
 // Whether the elapsed world time is on a multiple of the chosen interval. Minute intervals

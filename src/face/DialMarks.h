@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
 #include "face/HandPalette.h"
 #include "face/Hands.h"
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
+#include "face/DialRect.h"
 #include "face/WorldTime.h"
 #include "platform/Bitmap24.h"
 #include "platform/Clock.h"
@@ -12,12 +13,6 @@
 
 class TextFitCache;
 
-// The dial rectangle in mask pixels; all four 0 means the whole image.
-struct DialRect {
-    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool isZero() const { return Left == 0 && Top == 0 && Right == 0 && Bottom == 0; }
-    bool operator==(const DialRect&) const = default;
-};
 
 // What one face tick reads. Layer pointers are null for absent layers.
 struct FaceInputs {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
 #include "platform/Random.h"
 
 // The six colours of hands and marks, as colour values red + 256*green + 65536*blue.

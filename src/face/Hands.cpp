@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "face/FaceComposer.h"
+#include "face/DialRect.h"
 #include "platform/Canvas.h"
 
 void dialCentre(const DialRect& d, int faceWidth, int faceHeight, int& x, int& y) {

@@ -1,10 +1,11 @@
 #pragma once
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
 #include "face/HandPalette.h"
 #include "face/WorldTime.h"
 
+#include "face/DialRect.h"
+
 class Canvas;
-struct DialRect;
 
 // Centre, radius and hand lengths of a face, in face pixels.
 struct FaceGeometry {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
 #include "platform/Clock.h"
 
 // Day number of a date: every fourth year a leap year, century years included.

@@ -4,10 +4,10 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 
-#include "app/MenuLayout.h"
-#include "app/OptionMenu.h"
+#include "options/OptionLayout.h"
 #include "lang/LanguageKeys.h"
 
 LanguageLookup builtInTexts() {
@@ -15,11 +15,16 @@ LanguageLookup builtInTexts() {
 }
 
 namespace {
-QAction* menuTarget(OptionMenu* menu, const LanguageKey& row) {
-    if (row.subIndex < 0) return menu->topLevelAction(row.menuIndex);
-    const auto& top = optionMenuLayout();
-    if (row.menuIndex >= static_cast<int>(top.size())) return nullptr;
-    return menu->submenuAction(QString::fromLatin1(top[static_cast<size_t>(row.menuIndex)].name), row.subIndex);
+QAction* actionAt(const QMenu* menu, int index) {
+    const QList<QAction*> actions = menu ? menu->actions() : QList<QAction*>{};
+    return index >= 0 && index < actions.size() ? actions[index] : nullptr;
+}
+
+// Positions count separators, as in the layout table the menu is built from.
+QAction* menuTarget(QMenu* menu, const LanguageKey& row) {
+    QAction* top = actionAt(menu, row.menuIndex);
+    if (row.subIndex < 0 || !top) return top;
+    return actionAt(top->menu(), row.subIndex);
 }
 }  // namespace
 
@@ -52,7 +57,7 @@ bool setControlCaption(QWidget* root, const QString& name, const QString& text) 
     return false;
 }
 
-void applyLanguage(const LanguageLookup& read, OptionMenu* menu, QWidget* infoWindow) {
+void applyLanguage(const LanguageLookup& read, QMenu* menu, QWidget* infoWindow) {
     for (const LanguageKey& row : languageKeyTable()) {
         const QString text =
             read(QString::fromLatin1(row.section), QString::fromLatin1(row.key), row.defaultText());

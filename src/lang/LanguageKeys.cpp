@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/MenuLayout.h"
+#include "options/OptionLayout.h"
 
 namespace {
 // Rows in the order a language is applied. Page1/rb14 appears twice on purpose: the same

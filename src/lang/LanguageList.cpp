@@ -7,7 +7,7 @@
 #include "lang/LanguageApplier.h"
 #include "lang/LanguageFile.h"
 
-void LanguageList::setTargets(OptionMenu* menu, QWidget* infoWindow) {
+void LanguageList::setTargets(QMenu* menu, QWidget* infoWindow) {
     menu_ = menu;
     info_ = infoWindow;
     if (combo_) QObject::disconnect(combo_, nullptr, nullptr, nullptr);

@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
 
-class OptionMenu;
+class QMenu;
 class QWidget;
 
 // The language list: entry 0 "English (Default)" for the built-in texts, then one entry
@@ -20,7 +20,7 @@ public:
 
     // Where texts go; CBLang is looked up by name inside the information window and
     // its picks are routed to CBLangClick.
-    void setTargets(OptionMenu* menu, QWidget* infoWindow);
+    void setTargets(QMenu* menu, QWidget* infoWindow);
 
     // Lists the language files and applies the stored choice (Options.LanguageIndex).
     void FindLanguageFiles(const QString& programFolder);
@@ -38,7 +38,7 @@ private:
     void showInList();
 
     ClockOptions& options_;
-    OptionMenu* menu_ = nullptr;
+    QMenu* menu_ = nullptr;
     QPointer<QWidget> info_;
     QPointer<QComboBox> combo_;
     QStringList entries_{defaultEntry()};

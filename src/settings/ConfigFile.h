@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
 #include "platform/Clock.h"
 
 // ".orv" files: the start of world's time, date-only, the units and the three pickers in

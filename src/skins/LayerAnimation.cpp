@@ -37,3 +37,9 @@ void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, st
         LoadSkinImage(frameName(skinFolder, layer, 0), slot, cache);
     }
 }
+
+int ChooseFaceInterval(const QString& skinFolder) {
+    for (int l = 0; l < kSkinLayerCount; ++l)
+        if (layerAnimates(skinFolder, static_cast<SkinLayer>(l))) return 200;
+    return 1000;
+}

@@ -23,3 +23,7 @@ bool layerAnimates(const QString& skinFolder, SkinLayer layer);
 
 // One frame step of a layer: the next frame, or frame 0000 when the sequence has ended.
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, std::unique_ptr<Bitmap24>& slot);
+
+// The face timer's interval for a skin folder: 200 ms when any layer has a frame 0001
+// (".bmp" or ".jpg"), else 1000 ms. Frame 0000 alone counts as still.
+int ChooseFaceInterval(const QString& skinFolder);

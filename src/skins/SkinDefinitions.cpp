@@ -1,6 +1,6 @@
 #include "skins/SkinDefinitions.h"
 
-#include "app/MenuLayout.h"
+#include "options/OptionLayout.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-#include "app/ClockOptions.h"
-#include "face/FaceComposer.h"
+#include "options/ClockOptions.h"
+#include "face/DialRect.h"
 
 // Reads the skin's preferred options and dial rectangle from "Defs.ini" in the skin
 // folder (any letter case). A missing key or a non-number gives the key's default; a list

@@ -2,7 +2,6 @@
 
 #include "platform/Files.h"
 #include "platform/ImageDecode.h"
-#include "skins/LayerAnimation.h"
 #include "skins/MaskLoader.h"
 
 SkinLoaderStats& skinLoaderStats() {
@@ -44,12 +43,6 @@ bool LoadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCa
     }
     cache.add(name, slot.get());
     return true;
-}
-
-int ChooseFaceInterval(const QString& skinFolder) {
-    for (int l = 0; l < kSkinLayerCount; ++l)
-        if (layerAnimates(skinFolder, static_cast<SkinLayer>(l))) return 200;
-    return 1000;
 }
 
 bool loadMask(const QString& skinFolder, Bitmap24& mask) {

@@ -21,7 +21,3 @@ bool loadSkinFrameFile(const QString& name, Bitmap24& out);
 // Loads one frame into a layer's slot through the cache. True: the slot holds the frame.
 // False: no such frame, the slot is empty (null).
 bool LoadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCache& cache);
-
-// The face timer's interval for a skin folder: 200 ms when any layer has a frame 0001
-// (".bmp" or ".jpg"), else 1000 ms. Frame 0000 alone counts as still.
-int ChooseFaceInterval(const QString& skinFolder);

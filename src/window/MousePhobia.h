@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
 #include "platform/WindowPort.h"
 
 namespace window {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ClockOptions.h"
+#include "options/ClockOptions.h"
 #include "platform/Timer.h"
 #include "platform/WindowPort.h"
 

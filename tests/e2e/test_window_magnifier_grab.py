@@ -1,5 +1,5 @@
 """The picture behind the clock on a real X server, without and with a compositing manager:
-the window-behaviour unit tests that need one run under an Xvfb of their own."""
+the clock-window unit tests that need one run under an Xvfb of their own."""
 import os
 import subprocess
 import time
@@ -9,7 +9,7 @@ from harness import Session, check, program_from_argv
 
 def main():
     program = program_from_argv()
-    tests = os.path.join(os.path.dirname(program), "tests", "test_window")
+    tests = os.path.join(os.path.dirname(program), "tests", "test_ui")
     check(os.path.exists(tests), f"no {tests}")
     for compositing in (False, True):
         with Session(program) as s:

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/TForm1.h"
-#include "info/TForm3.h"
+#include "ui/ClockWindow.h"
+#include "ui/InfoWindow.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/RegistryStore.h"
@@ -40,7 +40,7 @@ bool copyTree(const QString& from, const QString& to) {
     return true;
 }
 
-QAction* skinEntry(TForm1& form, const QString& caption) {
+QAction* skinEntry(ClockWindow& form, const QString& caption) {
     QMenu* skins = form.PopupMenu1()->submenu(QStringLiteral("Skin1"));
     if (!skins) return nullptr;
     for (QAction* a : skins->actions())
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 
     int64_t skinSwitches = 0;
     {
-        TForm1 form(services);
+        ClockWindow form(services);
         form.FormCreate();
         form.PopupMenu1Popup();
         QAction* orrery = skinEntry(form, QStringLiteral("Orrery"));

@@ -7,13 +7,13 @@
 #include <QSet>
 
 #include "InfoStandIn.h"
-#include "app/MenuLayout.h"
-#include "app/OptionMenu.h"
+#include "options/OptionLayout.h"
+#include "LayoutMenu.h"
 #include "lang/LanguageApplier.h"
 #include "lang/LanguageKeys.h"
 
 namespace {
-QString menuCaption(OptionMenu& menu, const QString& name) {
+QString menuCaption(const LayoutMenu& menu, const QString& name) {
     QAction* a = menu.action(name);
     return a ? a->text() : QStringLiteral("<missing %1>").arg(name);
 }
@@ -29,7 +29,7 @@ QString controlCaption(QWidget* root, const QString& name) {
     return QStringLiteral("<no caption %1>").arg(name);
 }
 
-QString captionOf(OptionMenu& menu, QWidget* root, const LanguageKey& row) {
+QString captionOf(const LayoutMenu& menu, QWidget* root, const LanguageKey& row) {
     const QString name = QString::fromLatin1(row.target);
     return row.isMenuTarget() ? menuCaption(menu, name) : controlCaption(root, name);
 }
@@ -44,8 +44,7 @@ LanguageLookup fileOf(QHash<QString, QString> values) {
 }
 
 struct KeyTableTest : ::testing::Test {
-    QWidget owner;
-    OptionMenu menu{&owner};
+    LayoutMenu menu;
     InfoStandIn info;
 };
 }  // namespace
@@ -81,20 +80,20 @@ TEST(KeyTableData, KeysAreUniqueExceptTheSharedPeriodLabel) {
 TEST_F(KeyTableTest, EveryTargetIsReachedAndSwitchingBackRestoresEveryBuiltInText) {
     applyLanguage(
         [](const QString& s, const QString& k, const QString&) { return QStringLiteral("T:%1/%2").arg(s, k); },
-        &menu, info.root.get());
+        &menu.root, info.root.get());
     for (const LanguageKey& row : languageKeyTable())
         EXPECT_EQ(captionOf(menu, info.root.get(), row), QStringLiteral("T:%1/%2").arg(row.section, row.key))
             << row.target;
     // rb14 titles both the radio button and the picker's label.
     EXPECT_EQ(controlCaption(info.root.get(), QStringLiteral("Label151")), QStringLiteral("T:Page1/rb14"));
 
-    applyLanguage(builtInTexts(), &menu, info.root.get());
+    applyLanguage(builtInTexts(), &menu.root, info.root.get());
     for (const LanguageKey& row : languageKeyTable())
         EXPECT_EQ(captionOf(menu, info.root.get(), row), row.defaultText()) << row.target;
 }
 
 TEST_F(KeyTableTest, BuiltInTextsReplaceTheInitialCaptions) {
-    applyLanguage(builtInTexts(), &menu, info.root.get());
+    applyLanguage(builtInTexts(), &menu.root, info.root.get());
     const struct {
         const char* name;
         const char* text;
@@ -132,13 +131,13 @@ TEST_F(KeyTableTest, BuiltInTextsReplaceTheInitialCaptions) {
 }
 
 TEST_F(KeyTableTest, TextsWithoutKeysStayAsTheyAre) {
-    applyLanguage([](const QString&, const QString&, const QString&) { return QStringLiteral("Translated"); }, &menu,
+    applyLanguage([](const QString&, const QString&, const QString&) { return QStringLiteral("Translated"); }, &menu.root,
                   info.root.get());
     for (const char* name : {"N101", "N901", "Auto1", "Magnifyer1", "N502", "N2001", "Default1"})
         EXPECT_NE(menuCaption(menu, name), QStringLiteral("Translated")) << name;
     EXPECT_EQ(menuCaption(menu, "N301"), QStringLiteral("30%"));
     EXPECT_EQ(menuCaption(menu, "N1001"), QStringLiteral("100%"));
-    for (QAction* a : menu.menu()->actions()) {
+    for (QAction* a : menu.root.actions()) {
         if (a->isSeparator()) {
             EXPECT_TRUE(a->text().isEmpty());
         }
@@ -150,7 +149,7 @@ TEST_F(KeyTableTest, TextsWithoutKeysStayAsTheyAre) {
 }
 
 TEST_F(KeyTableTest, AFileWithOnlyExitChangesOnlyExit) {
-    applyLanguage(fileOf({{QStringLiteral("menu/EXIT"), QStringLiteral("Beenden")}}), &menu, info.root.get());
+    applyLanguage(fileOf({{QStringLiteral("menu/EXIT"), QStringLiteral("Beenden")}}), &menu.root, info.root.get());
     for (const LanguageKey& row : languageKeyTable()) {
         const bool isExit = QLatin1String(row.target) == QLatin1String("Exit1");
         EXPECT_EQ(captionOf(menu, info.root.get(), row), isExit ? QStringLiteral("Beenden") : row.defaultText())
@@ -160,7 +159,7 @@ TEST_F(KeyTableTest, AFileWithOnlyExitChangesOnlyExit) {
 
 TEST_F(KeyTableTest, AnEmptyValueGivesAnEmptyCaptionAndMissingTargetsAreSkipped) {
     applyLanguage(fileOf({{QStringLiteral("Main/bbtn1"), QString()}, {QStringLiteral("Menu/Zoom"), QString()}}),
-                  &menu, nullptr);
+                  &menu.root, nullptr);
     EXPECT_EQ(menuCaption(menu, "Zoom1"), QString());
     applyLanguage(fileOf({{QStringLiteral("Main/bbtn1"), QString()}}), nullptr, info.root.get());
     EXPECT_EQ(controlCaption(info.root.get(), "BitBtn1"), QString());

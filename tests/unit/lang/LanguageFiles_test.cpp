@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "InfoStandIn.h"
-#include "app/OptionMenu.h"
+#include "LayoutMenu.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageKeys.h"
 #include "lang/LanguageList.h"
@@ -16,13 +16,12 @@
 namespace {
 struct LanguageFilesTest : ::testing::Test {
     QTemporaryDir folder;
-    QWidget owner;
-    OptionMenu menu{&owner};
+    LayoutMenu menu;
     InfoStandIn info;
     ClockOptions options;
     LanguageList list{options};
 
-    void SetUp() override { list.setTargets(&menu, info.root.get()); }
+    void SetUp() override { list.setTargets(&menu.root, info.root.get()); }
     QString path(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
     void write(const QString& name, const QByteArray& bytes) const {
         QFile f(path(name));

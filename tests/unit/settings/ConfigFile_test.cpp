@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/TForm1.h"
-#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "settings/ConfigFile.h"
 
@@ -92,37 +90,6 @@ TEST(ConfigFile, DatesFollowTheLocale) {
     ConfigFile::open(path, o, kNow, kUS);
     EXPECT_EQ(o.Birthday, kNow);
     EXPECT_EQ(o.LastPeriod, (LocalDateTime{1975, 3, 14, 20, 30, 0}));
-}
-
-TEST(ConfigFile, MenuCommandsGoThroughTheDialogs) {
-    QTemporaryDir dir;
-    const QString path = dir.path() + "/round.orv";
-    QStringList asked;
-    QString answer;
-    Dialogs::setFileHook([&](bool save) {
-        asked << (save ? "save" : "open");
-        return answer;
-    });
-    ClockServices s;
-    MemoryRegistryStore store;
-    FixedClock clock(kNow);
-    s.registry = &store;
-    s.clock = &clock;
-    TForm1 form(s);
-
-    form.Options.WorldTimeStart = 11;
-    answer.clear();  // cancelled: no file at all
-    form.clickMenu("SaveSettings1");
-    EXPECT_FALSE(QFile::exists(path));
-    answer = path;
-    form.clickMenu("SaveSettings1");
-    ASSERT_TRUE(QFile::exists(path));
-
-    form.Options.WorldTimeStart = 3;
-    form.clickMenu("OpenSettings1");
-    EXPECT_EQ(form.Options.WorldTimeStart, 11);
-    EXPECT_EQ(asked, (QStringList{"save", "save", "open"}));
-    Dialogs::setFileHook(nullptr);
 }
 
 TEST(ConfigFile, ReadOnlyFileIsLeftAlone) {

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "SkinFixtures.h"
-#include "app/MenuLayout.h"
+#include "options/OptionLayout.h"
 #include "face/Hands.h"
 #include "skins/LayerAnimation.h"
 #include "skins/SkinDefinitions.h"

@@ -7,6 +7,7 @@
 #include "platform/ImageDecode.h"
 #include "skins/ImageCache.h"
 #include "skins/MaskLoader.h"
+#include "skins/LayerAnimation.h"
 #include "skins/SkinImages.h"
 
 using namespace fixtures;

@@ -1,0 +1,137 @@
+#include "ui/FaceView.h"
+
+#include <QBitmap>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/Canvas.h"
+
+FaceView::FaceView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PaintBox1"));
+    // Opaque: nothing erases the window behind the face.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+}
+
+void FaceView::present(const Bitmap24& face) {
+    const int w = width(), h = height();
+    bool resized = false;
+    if (presented_.width() != w || presented_.height() != h || frame_.size() != QSize(w, h)) {
+        presented_.setSize(w, h);
+        frame_ = QImage(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+        frame_.fill(0u);
+        holes_.assign(static_cast<size_t>(w) * h, 0);
+        shapeBuilt_ = false;
+        resized = true;
+    }
+    // The new face goes to a second bitmap; rows equal to the last face's need no work.
+    if (next_.width() != w || next_.height() != h) next_.setSize(w, h);
+    if (face.isEmpty()) {
+        next_.fill(kKeyBytes[0], kKeyBytes[1], kKeyBytes[2]);
+    } else {
+        stretchNearest(face, next_, 0, 0, w, h);
+    }
+    // Changed rows only: the 32-bit copy that is painted without a format conversion, the
+    // holes, and the rectangle that changed, so only that is repainted.
+    bool holesChanged = false;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    const size_t rowBytes = 3 * static_cast<size_t>(w);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* p = next_.row(y);
+        if (!resized && std::memcmp(p, presented_.row(y), rowBytes) == 0) continue;
+        auto* out = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
+        uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x, p += 3) {
+            const uint32_t v = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+            if (out[x] != v) {
+                out[x] = v;
+                if (first < 0) first = x;
+                last = x;
+            }
+            const uint8_t isHole = p[0] == kKeyBytes[0] && p[1] == kKeyBytes[1] && p[2] == kKeyBytes[2];
+            if (hole[x] != isHole) {
+                hole[x] = isHole;
+                holesChanged = true;
+            }
+        }
+        if (first >= 0) {
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last);
+            if (y0 > y) y0 = y;
+            y1 = y;
+        }
+    }
+    std::swap(presented_, next_);
+    if (holesChanged || !shapeBuilt_) updateShape();
+    if (resized)
+        update();
+    else if (x1 >= 0)
+        update(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+}
+
+void FaceView::updateShape() {
+    const int w = presented_.width(), h = presented_.height();
+    QImage bits(w, h, QImage::Format_MonoLSB);
+    bits.setColor(0, qRgb(255, 255, 255));
+    bits.setColor(1, qRgb(0, 0, 0));
+    bits.fill(0);
+    for (int y = 0; y < h; ++y) {
+        uchar* line = bits.scanLine(y);
+        const uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x)
+            if (!hole[x]) line[x >> 3] |= static_cast<uchar>(1u << (x & 7));
+    }
+    // Set bits (colour 1) are the visible part of the window.
+    shape_ = QRegion(QBitmap::fromImage(bits));
+    shapeBuilt_ = true;
+    ++shapeRebuilds_;
+    if (QWidget* top = window()) {
+        if (shape_.isEmpty())
+            top->setMask(QRegion(0, 0, 1, 1));  // an empty mask would mean "no mask"
+        else
+            top->setMask(shape_.translated(pos()));
+    }
+}
+
+void FaceView::paintEvent(QPaintEvent* e) {
+    QPainter painter(this);
+    if (presented_.isEmpty()) {
+        painter.fillRect(rect(), Canvas::toQColor(kKeyColour));
+        return;
+    }
+    // The same pixel format as the backing store: a plain copy of the exposed part. Copied
+    // in bands of rows, because Qt hands a taller copy to its worker threads, and waking
+    // them costs more than the copy of a clock face.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect r = e->rect();
+    constexpr int kBand = 64;
+    for (int top = r.top(); top <= r.bottom(); top += kBand) {
+        const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
+        painter.drawImage(band, frame_, band);
+    }
+}
+
+void FaceView::mousePressEvent(QMouseEvent* e) {
+    if (onMouseDown) onMouseDown(e);
+    QWidget::mousePressEvent(e);
+}
+void FaceView::mouseMoveEvent(QMouseEvent* e) {
+    if (onMouseMove) onMouseMove(e);
+}
+void FaceView::mouseReleaseEvent(QMouseEvent* e) {
+    if (onMouseUp) onMouseUp(e);
+    QWidget::mouseReleaseEvent(e);
+}
+void FaceView::enterEvent(QEnterEvent*) {
+    if (onMouseEnter) onMouseEnter();
+}
+void FaceView::leaveEvent(QEvent*) {
+    if (onMouseLeave) onMouseLeave();
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/Bitmap24.h"
+
+// PaintBox1: covers the clock window and shows the composed face, stretched without
+// blending. Pixels of the key colour become holes in the window; the window's shape is
+// rebuilt only when the pattern of holes changes.
+class FaceView : public QWidget {
+    Q_OBJECT
+public:
+    explicit FaceView(QWidget* parent);
+
+    void present(const Bitmap24& face);
+    const Bitmap24& presented() const { return presented_; }
+    const QRegion& shape() const { return shape_; }
+    int shapeRebuilds() const { return shapeRebuilds_; }
+
+    std::function<void(QMouseEvent*)> onMouseDown, onMouseMove, onMouseUp;
+    std::function<void()> onMouseEnter, onMouseLeave;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    void updateShape();
+
+    Bitmap24 presented_;
+    Bitmap24 next_;               // the face being presented, compared with the last one
+    QImage frame_;                // the presented face in the backing store's 32-bit form
+    std::vector<uint8_t> holes_;  // one byte per presented pixel: 1 for a hole
+    bool shapeBuilt_ = false;
+    QRegion shape_;
+    int shapeRebuilds_ = 0;
+};

@@ -1,0 +1,79 @@
+#include "ui/OptionMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+OptionMenu::OptionMenu(QWidget* owner) : QObject(owner), menu_(new QMenu(owner)) {
+    menu_->setObjectName(QStringLiteral("PopupMenu1"));
+    addEntries(menu_, optionMenuLayout(), owner);
+    if (QAction* is1 = action(QStringLiteral("IS1"))) menu_->setDefaultAction(is1);
+    connect(menu_, &QMenu::aboutToShow, this, [this] {
+        if (onAboutToShow) onAboutToShow();
+    });
+}
+
+OptionMenu::~OptionMenu() = default;
+
+void OptionMenu::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, QWidget* owner) {
+    int position = 0;
+    for (const MenuEntry& e : entries) {
+        QAction* a = nullptr;
+        if (e.kind == MenuKind::Separator) {
+            a = menu->addSeparator();
+        } else if (e.kind == MenuKind::Submenu) {
+            QMenu* sub = menu->addMenu(QString::fromUtf8(e.caption));
+            sub->setObjectName(QString::fromLatin1(e.name));
+            submenus_.insert(QString::fromLatin1(e.name), sub);
+            a = sub->menuAction();
+            addEntries(sub, e.children, owner);
+        } else {
+            a = menu->addAction(QString::fromUtf8(e.caption));
+            a->setCheckable(e.kind == MenuKind::Toggle || e.kind == MenuKind::GroupItem);
+            a->setChecked(e.checkedAtCreation);
+            connect(a, &QAction::triggered, this, [this, a] {
+                if (const MenuEntry* entry = entries_.value(a, nullptr); entry && onClick)
+                    onClick(*entry, a);
+            });
+        }
+        a->setObjectName(QString::fromLatin1(e.name));
+        actions_.insert(QString::fromLatin1(e.name), a);
+        entries_.insert(a, &e);
+        positions_.insert(a, position++);
+    }
+    // Ctrl+O and Ctrl+S work while the clock window has the focus.
+    if (QAction* open = actions_.value(QStringLiteral("OpenSettings1")); open && open->shortcut().isEmpty()) {
+        open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+        open->setShortcutContext(Qt::WindowShortcut);
+        owner->addAction(open);
+    }
+    if (QAction* save = actions_.value(QStringLiteral("SaveSettings1")); save && save->shortcut().isEmpty()) {
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        save->setShortcutContext(Qt::WindowShortcut);
+        owner->addAction(save);
+    }
+}
+
+QAction* OptionMenu::topLevelAction(int index) const {
+    const auto list = menu_->actions();
+    return index >= 0 && index < list.size() ? list[index] : nullptr;
+}
+
+QAction* OptionMenu::submenuAction(const QString& submenuName, int index) const {
+    QMenu* sub = submenu(submenuName);
+    if (!sub) return nullptr;
+    const auto list = sub->actions();
+    return index >= 0 && index < list.size() ? list[index] : nullptr;
+}
+
+void OptionMenu::syncFrom(const ClockOptions& options) {
+    for (auto it = entries_.constBegin(); it != entries_.constEnd(); ++it) {
+        QAction* a = const_cast<QAction*>(it.key());
+        const MenuEntry* e = it.value();
+        if (e->kind == MenuKind::Toggle) {
+            a->setChecked(flagValue(options, e->flag));
+        } else if (e->kind == MenuKind::GroupItem && e->group != OptionGroup::Skin) {
+            a->setChecked(positions_.value(a, -1) == groupValue(options, e->group));
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "options/ClockOptions.h"
+#include "options/OptionLayout.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// PopupMenu1, built from the layout table. It is a view of ClockOptions: syncFrom()
+// sets every check mark from the options, and a click reports the entry to the owner,
+// which changes the options and syncs again.
+class OptionMenu : public QObject {
+    Q_OBJECT
+public:
+    explicit OptionMenu(QWidget* owner);
+    ~OptionMenu() override;
+
+    QMenu* menu() const { return menu_; }
+    QAction* action(const QString& name) const { return actions_.value(name, nullptr); }
+    QMenu* submenu(const QString& name) const { return submenus_.value(name, nullptr); }
+    // Top-level item i (0..29), separators counted.
+    QAction* topLevelAction(int index) const;
+    // Item `index` of a submenu, separators counted; null outside it.
+    QAction* submenuAction(const QString& submenuName, int index) const;
+
+    // Check marks follow the options (the Skin group is left to the skin code).
+    void syncFrom(const ClockOptions& options);
+
+    // Called with the entry's layout row and its action when the user picks it.
+    std::function<void(const MenuEntry&, QAction*)> onClick;
+    // Called each time the menu is about to open (before it is shown).
+    std::function<void()> onAboutToShow;
+
+    const MenuEntry* entryOf(const QAction* action) const { return entries_.value(action, nullptr); }
+    // Index of an entry inside its parent menu, separators counted; -1 when unknown.
+    int positionOf(const QAction* action) const { return positions_.value(action, -1); }
+
+private:
+    void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, QWidget* owner);
+
+    QMenu* menu_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> submenus_;
+    QHash<const QAction*, const MenuEntry*> entries_;
+    QHash<const QAction*, int> positions_;  // index inside the parent menu, separators counted
+};

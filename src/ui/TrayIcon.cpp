@@ -1,0 +1,35 @@
+#include "ui/TrayIcon.h"
+
+#include <QCursor>
+
+#include "ui/AppIcons.h"
+
+ClockTrayIcon::ClockTrayIcon(QObject* owner) : QObject(owner), icon_(new QSystemTrayIcon(this)) {
+    icon_->setObjectName(QStringLiteral("ClockTrayIcon"));
+    icon_->setToolTip(QStringLiteral("Orvanta 2007"));
+    // The sundial, not animated; the hued faces of the list are not used here.
+    icon_->setIcon(QIcon(QPixmap::fromImage(AppIcons::ImageList1()[AppIcons::kSundialImage])));
+    // No context menu of Qt's own: the right button opens the option menu ourselves,
+    // so that its open handler runs as for a right click on the clock.
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason r) { activated(r, QCursor::pos()); });
+    icon_->show();
+}
+
+ClockTrayIcon::~ClockTrayIcon() { icon_->hide(); }
+
+void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason, QPoint cursor) {
+    switch (reason) {
+        case QSystemTrayIcon::Trigger:
+            if (onClick) onClick();
+            break;
+        case QSystemTrayIcon::Context:
+            if (onMouseDown) onMouseDown(Qt::RightButton, cursor);
+            break;
+        case QSystemTrayIcon::MiddleClick:
+            if (onMouseDown) onMouseDown(Qt::MiddleButton, cursor);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "ui/ClockWindow.h"
+#include "platform/ScreenSource.h"
+
+// Runs on a real X server only (tests/e2e/test_window_magnifier_grab.py starts one);
+// the offscreen platform has no screen to copy.
+namespace {
+void pump(int ms) {
+    for (int i = 0; i < ms / 10; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+// Pixels of the picture inside `r` that are not the plain desktop of the test server.
+int notDesktop(const Bitmap24& image, const WindowRect& r, uint32_t desktop) {
+    int n = 0;
+    for (int y = std::max(0, r.top); y < std::min(image.height(), r.bottom()); ++y)
+        for (int x = std::max(0, r.left); x < std::min(image.width(), r.right()); ++x)
+            n += image.pixel(x, y) != desktop;
+    return n;
+}
+}  // namespace
+
+TEST(BehindClockOnX11, TheClockNeverAppearsBehindItself) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    // The test server's desktop is one colour (white, or a compositing manager's grey).
+    QtScreenSource source;
+    const QImage corner = source.grab(QRect(0, 0, 1, 1));
+    ASSERT_FALSE(corner.isNull());
+    const QRgb c = corner.pixel(0, 0);
+    const uint32_t desktop = colourValue(qRed(c), qGreen(c), qBlue(c));
+    ASSERT_NE(desktop, colourValue(0, 0, 0));
+
+    QTemporaryDir folder;  // no skin: a black square clock
+    MemoryRegistryStore settings;  // no information window over the plain desktop
+    settings.writeInteger("InfoSet", 0);
+    settings.writeInteger("Main25", 0);
+    ClockServices services;
+    services.programFolder = folder.path();
+    services.registry = &settings;
+    ClockWindow form(services);
+    form.Options.Magnifyer = true;
+    form.FormCreate();
+    pump(500);
+    ASSERT_TRUE(form.isVisible());
+    ASSERT_EQ(form.ScreenImage.width(), QGuiApplication::primaryScreen()->size().width());
+
+    // A drag in steps, each recomposing the face at once, then ticks after a pause.
+    for (int step = 0; step < 15; ++step) {
+        form.move(form.x() + 23, form.y() + 11);
+        form.Timer1Timer();
+        ASSERT_EQ(notDesktop(form.ScreenImage, form.geometry(), desktop), 0) << "step " << step;
+        pump(step % 5 == 0 ? 300 : 20);
+    }
+    // A glide, as a flight makes it, and a hide and show through the tray.
+    form.GlideTo(600, 400);
+    form.Timer1Timer();
+    pump(800);
+    form.Timer1Timer();
+    form.TrayIcon1Click();
+    pump(100);
+    form.TrayIcon1Click();
+    pump(300);
+    form.Timer1Timer();
+    EXPECT_EQ(notDesktop(form.ScreenImage, form.geometry(), desktop), 0)
+        << "the clock's black face got into the picture";
+    // Twice the size: the new part is taken before the clock covers it.
+    form.N2001Click();
+    pump(300);
+    form.Timer1Timer();
+    EXPECT_EQ(notDesktop(form.ScreenImage, form.geometry(), desktop), 0) << "after growing";
+    form.FormDestroy();
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include "options/OptionLayout.h"
+#include "ui/OptionMenu.h"
+#include "ui/ClockWindow.h"
+#include "platform/Dialogs.h"
+
+namespace {
+QStringList names(const QMenu* m) {
+    QStringList out;
+    for (QAction* a : m->actions()) out << a->objectName();
+    return out;
+}
+}  // namespace
+
+TEST(OptionMenu, TopLevelLayoutMatchesTheStoredIndexes) {
+    QWidget owner;
+    OptionMenu menu(&owner);
+    const QStringList expected = {
+        "ransparency1", "Zoom1", "StayonTop1", "MouseTransparent1", "N1", "Skin1", "Date1", "Name1",
+        "N7", "Seconds1", "Arows1", "ShadowedArows1", "ShortArrows1", "hinArrows1", "N8", "Clocks1",
+        "Marks1", "Direction1", "N16", "Sound1", "N3", "Autostart1", "N6", "About1", "N15", "IS1",
+        "OpenSettings1", "SaveSettings1", "N5", "Exit1"};
+    EXPECT_EQ(names(menu.menu()), expected);
+    EXPECT_EQ(menu.menu()->defaultAction(), menu.action("IS1"));
+    EXPECT_EQ(menu.action("OpenSettings1")->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(menu.action("SaveSettings1")->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(menu.action("MouseTransparent1")->text(), "Mousephobia (press Ctrl for fearlessness)");
+
+    // Check marks at creation.
+    for (const char* checked : {"StayonTop1", "Date1", "Name1", "Seconds1", "ShadowedArows1", "Autostart1",
+                                "IS1", "NoTransparent1", "Auto1", "Magnifyer1", "N1001", "Default1",
+                                "Labels1", "Disable1"})
+        EXPECT_TRUE(menu.action(checked)->isChecked()) << checked;
+    for (const char* unchecked : {"MouseTransparent1", "ShortArrows1", "hinArrows1", "Direction1", "N12H",
+                                  "Color1", "SkinNative1"})
+        EXPECT_FALSE(menu.action(unchecked)->isChecked()) << unchecked;
+}
+
+TEST(OptionMenu, SubmenuPositionsCountSeparators) {
+    QWidget owner;
+    OptionMenu menu(&owner);
+    struct Row {
+        const char* submenu;
+        int index;
+        const char* name;
+    };
+    const Row rows[] = {{"ransparency1", 3, "N301"},  {"ransparency1", 11, "Auto1"},
+                        {"ransparency1", 13, "Magnifyer1"}, {"Zoom1", 4, "N2001"},
+                        {"Clocks1", 4, "N9"},          {"Clocks1", 5, "N708H"},
+                        {"Clocks1", 16, "FemalePeriod1"}, {"Marks1", 4, "Quad1"},
+                        {"Marks1", 7, "Labels1"},      {"Sound1", 7, "Every3Hours1"},
+                        {"Sound1", 9, "OnlyMidday1"},  {"Arows1", 5, "White1"},
+                        {"Skin1", 1, "N4"}};
+    for (const Row& r : rows) {
+        QAction* a = menu.submenuAction(r.submenu, r.index);
+        ASSERT_NE(a, nullptr) << r.name;
+        EXPECT_EQ(a->objectName(), r.name);
+    }
+    EXPECT_EQ(groupItemCount(OptionGroup::Clocks), 17);
+    EXPECT_FALSE(isGroupItem(OptionGroup::Clocks, 4));
+    EXPECT_FALSE(isGroupItem(OptionGroup::Marks, 7));
+    EXPECT_TRUE(isGroupItem(OptionGroup::Sounds, 9));
+}
+
+class FormTest : public ::testing::Test {
+protected:
+    ClockWindow form;
+    QAction* a(const char* name) { return form.PopupMenu1()->action(name); }
+    QStringList checkedIn(const char* submenu) {
+        QStringList out;
+        for (QAction* act : form.PopupMenu1()->submenu(submenu)->actions())
+            if (act->isChecked()) out << act->objectName();
+        return out;
+    }
+};
+
+TEST_F(FormTest, GroupClicksSelectOneItemAndKeepToggles) {
+    form.clickMenu("N301");
+    form.clickMenu("N301");  // a click on the checked item re-applies it
+    EXPECT_EQ(form.Options.Transparency, 3);
+    EXPECT_EQ(checkedIn("ransparency1"), (QStringList{"N301", "Auto1", "Magnifyer1"}));
+
+    form.clickMenu("Line1");
+    EXPECT_EQ(form.Options.Marks, MarkStyle::Line);
+    EXPECT_EQ(checkedIn("Marks1"), (QStringList{"Line1", "Labels1"}));
+    form.clickMenu("Labels1");
+    EXPECT_EQ(form.Options.Marks, MarkStyle::Line);
+    EXPECT_FALSE(form.Options.Labels);
+    EXPECT_EQ(checkedIn("Marks1"), QStringList{"Line1"});
+
+    for (const char* chime : {"Every3Hours1", "Every6Hours1"}) {
+        form.clickMenu(chime);
+        EXPECT_EQ(checkedIn("Sound1"), QStringList{chime});
+    }
+    EXPECT_EQ(form.Options.Sounds, ChimeInterval::Every6Hours);
+
+    form.clickMenu("MarsDay1");
+    EXPECT_EQ(form.Options.Clocks, ClockCycle::MarsDay);
+    EXPECT_EQ(groupValue(form.Options, OptionGroup::Clocks), 9);
+    form.clickMenu("Sky1");
+    EXPECT_EQ(form.Options.Arrows, ArrowColor::Sky);
+    EXPECT_EQ(checkedIn("Arows1"), QStringList{"Sky1"});
+}
+
+TEST_F(FormTest, TogglesFlipTheirOptionAndMark) {
+    form.clickMenu("Direction1");
+    EXPECT_TRUE(form.Options.ReverseDirection);
+    EXPECT_TRUE(a("Direction1")->isChecked());
+    form.clickMenu("Seconds1");
+    EXPECT_FALSE(form.Options.Seconds);
+    EXPECT_FALSE(a("Seconds1")->isChecked());
+    int notices = 0;  // turning Mousephobia on shows its notice, which would wait for a person
+    Dialogs::setMessageHook([&](const QString&, const QString&) { ++notices; });
+    form.clickMenu("MouseTransparent1");
+    Dialogs::setMessageHook({});
+    EXPECT_EQ(form.Options.MousePhobiaClicks, 1);
+    EXPECT_TRUE(form.Options.MousePhobia);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST(OptionGroups, NumericFormOutsideItemsSelectsNothing) {
+    ClockOptions o;
+    setGroupValue(o, OptionGroup::Clocks, 4);  // a separator
+    EXPECT_EQ(o.Clocks, ClockCycle::None);
+    setGroupValue(o, OptionGroup::Marks, 7);  // the Labels toggle
+    EXPECT_EQ(o.Marks, MarkStyle::None);
+    setGroupValue(o, OptionGroup::Zoom, 7);
+    EXPECT_EQ(o.Zoom, -1);
+    setGroupValue(o, OptionGroup::Sounds, 8);
+    EXPECT_EQ(o.Sounds, ChimeInterval::Every6Hours);
+}

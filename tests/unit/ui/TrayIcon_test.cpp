@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include "ui/AppIcons.h"
+#include "ui/ClockWindow.h"
+
+namespace {
+struct TrayTest : ::testing::Test {
+    QTemporaryDir folder;
+    std::unique_ptr<ClockWindow> form;
+    int menuOpened = 0;
+
+    void SetUp() override {
+        ClockServices s;
+        s.programFolder = folder.path();
+        form = std::make_unique<ClockWindow>(s);
+        form->FormCreate();
+        QObject::connect(form->PopupMenu1()->menu(), &QMenu::aboutToShow, [this] { ++menuOpened; });
+    }
+    void TearDown() override { form->PopupMenu1()->menu()->hide(); }
+    void press(QSystemTrayIcon::ActivationReason r, QPoint at = {}) {
+        form->TrayIcon1->activated(r, at);
+        QApplication::processEvents();
+    }
+};
+}  // namespace
+
+TEST_F(TrayTest, IconCarriesTheSundialAndTooltip) {
+    ASSERT_TRUE(form->TrayIcon1);
+    QSystemTrayIcon* icon = form->TrayIcon1->icon();
+    EXPECT_EQ(icon->toolTip(), QStringLiteral("Orvanta 2007"));
+    const QImage shown = icon->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, AppIcons::ImageList1()[31].convertToFormat(QImage::Format_ARGB32));
+    EXPECT_FALSE(form->windowIcon().isNull());
+}
+
+TEST_F(TrayTest, LeftClicksHideAndShowTheClock) {
+    // Start-up ends with the clock shown.
+    EXPECT_TRUE(form->ClockVisible);
+    EXPECT_TRUE(form->isVisible());
+    press(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(form->ClockVisible);
+    EXPECT_FALSE(form->isVisible());
+    press(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(form->ClockVisible);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(menuOpened, 0);
+}
+
+TEST_F(TrayTest, RightPressOpensTheOptionMenuAtTheCursorAlsoWhenHidden) {
+    press(QSystemTrayIcon::Trigger);  // hide the clock first
+    press(QSystemTrayIcon::Context, QPoint(300, 200));
+    QMenu* menu = form->PopupMenu1()->menu();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), QPoint(300, 200));
+    EXPECT_EQ(menuOpened, 1);  // the open handler ran before it showed
+    EXPECT_FALSE(form->ClockVisible);
+
+    menu->hide();
+    press(QSystemTrayIcon::MiddleClick, QPoint(10, 10));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(menuOpened, 1);
+}
+
+TEST(AppIconsTest, ImageListHoldsThirtyOneHuesAndTheSundial) {
+    const auto& list = AppIcons::ImageList1();
+    ASSERT_EQ(list.size(), 32u);
+    QSet<QRgb> centres;
+    for (int i = 0; i < 31; ++i) {
+        ASSERT_EQ(list[static_cast<size_t>(i)].size(), QSize(32, 32));
+        // The face colour beside the centre, away from the hands.
+        centres.insert(list[static_cast<size_t>(i)].pixel(10, 22));
+    }
+    EXPECT_EQ(centres.size(), 31);
+    const QImage dial = list[31];
+    EXPECT_EQ(qAlpha(dial.pixel(0, 0)), 0);  // transparent around the sundial
+    EXPECT_EQ(qAlpha(dial.pixel(16, 18)), 255);
+}
