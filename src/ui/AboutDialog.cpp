@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include "ui/AboutLinks.h"
 #include "ui/AppIcons.h"
+#include "ui/LinkLabel.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -26,32 +27,16 @@ QFont tahoma(int pixels, bool bold = false, bool underline = false) {
 // The client height that goes with the fixed outer height of a dialog frame with a caption.
 constexpr int kClientHeight = AboutDialog::kOuterHeight - 29;
 constexpr int kFadeStep = 5;
+constexpr int kFadeTickMs = 5;
 }  // namespace
 
-void LinkLabel::mousePressEvent(QMouseEvent* e) {
-    pressed_ = e->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(e);
-}
-
-void LinkLabel::mouseReleaseEvent(QMouseEvent* e) {
-    // A click is a press and a release of the left button on the label.
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    QLabel::mouseReleaseEvent(e);
-    if (click && onClick) onClick();
-}
-
-void LinkLabel::enterEvent(QEnterEvent* e) {
-    QLabel::enterEvent(e);
-    if (onEnter) onEnter();
-}
-
-void LinkLabel::leaveEvent(QEvent* e) {
-    QLabel::leaveEvent(e);
-    if (onLeave) onLeave();
-}
-
 AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
+    // One fade step per tick; a coarse timer is precise enough for a fade.
+    fadeTimer_ = new QTimer(this);
+    fadeTimer_->setTimerType(Qt::CoarseTimer);
+    fadeTimer_->setInterval(kFadeTickMs);
+    connect(fadeTimer_, &QTimer::timeout, this, &AboutDialog::fadeStep);
+
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("About"));
     // A dialog frame without caption buttons or system menu.
@@ -70,27 +55,27 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
     image->setPixmap(QPixmap::fromImage(AppIcons::sundial(256)));
     image->setGeometry(-16, -46, 256, 256);
 
-    auto* l1 = makeLink("Label1", 246, 8, QString::fromUtf8(AboutLinks::kProductTitle), true);
-    l1->onClick = [this] { Label1Click(); };
-    auto* l2 = makeLink("Label2", 246, 39, QString::fromUtf8(AboutLinks::kMakerLine), true);
-    l2->onClick = [this] { Label2Click(); };
+    // The title opens the product's page, the maker's line the home page.
+    auto* title = makeLink("Label1", 246, 8, QString::fromUtf8(AboutLinks::kProductTitle), true);
+    connect(title, &LinkLabel::clicked, this, &AboutDialog::openProductPage);
+    auto* maker = makeLink("Label2", 246, 39, QString::fromUtf8(AboutLinks::kMakerLine), true);
+    connect(maker, &LinkLabel::clicked, this, &AboutDialog::openHomePage);
 
     makeCaption("Label5", 240, "Latest Quenlis' Products:");
-    makeLink("Label6", 192, 240, QString::fromUtf8(AboutLinks::kHomePage), false)->onClick = [this] {
-        Label6Click();
-    };
+    auto* homePage = makeLink("Label6", 192, 240, QString::fromUtf8(AboutLinks::kHomePage), false);
+    connect(homePage, &LinkLabel::clicked, this, &AboutDialog::openHomePage);
     makeCaption("Label8", 256, "Support:");
-    makeLink("Label7", 192, 256, mailto(AboutLinks::kSupportMail), false)->onClick = [this] { Label7Click(); };
+    auto* supportMail = makeLink("Label7", 192, 256, mailto(AboutLinks::kSupportMail), false);
+    connect(supportMail, &LinkLabel::clicked, this, &AboutDialog::writeToSupport);
     makeCaption("Label10", 275, "Latest Orvanta:");
-    makeLink("Label9", 192, 275, QString::fromUtf8(AboutLinks::kProductPage), false)->onClick = [this] {
-        Label9Click();
-    };
+    auto* productPage = makeLink("Label9", 192, 275, QString::fromUtf8(AboutLinks::kProductPage), false);
+    connect(productPage, &LinkLabel::clicked, this, &AboutDialog::openProductPage);
     makeCaption("Label11", 294, "Skins for Orvanta:");
-    makeLink("Label12", 192, 294, QString::fromUtf8(AboutLinks::kSkinsPage), false)->onClick = [this] {
-        Label12Click();
-    };
+    auto* skinsPage = makeLink("Label12", 192, 294, QString::fromUtf8(AboutLinks::kSkinsPage), false);
+    connect(skinsPage, &LinkLabel::clicked, this, &AboutDialog::openSkinsPage);
     makeCaption("Label13", 313, "Send your Skin for ORV:");
-    makeLink("Label14", 192, 313, mailto(AboutLinks::kSkinsMail), false)->onClick = [this] { Label14Click(); };
+    auto* skinsMail = makeLink("Label14", 192, 313, mailto(AboutLinks::kSkinsMail), false);
+    connect(skinsMail, &LinkLabel::clicked, this, &AboutDialog::sendSkin);
 
     okButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("BitBtn1"));
@@ -99,11 +84,11 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
     okButton_->setCursor(Qt::PointingHandCursor);
     okButton_->resize(75, 25);
     connect(okButton_, &QPushButton::clicked, this, [this] { closeFaded(QDialog::Accepted); });
-
-    fadeTimer_.setOnTimer([this] { fadeStep(); });
 }
 
 AboutDialog::~AboutDialog() = default;
+
+bool AboutDialog::fading() const { return fadeTimer_->isActive(); }
 
 LinkLabel* AboutDialog::makeLink(const char* name, int left, int top, const QString& text, bool large) {
     auto* label = new LinkLabel(text, this);
@@ -118,8 +103,8 @@ LinkLabel* AboutDialog::makeLink(const char* name, int left, int top, const QStr
     if (!large) {
         // Bold alone at rest, underlined too while the pointer is on it; the big title
         // lines stay underlined all the time.
-        label->onEnter = [label] { LinkMouseEnter(label); };
-        label->onLeave = [label] { LinkMouseLeave(label); };
+        connect(label, &LinkLabel::entered, label, [label] { highlightLink(label); });
+        connect(label, &LinkLabel::left, label, [label] { unhighlightLink(label); });
     }
     return label;
 }
@@ -132,27 +117,25 @@ QLabel* AboutDialog::makeCaption(const char* name, int top, const char* text) {
     return label;
 }
 
-void AboutDialog::LinkMouseEnter(QLabel* label) {
+void AboutDialog::highlightLink(QLabel* label) {
     QFont f = label->font();
     f.setBold(true);
     f.setUnderline(true);
     label->setFont(f);
 }
 
-void AboutDialog::LinkMouseLeave(QLabel* label) {
+void AboutDialog::unhighlightLink(QLabel* label) {
     QFont f = label->font();
     f.setBold(true);
     f.setUnderline(false);
     label->setFont(f);
 }
 
-void AboutDialog::Label1Click() { Shell::openLink(QString::fromUtf8(AboutLinks::kProductPage)); }
-void AboutDialog::Label2Click() { Shell::openLink(QString::fromUtf8(AboutLinks::kHomePage)); }
-void AboutDialog::Label6Click() { Shell::openLink(QString::fromUtf8(AboutLinks::kHomePage)); }
-void AboutDialog::Label7Click() { Shell::openLink(mailto(AboutLinks::kSupportMail)); }
-void AboutDialog::Label9Click() { Shell::openLink(QString::fromUtf8(AboutLinks::kProductPage)); }
-void AboutDialog::Label12Click() { Shell::openLink(QString::fromUtf8(AboutLinks::kSkinsPage)); }
-void AboutDialog::Label14Click() { Shell::openLink(mailto(AboutLinks::kSkinsMail)); }
+void AboutDialog::openProductPage() { Shell::openLink(QString::fromUtf8(AboutLinks::kProductPage)); }
+void AboutDialog::openHomePage() { Shell::openLink(QString::fromUtf8(AboutLinks::kHomePage)); }
+void AboutDialog::openSkinsPage() { Shell::openLink(QString::fromUtf8(AboutLinks::kSkinsPage)); }
+void AboutDialog::writeToSupport() { Shell::openLink(mailto(AboutLinks::kSupportMail)); }
+void AboutDialog::sendSkin() { Shell::openLink(mailto(AboutLinks::kSkinsMail)); }
 
 void AboutDialog::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
@@ -166,14 +149,14 @@ void AboutDialog::showEvent(QShowEvent* e) {
         const QRect frame = frameGeometry();
         move(s->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
     }
-    FormActivate();
+    fadeIn();
 }
 
 void AboutDialog::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
     // Coming back to the window fades it in again; the activation that follows the first
     // show joins the fade already running.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && fade_ != Fade::In) FormActivate();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && fade_ != Fade::In) fadeIn();
 }
 
 void AboutDialog::closeEvent(QCloseEvent* e) {
@@ -185,11 +168,11 @@ void AboutDialog::closeEvent(QCloseEvent* e) {
     closeFaded(QDialog::Rejected);
 }
 
-void AboutDialog::FormActivate() {
+void AboutDialog::fadeIn() {
     if (closing_) return;
     fade_ = Fade::In;
     setAlpha(0);
-    fadeTimer_.setEnabled(true);
+    fadeTimer_->start();
 }
 
 void AboutDialog::closeFaded(int result) {
@@ -198,13 +181,13 @@ void AboutDialog::closeFaded(int result) {
     pendingResult_ = result;
     fade_ = Fade::Out;
     setAlpha(255);
-    fadeTimer_.setEnabled(true);
+    fadeTimer_->start();
 }
 
 void AboutDialog::setAlpha(int alpha) {
     alpha_ = alpha;
     setWindowOpacity(alpha / 255.0);
-    if (onAlphaStep) onAlphaStep(alpha);
+    emit alphaChanged(alpha);
 }
 
 void AboutDialog::fadeStep() {
@@ -219,10 +202,10 @@ void AboutDialog::fadeStep() {
             return;
         }
         fade_ = Fade::None;
-        fadeTimer_.setEnabled(false);
+        fadeTimer_->stop();
         QDialog::done(pendingResult_);
         return;
     }
     fade_ = Fade::None;
-    fadeTimer_.setEnabled(false);
+    fadeTimer_->stop();
 }

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -13,6 +15,24 @@
 #include "platform/Shell.h"
 
 namespace {
+std::vector<int> alphas(const QSignalSpy& spy) {
+    std::vector<int> values;
+    for (const QList<QVariant>& args : spy) values.push_back(args.at(0).toInt());
+    return values;
+}
+
+std::vector<int> fadeInSteps() {
+    std::vector<int> steps;
+    for (int a = 0; a <= 250; a += 5) steps.push_back(a);
+    return steps;
+}
+
+std::vector<int> fadeOutSteps() {
+    std::vector<int> steps;
+    for (int a = 255; a >= 5; a -= 5) steps.push_back(a);
+    return steps;
+}
+
 void waitUntil(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
@@ -85,8 +105,7 @@ TEST_F(AboutTest, HoverUnderlinesAddressLabelsOnly) {
 
 TEST_F(AboutTest, FadesInAndOutInStepsWhileOtherEventsRun) {
     AboutDialog form(nullptr);
-    std::vector<int> steps;
-    form.onAlphaStep = [&](int a) { steps.push_back(a); };
+    QSignalSpy steps(&form, &AboutDialog::alphaChanged);
     // Something else that wants to run while the window fades.
     int ticks = 0;
     QTimer other;
@@ -97,9 +116,7 @@ TEST_F(AboutTest, FadesInAndOutInStepsWhileOtherEventsRun) {
     QObject::connect(&form, &QDialog::finished, [&](int r) { finished = r; });
     form.show();
     waitUntil([&] { return !form.fading(); });
-    std::vector<int> fadeIn;
-    for (int a = 0; a <= 250; a += 5) fadeIn.push_back(a);
-    EXPECT_EQ(steps, fadeIn);
+    EXPECT_EQ(alphas(steps), fadeInSteps());
     EXPECT_GT(ticks, 10);
 
     steps.clear();
@@ -111,12 +128,69 @@ TEST_F(AboutTest, FadesInAndOutInStepsWhileOtherEventsRun) {
     ok->click();
     EXPECT_TRUE(form.isVisible());
     waitUntil([&] { return finished >= 0; });
-    std::vector<int> fadeOut;
-    for (int a = 255; a >= 5; a -= 5) fadeOut.push_back(a);
-    EXPECT_EQ(steps, fadeOut);
+    EXPECT_EQ(alphas(steps), fadeOutSteps());
     EXPECT_GT(ticks, 10);
     EXPECT_EQ(finished, QDialog::Accepted);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(AboutTest, EveryWayOfClosingFadesOutWithItsResult) {
+    const struct {
+        const char* way;
+        void (*close)(AboutDialog&);
+        int result;
+    } cases[] = {
+        {"accept", [](AboutDialog& f) { f.accept(); }, QDialog::Accepted},
+        {"reject", [](AboutDialog& f) { f.reject(); }, QDialog::Rejected},
+        {"close", [](AboutDialog& f) { f.close(); }, QDialog::Rejected},
+        {"closeFaded", [](AboutDialog& f) { f.closeFaded(QDialog::Accepted); }, QDialog::Accepted},
+    };
+    for (const auto& c : cases) {
+        AboutDialog form(nullptr);
+        form.show();
+        waitUntil([&] { return !form.fading(); });
+        QSignalSpy steps(&form, &AboutDialog::alphaChanged);
+        QSignalSpy finished(&form, &QDialog::finished);
+        c.close(form);
+        EXPECT_TRUE(form.fading()) << c.way;
+        EXPECT_TRUE(form.isVisible()) << c.way;
+        // A second request while fading out neither restarts the fade nor closes twice.
+        c.close(form);
+        waitUntil([&] { return finished.count() > 0; });
+        EXPECT_EQ(alphas(steps), fadeOutSteps()) << c.way;
+        ASSERT_EQ(finished.count(), 1) << c.way;
+        EXPECT_EQ(finished.at(0).at(0).toInt(), c.result) << c.way;
+        EXPECT_EQ(form.result(), c.result) << c.way;
+        EXPECT_FALSE(form.isVisible()) << c.way;
+        EXPECT_FALSE(form.fading()) << c.way;
+    }
+}
+
+TEST_F(AboutTest, FadingInStartsOverAndStopsOnceClosing) {
+    AboutDialog form(nullptr);
+    form.show();
+    waitUntil([&] { return !form.fading(); });
+    EXPECT_EQ(form.alpha(), 250);
+
+    // Coming back to the window starts again from fully transparent.
+    QSignalSpy steps(&form, &AboutDialog::alphaChanged);
+    form.fadeIn();
+    EXPECT_TRUE(form.fading());
+    EXPECT_EQ(form.alpha(), 0);
+    waitUntil([&] { return !form.fading(); });
+    EXPECT_EQ(alphas(steps), fadeInSteps());
+
+    // Once closing, fading in is refused: the window must still go away.
+    QSignalSpy finished(&form, &QDialog::finished);
+    form.reject();
+    steps.clear();
+    form.fadeIn();
+    EXPECT_TRUE(steps.isEmpty());
+    waitUntil([&] { return finished.count() > 0; });
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(steps.isEmpty());
+    EXPECT_EQ(form.alpha(), 5);
 }
 
 TEST_F(AboutTest, TheMenuNeverOpensASecondWindow) {
