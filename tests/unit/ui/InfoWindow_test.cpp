@@ -121,6 +121,79 @@ TEST_F(InfoWindowTest, HasItsComponentsNamesAndTexts) {
     EXPECT_EQ(label("Label142")->parent(), page(9));
 }
 
+// Language files retitle controls by name: each name must stay on the control of its role.
+TEST_F(InfoWindowTest, EachNameIsOnTheControlOfItsRole) {
+    const auto textOf = [](QWidget* w) -> QString {
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+        return "(no text)";
+    };
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"GroupBox1", "Start of World's Time"},
+        {"GroupBox2", "Units"},
+        {"rb1", "Birthday"},
+        {"rb3", "Unix' Zero Time"},
+        {"rb14", "Last Female Period"},
+        {"rb16", "Coca-Cola Age"},
+        {"Label150", "Before the Last Female Period"},
+        {"Label151", "Last Female Period"},
+        {"cdo", "Use Date only (without time shift)"},
+        {"Label154", "Language:"},
+        {"RadioButton1", "Metric"},
+        {"RadioButton2", "British / American"},
+        {"Label144", "Kilometers"},
+        {"Label145", "Liters"},
+        {"Label146", "Kilogramms"},
+        {"Label147", "Miles"},
+        {"Label148", "Gallons"},
+        {"Label149", "Pounds"},
+        {"Label143", "Important! Specified data is APPROXIMATED! DO NOT USE IT FOR CALCULATIONS OR HEALTH!!!"},
+        {"BitBtn1", "Exit!"},
+    };
+    for (const auto& c : cases) {
+        QWidget* w = child(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(textOf(w), c.text) << c.name;
+    }
+}
+
+TEST_F(InfoWindowTest, EachPickerEditsAndShowsItsOwnDate) {
+    const struct {
+        const char* name;
+        LocalDateTime ClockOptions::*option;
+    } cases[] = {
+        {"DateTimePicker1", &ClockOptions::Birthday},
+        {"DateTimePicker2", &ClockOptions::LastPeriod},
+        {"DateTimePicker3", &ClockOptions::PeriodBeforeLast},
+    };
+    for (const auto& c : cases) {
+        const ClockOptions before = options;
+        picker(c.name)->setDateTime(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC));
+        EXPECT_EQ(options.*c.option, (LocalDateTime{1999, 12, 31, 23, 59, 58})) << c.name;
+        for (const auto& other : cases)
+            if (other.option != c.option) {
+                EXPECT_EQ(options.*other.option, before.*other.option) << c.name;
+            }
+
+        options.*c.option = {2001, 2, 3, 4, 5, 6};
+        form.refreshFromOptions();
+        EXPECT_EQ(picker(c.name)->text(), "03.02.2001 04:05:06") << c.name;
+        for (const auto& other : cases)
+            if (other.option != c.option) {
+                EXPECT_NE(picker(other.name)->text(), "03.02.2001 04:05:06") << c.name;
+            }
+        options = before;
+        form.refreshFromOptions();
+    }
+    // The caption beside each period picker names its date.
+    EXPECT_EQ(label("Label151")->y(), picker("DateTimePicker2")->y() + 1);
+    EXPECT_EQ(label("Label150")->y(), picker("DateTimePicker3")->y() + 1);
+}
+
 TEST_F(InfoWindowTest, OptionsTabColumnsFollowTheDesignedOrder) {
     auto y = [&](const char* name) { return child(name)->y(); };
     const std::vector<const char*> left = {"rb1", "DateTimePicker1", "rb2", "rb9", "rb15", "rb8",
@@ -272,6 +345,24 @@ TEST_F(InfoWindowTest, EnterPressesTheCloseButton) {
     EXPECT_FALSE(options.InformationSettings);
 }
 
+TEST_F(InfoWindowTest, PulseTimersRunOnlyWhileShown) {
+    QTimer* pulse = pulseTimer(form, 200);
+    QTimer* green = pulseTimer(form, 300);
+    ASSERT_TRUE(pulse && green);
+    EXPECT_EQ(form.findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(), 2);
+    for (QTimer* t : {pulse, green}) {
+        EXPECT_EQ(t->timerType(), Qt::CoarseTimer);
+        EXPECT_FALSE(t->isSingleShot());
+        EXPECT_FALSE(t->isActive()) << "created hidden";
+    }
+    form.show();
+    EXPECT_TRUE(pulse->isActive() && green->isActive());
+    form.hide();
+    EXPECT_FALSE(pulse->isActive() || green->isActive());
+    form.show();
+    EXPECT_TRUE(pulse->isActive() && green->isActive());
+}
+
 TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
     // One level from its start: up by 12 to 228, down to 12, up again.
     std::vector<int> seen;
@@ -323,6 +414,30 @@ TEST_F(InfoWindowTest, TabsWrapAndSwitch) {
     EXPECT_EQ(tabs()->currentIndex(), 4);
     EXPECT_TRUE(label("Label54")->isVisible());
     EXPECT_FALSE(dateOnly()->isVisible());
+}
+
+TEST_F(InfoWindowTest, LanguageListIsShownQuietlyAndPicksAreReported) {
+    std::vector<int> chosen;
+    QObject::connect(&form, &InfoWindow::languageChosen, [&](int index) { chosen.push_back(index); });
+    int activated = 0;
+    QObject::connect(languages(), &QComboBox::activated, [&] { ++activated; });
+
+    form.showLanguages({"English (Default)", "Deutsch", "Français"}, 1);
+    EXPECT_EQ(languages()->count(), 3);
+    EXPECT_EQ(languages()->itemText(2), "Français");
+    EXPECT_EQ(languages()->currentIndex(), 1);
+    form.showLanguages({"English (Default)", "Deutsch"}, -1);
+    EXPECT_EQ(languages()->count(), 2);
+    EXPECT_EQ(languages()->currentIndex(), -1);
+    EXPECT_TRUE(chosen.empty());
+
+    // A pick by the user: the combo box's own signal (which the language list listens to) and ours.
+    form.showLanguages({"English (Default)", "Deutsch", "Français"}, 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(languages(), &down);
+    EXPECT_EQ(languages()->currentIndex(), 1);
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    EXPECT_EQ(activated, 1);
 }
 
 // The clock window creates the information window, shows it by IS1 and feeds it every tick.
@@ -391,4 +506,11 @@ TEST_F(ClockWithInfo, StartChoiceMovesTheHandsAtTheNextTick) {
     form.Timer1Timer();
     EXPECT_NE(form.lastWorldTime().HourAngle, before.HourAngle);
     EXPECT_NE(form.lastWorldTime().MinuteAngle, before.MinuteAngle);
+}
+
+// The language list of the clock window finds the combo box by its name and hears its picks.
+TEST_F(ClockWithInfo, LanguageListUsesTheComboBox) {
+    auto* combo = form.Form3->findChild<QComboBox*>("CBLang");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(form.Languages.CBLang(), combo);
 }
