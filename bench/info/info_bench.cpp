@@ -1,11 +1,12 @@
 // Cost of what the information window adds to the running clock: the statistics step of
 // every face tick (shown and hidden) and the colour pulse tick.
 #include <QApplication>
+#include <QMetaMethod>
+#include <QTimer>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
-#include "ui/OptionMenu.h"
 #include "statistics/LifeStatistics.h"
 #include "ui/TabStrip.h"
 #include "ui/InfoWindow.h"
@@ -16,14 +17,17 @@ struct Fixture {
     QWidget owner;
     ClockOptions options;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    OptionMenu menu{&owner};
     InfoWindow form{&owner, &options, &clock};
+    QTimer* pulseTimer = nullptr;
     Fixture(bool shown) {
-        form.OptionMenu = &menu;
-        form.Timer1.setEnabled(false);
-        form.Timer2.setEnabled(false);
         if (shown) form.show();
-        form.PageControl1->setCurrentIndex(4);  // the Space tab: 13 values in view
+        // The pulse is stepped by the benchmark alone; the 200 ms one is the red and blue pulse.
+        for (QTimer* t : form.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+            t->stop();
+            if (t->interval() == 200) pulseTimer = t;
+        }
+        // The Space tab: 13 values in view.
+        form.findChild<TabStrip*>(QStringLiteral("PageControl1"))->setCurrentIndex(4);
         QApplication::processEvents();
     }
 };
@@ -45,7 +49,7 @@ void BM_UpdateShown(benchmark::State& state) {
     int64_t s = 1'262'304'000;
     for (auto _ : state) {
         f.clock.advanceSeconds(1);
-        f.form.UpdateLifeStatistics(++s);
+        f.form.updateLifeStatistics(++s);
     }
 }
 BENCHMARK(BM_UpdateShown);
@@ -56,17 +60,17 @@ void BM_UpdateShownAndPaint(benchmark::State& state) {
     int64_t s = 1'262'304'000;
     for (auto _ : state) {
         f.clock.advanceSeconds(1);
-        f.form.UpdateLifeStatistics(++s);
+        f.form.updateLifeStatistics(++s);
         QApplication::processEvents();
     }
 }
 BENCHMARK(BM_UpdateShownAndPaint);
 
-// Hidden, the step only keeps the menu entry in step.
+// Hidden, the step only writes whether the window is shown.
 void BM_UpdateHidden(benchmark::State& state) {
     Fixture f(false);
     int64_t s = 1'262'304'000;
-    for (auto _ : state) f.form.UpdateLifeStatistics(++s);
+    for (auto _ : state) f.form.updateLifeStatistics(++s);
 }
 BENCHMARK(BM_UpdateHidden);
 
@@ -74,8 +78,10 @@ BENCHMARK(BM_UpdateHidden);
 // line and the values in view, and the repaint follows.
 void BM_PulseTick(benchmark::State& state) {
     Fixture f(state.range(0) != 0);
+    // The tick as the timer gives it: its timeout signal.
+    const QMetaMethod timeout = QMetaMethod::fromSignal(&QTimer::timeout);
     for (auto _ : state) {
-        f.form.Timer1Timer();
+        timeout.invoke(f.pulseTimer, Qt::DirectConnection);
         QApplication::processEvents();
     }
 }

@@ -167,10 +167,8 @@ void ClockWindow::FormCreate() {
     // 12.
     MechFrame.reset();
     MaskImage.clear();
-    // 13. The information window, hidden, with the menu it keeps in step.
+    // 13. The information window, hidden.
     Form3 = new InfoWindow(this, &Options, clock_);
-    Form3->LanguageFiles.clear();
-    Form3->OptionMenu = menu_;
     // 14. The stored options (which also apply the stored skin and its mask).
     loadSettings();
     if (MaskImage.isEmpty()) {
@@ -304,7 +302,10 @@ void ClockWindow::Timer1Timer() {
     in.window = geometry();
     in.textCache = &textFitCache_;
     in.onElapsed = [this](int64_t elapsed) {
-        if (Form3) Form3->UpdateLifeStatistics(elapsed);
+        if (Form3) {
+            Form3->updateLifeStatistics(elapsed);
+            if (QAction* a = menu_->action(QStringLiteral("IS1"))) a->setChecked(Options.InformationSettings);
+        }
     };
     in.onChimes = [this](int64_t elapsed) {
         soundChimes(Options.Sounds, elapsed, ChimeLatch, SkinFolder, *sound_);

@@ -1,6 +1,5 @@
 #include "ui/InfoWindow.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,14 +10,60 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <string_view>
 
-#include "ui/OptionMenu.h"
 #include "ui/TabStrip.h"
 #include "ui/TabArt.h"
 #include "platform/Clock.h"
 #include "platform/LocaleFormats.h"
 
 namespace {
+// The object name of each control by its role here. Language files and the language list
+// find the controls by these names, so they stay as the window was first laid out.
+// A name with %1 belongs to a row of controls numbered from `first`. The statistics
+// captions and values take their names from statisticRows().
+struct ControlName {
+    std::string_view role;
+    const char* objectName;
+    int first = 0;
+};
+constexpr ControlName kControlNames[] = {
+    {"window", "Form3"},
+    {"tabs", "PageControl1"},
+    {"pages", "TabSheet%1", 1},
+    {"worldTimeStartBox", "GroupBox1"},
+    {"startButtons", "rb%1", 1},
+    {"birthdayPicker", "DateTimePicker1"},
+    {"lastPeriodPicker", "DateTimePicker2"},
+    {"periodBeforeLastPicker", "DateTimePicker3"},
+    {"periodBeforeLastCaption", "Label150"},
+    {"lastPeriodCaption", "Label151"},
+    {"dateOnlyBox", "cdo"},
+    {"languageCaption", "Label154"},
+    {"languageBox", "CBLang"},
+    {"unitsBox", "GroupBox2"},
+    {"metricButton", "RadioButton1"},
+    {"imperialButton", "RadioButton2"},
+    {"metricWords", "Label%1", 144},
+    {"imperialWords", "Label%1", 147},
+    {"warningLabel", "Label143"},
+    {"closeButton", "BitBtn1"},
+};
+
+// Looked up while compiling: a role missing from the table does not build.
+consteval const ControlName& control(std::string_view role) {
+    for (const ControlName& c : kControlNames)
+        if (c.role == role) return c;
+    throw "no such role in kControlNames";
+}
+
+QString nameOf(const ControlName& c, int index = 0) {
+    const QLatin1String name(c.objectName);
+    return c.first ? QString(name).arg(c.first + index) : QString(name);
+}
+
 constexpr int kClientWidth = 719, kClientHeight = 559;
 constexpr int kBottomStrip = 50;
 constexpr int kButtonWidth = 127, kButtonHeight = 37;
@@ -42,9 +87,9 @@ LocalDateTime fromPicker(const QDateTime& dt) {
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
 }
 
-QDateTimeEdit* makePicker(QWidget* parent, const char* name, LocalDateTime* target, const bool* refreshing) {
+QDateTimeEdit* makePicker(QWidget* parent, const QString& name, LocalDateTime* target, const bool* refreshing) {
     auto* p = new QDateTimeEdit(parent);
-    p->setObjectName(QLatin1String(name));
+    p->setObjectName(name);
     p->setTimeSpec(Qt::UTC);
     p->setMinimumDateTime(QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC));
     p->setMaximumDateTime(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
@@ -72,11 +117,11 @@ void setTextColour(QLabel* label, const QColor& colour) {
 }
 }  // namespace
 
-InfoWindow::InfoWindow(QWidget* owner, ClockOptions* options, const IClock* clock)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+InfoWindow::InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clock)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       options_(options),
       clock_(clock) {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(nameOf(control("window")));
     setWindowTitle(QStringLiteral("Information / Settings"));
     setModal(false);
     QFont f(QStringLiteral("Tahoma"));
@@ -88,125 +133,131 @@ InfoWindow::InfoWindow(QWidget* owner, ClockOptions* options, const IClock* cloc
     resize(kClientWidth, kClientHeight);
     move(120, 80);
 
-    PageControl1 = new TabStrip(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tabs_ = new TabStrip(this);
+    tabs_->setObjectName(nameOf(control("tabs")));
     for (int i = 0; i < 10; ++i) {
-        auto* sheet = new QWidget;
-        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        TabSheets[static_cast<size_t>(i)] = sheet;
-        PageControl1->addPage(sheet, TabArt::tabIcon(i), QLatin1String(kTabCaptions[i]));
+        auto* page = new QWidget;
+        page->setObjectName(nameOf(control("pages"), i));
+        pages_[static_cast<size_t>(i)] = page;
+        tabs_->addPage(page, TabArt::tabIcon(i), QLatin1String(kTabCaptions[i]));
     }
-    buildOptionsTab(TabSheets[0]);
+    buildOptionsTab(pages_[0]);
     buildStatisticsTabs();
-    connect(PageControl1, &TabStrip::currentChanged, this, [this] { applyPulseColours(true); });
+    connect(tabs_, &TabStrip::currentChanged, this, [this] { applyPulseColours(true); });
 
-    Label143 = new QLabel(
+    warningLabel_ = new QLabel(
         QStringLiteral("Important! Specified data is APPROXIMATED! DO NOT USE IT FOR CALCULATIONS OR HEALTH!!!"), this);
-    Label143->setObjectName(QStringLiteral("Label143"));
+    warningLabel_->setObjectName(nameOf(control("warningLabel")));
     QFont bold = font();
     bold.setBold(true);
-    Label143->setFont(bold);
-    Label143->setAlignment(Qt::AlignCenter);
-    Label143->setWordWrap(true);
+    warningLabel_->setFont(bold);
+    warningLabel_->setAlignment(Qt::AlignCenter);
+    warningLabel_->setWordWrap(true);
 
-    BitBtn1 = new QPushButton(TabArt::closePicture(), QStringLiteral("Exit!"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setIconSize(QSize(24, 24));
-    BitBtn1->setCursor(Qt::PointingHandCursor);
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    closeButton_ = new QPushButton(TabArt::closePicture(), QStringLiteral("Exit!"), this);
+    closeButton_->setObjectName(nameOf(control("closeButton")));
+    closeButton_->setIconSize(QSize(24, 24));
+    closeButton_->setCursor(Qt::PointingHandCursor);
+    closeButton_->setDefault(true);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
 
-    Timer1.setOnTimer([this] { Timer1Timer(); });
-    Timer2.setOnTimer([this] { Timer2Timer(); });
-    // Created hidden: the pulse starts when the window is first shown.
-    Timer1.setEnabled(false);
-    Timer2.setEnabled(false);
+    // Created stopped: the pulse starts when the window is first shown.
+    pulseTimer_ = new QTimer(this);
+    pulseTimer_->setTimerType(Qt::CoarseTimer);
+    pulseTimer_->setInterval(200);
+    connect(pulseTimer_, &QTimer::timeout, this, &InfoWindow::onPulseTick);
+    greenPulseTimer_ = new QTimer(this);
+    greenPulseTimer_->setTimerType(Qt::CoarseTimer);
+    greenPulseTimer_->setInterval(300);
+    connect(greenPulseTimer_, &QTimer::timeout, this, &InfoWindow::onGreenPulseTick);
 
-    FormCreate();
+    resetPulse();
     refreshFromOptions();
     layoutBottom();
 }
 
-InfoWindow::~InfoWindow() {
-    Timer1.setEnabled(false);
-    Timer2.setEnabled(false);
-}
-
 void InfoWindow::buildOptionsTab(QWidget* page) {
-    GroupBox1 = new QGroupBox(QStringLiteral("Start of World's Time"), page);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 6, 695, 282);
+    worldTimeStartBox_ = new QGroupBox(QStringLiteral("Start of World's Time"), page);
+    worldTimeStartBox_->setObjectName(nameOf(control("worldTimeStartBox")));
+    worldTimeStartBox_->setGeometry(8, 6, 695, 282);
     startGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 16; ++i) {
-        auto* b = new QRadioButton(QLatin1String(kStartCaptions[i]), GroupBox1);
-        b->setObjectName(QStringLiteral("rb%1").arg(i + 1));
+        auto* b = new QRadioButton(QLatin1String(kStartCaptions[i]), worldTimeStartBox_);
+        b->setObjectName(nameOf(control("startButtons"), i));
         b->setCursor(Qt::PointingHandCursor);
-        rb[static_cast<size_t>(i)] = b;
+        startButtons_[static_cast<size_t>(i)] = b;
         startGroup_->addButton(b, i + 1);
     }
-    // Left column with the birthday picker under rb1; the two rb14 picker rows close it.
+    // Left column with the birthday picker under the birthday button; the two picker rows
+    // of the last female periods close it. Buttons are placed by their WorldTimeStart value.
+    const auto startButton = [this](int value) { return startButtons_[static_cast<size_t>(value - 1)]; };
     const int top = 20;
-    rb[0]->setGeometry(12, top, 330, 20);
-    DateTimePicker1 = makePicker(GroupBox1, "DateTimePicker1", &options_->Birthday, &refreshing_);
-    DateTimePicker1->setGeometry(32, top + 22, 150, 21);
+    startButton(1)->setGeometry(12, top, 330, 20);
+    birthdayPicker_ = makePicker(worldTimeStartBox_, nameOf(control("birthdayPicker")), &options_->Birthday,
+                                 &refreshing_);
+    birthdayPicker_->setGeometry(32, top + 22, 150, 21);
     int y = top + 48;
     for (int n : {2, 9, 15, 8, 10, 11, 14}) {
-        rb[static_cast<size_t>(n - 1)]->setGeometry(12, y, 330, 20);
+        startButton(n)->setGeometry(12, y, 330, 20);
         y += kRowHeight;
     }
-    Label150 = makeLabel(GroupBox1, QStringLiteral("Label150"), QStringLiteral("Before the Last Female Period"),
-                         QRect(32, y + 4, 180, 20));
-    DateTimePicker3 = makePicker(GroupBox1, "DateTimePicker3", &options_->PeriodBeforeLast, &refreshing_);
-    DateTimePicker3->setGeometry(214, y + 3, 150, 21);
+    periodBeforeLastCaption_ = makeLabel(worldTimeStartBox_, nameOf(control("periodBeforeLastCaption")),
+                                         QStringLiteral("Before the Last Female Period"), QRect(32, y + 4, 180, 20));
+    periodBeforeLastPicker_ = makePicker(worldTimeStartBox_, nameOf(control("periodBeforeLastPicker")),
+                                         &options_->PeriodBeforeLast, &refreshing_);
+    periodBeforeLastPicker_->setGeometry(214, y + 3, 150, 21);
     y += 26;
-    Label151 = makeLabel(GroupBox1, QStringLiteral("Label151"), QStringLiteral("Last Female Period"),
-                         QRect(32, y + 4, 180, 20));
-    DateTimePicker2 = makePicker(GroupBox1, "DateTimePicker2", &options_->LastPeriod, &refreshing_);
-    DateTimePicker2->setGeometry(214, y + 3, 150, 21);
+    lastPeriodCaption_ = makeLabel(worldTimeStartBox_, nameOf(control("lastPeriodCaption")),
+                                   QStringLiteral("Last Female Period"), QRect(32, y + 4, 180, 20));
+    lastPeriodPicker_ = makePicker(worldTimeStartBox_, nameOf(control("lastPeriodPicker")),
+                                   &options_->LastPeriod, &refreshing_);
+    lastPeriodPicker_->setGeometry(214, y + 3, 150, 21);
     y = top;
     for (int n : {3, 4, 6, 5, 7, 12, 13, 16}) {
-        rb[static_cast<size_t>(n - 1)]->setGeometry(380, y, 300, 20);
+        startButton(n)->setGeometry(380, y, 300, 20);
         y += kRowHeight;
     }
     connect(startGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on && !refreshing_) options_->WorldTimeStart = id;
     });
 
-    cdo = new QCheckBox(QStringLiteral("Use Date only (without time shift)"), page);
-    cdo->setObjectName(QStringLiteral("cdo"));
-    cdo->setCursor(Qt::PointingHandCursor);
-    cdo->setToolTip(QStringLiteral(
+    dateOnlyBox_ = new QCheckBox(QStringLiteral("Use Date only (without time shift)"), page);
+    dateOnlyBox_->setObjectName(nameOf(control("dateOnlyBox")));
+    dateOnlyBox_->setCursor(Qt::PointingHandCursor);
+    dateOnlyBox_->setToolTip(QStringLiteral(
         "If Checked then Use Date Only (without time shift), else Use Date And Time of Start of World's Time"));
-    cdo->setGeometry(14, 296, 330, 20);
-    connect(cdo, &QCheckBox::toggled, this, [this](bool on) {
+    dateOnlyBox_->setGeometry(14, 296, 330, 20);
+    connect(dateOnlyBox_, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_) options_->DateOnly = on;
     });
 
-    Label154 = makeLabel(page, QStringLiteral("Label154"), QStringLiteral("Language:"), QRect(14, 326, 200, 16));
-    CBLang = new QComboBox(page);
-    CBLang->setObjectName(QStringLiteral("CBLang"));
-    CBLang->setEditable(false);
-    CBLang->addItem(QStringLiteral("English (Default)"));
-    CBLang->setGeometry(14, 344, 230, 22);
+    languageCaption_ = makeLabel(page, nameOf(control("languageCaption")), QStringLiteral("Language:"),
+                                 QRect(14, 326, 200, 16));
+    languageBox_ = new QComboBox(page);
+    languageBox_->setObjectName(nameOf(control("languageBox")));
+    languageBox_->setEditable(false);
+    languageBox_->addItem(QStringLiteral("English (Default)"));
+    languageBox_->setGeometry(14, 344, 230, 22);
+    connect(languageBox_, &QComboBox::activated, this, &InfoWindow::languageChosen);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Units"), page);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(388, 294, 315, 104);
-    RadioButton1 = new QRadioButton(QStringLiteral("Metric"), GroupBox2);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(12, 20, 130, 20);
-    RadioButton2 = new QRadioButton(QStringLiteral("British / American"), GroupBox2);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setGeometry(150, 20, 160, 20);
+    unitsBox_ = new QGroupBox(QStringLiteral("Units"), page);
+    unitsBox_->setObjectName(nameOf(control("unitsBox")));
+    unitsBox_->setGeometry(388, 294, 315, 104);
+    metricButton_ = new QRadioButton(QStringLiteral("Metric"), unitsBox_);
+    metricButton_->setObjectName(nameOf(control("metricButton")));
+    metricButton_->setGeometry(12, 20, 130, 20);
+    imperialButton_ = new QRadioButton(QStringLiteral("British / American"), unitsBox_);
+    imperialButton_->setObjectName(nameOf(control("imperialButton")));
+    imperialButton_->setGeometry(150, 20, 160, 20);
     const char* const metric[3] = {"Kilometers", "Liters", "Kilogramms"};
     const char* const imperial[3] = {"Miles", "Gallons", "Pounds"};
     for (int i = 0; i < 3; ++i) {
-        MetricWords[static_cast<size_t>(i)] = makeLabel(GroupBox2, QStringLiteral("Label%1").arg(144 + i),
-                                                        QLatin1String(metric[i]), QRect(30, 44 + 18 * i, 110, 16));
-        ImperialWords[static_cast<size_t>(i)] = makeLabel(GroupBox2, QStringLiteral("Label%1").arg(147 + i),
-                                                          QLatin1String(imperial[i]), QRect(168, 44 + 18 * i, 110, 16));
+        metricWords_[static_cast<size_t>(i)] = makeLabel(unitsBox_, nameOf(control("metricWords"), i),
+                                                         QLatin1String(metric[i]), QRect(30, 44 + 18 * i, 110, 16));
+        imperialWords_[static_cast<size_t>(i)] = makeLabel(unitsBox_, nameOf(control("imperialWords"), i),
+                                                           QLatin1String(imperial[i]), QRect(168, 44 + 18 * i, 110, 16));
     }
-    for (QRadioButton* b : {RadioButton1, RadioButton2})
+    for (QRadioButton* b : {metricButton_, imperialButton_})
         connect(b, &QRadioButton::toggled, this, [this] { unitsChanged(); });
 }
 
@@ -215,60 +266,60 @@ void InfoWindow::buildStatisticsTabs() {
     bold.setBold(true);
     const QColor navy(0, 0, 128);
     QString tab;
-    int sheet = 0, row = 0;
+    int pageIndex = 0, row = 0;
     const auto& rows = statisticRows();
     for (size_t i = 0; i < rows.size(); ++i) {
         const StatisticRow& r = rows[i];
         if (tab != QLatin1String(r.tab)) {
             tab = QLatin1String(r.tab);
-            ++sheet;
+            ++pageIndex;
             row = 0;
         }
-        QWidget* page = TabSheets[static_cast<size_t>(sheet)];
+        QWidget* page = pages_[static_cast<size_t>(pageIndex)];
         const int y = 12 + row * kRowHeight;
         QLabel* caption = makeLabel(page, QLatin1String(r.captionLabel), QLatin1String(r.caption), QRect(8, y, 300, 20));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QLabel* value = makeLabel(page, QLatin1String(r.valueLabel), QStringLiteral("00:00:00"), QRect(318, y, 380, 20));
         value->setFont(bold);
         setTextColour(value, navy);
-        CaptionLabels[i] = caption;
-        ValueLabels[i] = value;
-        rowPage_[i] = sheet;
+        statisticCaptions_[i] = caption;
+        statisticValues_[i] = value;
+        rowPage_[i] = pageIndex;
         ++row;
     }
 }
 
-void InfoWindow::FormCreate() {
-    Shown = false;
-    PulseRed = PulseGreen = PulseBlue = 0;
-    RedRising = GreenRising = BlueRising = true;
+void InfoWindow::resetPulse() {
+    shown_ = false;
+    pulseRed_ = pulseGreen_ = pulseBlue_ = 0;
+    redRising_ = greenRising_ = blueRising_ = true;
 }
 
-void InfoWindow::FormShow() {
-    RadioButton1Click();
-    Shown = true;
+void InfoWindow::onShown() {
+    greyOtherUnitWords();
+    shown_ = true;
     // The pulse runs only while it can be seen; hidden, it would wake the clock eight
     // times a second for nothing. It goes on from the levels it had.
-    Timer1.setEnabled(true);
-    Timer2.setEnabled(true);
+    pulseTimer_->start();
+    greenPulseTimer_->start();
     applyPulseColours(true);
 }
 
-void InfoWindow::FormHide() {
-    Shown = false;
-    Timer1.setEnabled(false);
-    Timer2.setEnabled(false);
+void InfoWindow::onHidden() {
+    shown_ = false;
+    pulseTimer_->stop();
+    greenPulseTimer_->stop();
 }
 
 void InfoWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // A restore by the window manager is no new show.
-    if (!e->spontaneous()) FormShow();
+    if (!e->spontaneous()) onShown();
 }
 
 void InfoWindow::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    if (!e->spontaneous()) FormHide();
+    if (!e->spontaneous()) onHidden();
 }
 
 void InfoWindow::resizeEvent(QResizeEvent* e) {
@@ -277,29 +328,27 @@ void InfoWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void InfoWindow::layoutBottom() {
-    if (!PageControl1 || !BitBtn1 || !Label143) return;
+    if (!tabs_ || !closeButton_ || !warningLabel_) return;
     const int w = width(), h = height();
-    PageControl1->setGeometry(0, 0, w, h - kBottomStrip);
-    BitBtn1->setGeometry(w - kButtonWidth - 6, h - kButtonHeight - 7, kButtonWidth, kButtonHeight);
-    Label143->setGeometry(6, h - kBottomStrip + 3, w - kButtonWidth - 18, kBottomStrip - 6);
+    tabs_->setGeometry(0, 0, w, h - kBottomStrip);
+    closeButton_->setGeometry(w - kButtonWidth - 6, h - kButtonHeight - 7, kButtonWidth, kButtonHeight);
+    warningLabel_->setGeometry(6, h - kBottomStrip + 3, w - kButtonWidth - 18, kBottomStrip - 6);
 }
 
-void InfoWindow::RadioButton1Click() {
-    const bool metric = RadioButton1->isChecked();
-    for (QLabel* l : MetricWords) l->setEnabled(metric);
-    for (QLabel* l : ImperialWords) l->setEnabled(!metric);
+void InfoWindow::greyOtherUnitWords() {
+    const bool metric = metricButton_->isChecked();
+    for (QLabel* l : metricWords_) l->setEnabled(metric);
+    for (QLabel* l : imperialWords_) l->setEnabled(!metric);
 }
 
 void InfoWindow::unitsChanged() {
     if (!refreshing_) {
-        options_->Units = RadioButton1->isChecked()   ? Units::Metric
-                          : RadioButton2->isChecked() ? Units::BritishAmerican
-                                                      : Units::None;
+        options_->Units = metricButton_->isChecked()     ? Units::Metric
+                          : imperialButton_->isChecked() ? Units::BritishAmerican
+                                                         : Units::None;
     }
-    RadioButton1Click();
+    greyOtherUnitWords();
 }
-
-void InfoWindow::BitBtn1Click() { hide(); }
 
 void InfoWindow::stepPulse(int32_t& level, bool& rising) {
     if (rising) {
@@ -311,56 +360,66 @@ void InfoWindow::stepPulse(int32_t& level, bool& rising) {
     }
 }
 
-void InfoWindow::Timer1Timer() {
-    stepPulse(PulseRed, RedRising);
-    stepPulse(PulseBlue, BlueRising);
+void InfoWindow::onPulseTick() {
+    stepPulse(pulseRed_, redRising_);
+    stepPulse(pulseBlue_, blueRising_);
     pulsed_ = true;
     // Texts on other tabs are recoloured when they come into view (show, tab change)
     // rather than on every tick.
-    if (Shown) applyPulseColours(false);
+    if (shown_) applyPulseColours(false);
 }
 
 void InfoWindow::applyPulseColours(bool everyValue) {
     if (!pulsed_) return;
-    setTextColour(Label143, QColor(PulseRed & 0xFF, PulseGreen & 0xFF, 0));
-    const QColor values(0, PulseGreen & 0xFF, PulseBlue & 0xFF);
-    const int page = PageControl1->currentIndex();
-    for (size_t i = 0; i < ValueLabels.size(); ++i)
-        if (everyValue || rowPage_[i] == page) setTextColour(ValueLabels[i], values);
+    setTextColour(warningLabel_, QColor(pulseRed_ & 0xFF, pulseGreen_ & 0xFF, 0));
+    const QColor values(0, pulseGreen_ & 0xFF, pulseBlue_ & 0xFF);
+    const int page = tabs_->currentIndex();
+    for (size_t i = 0; i < statisticValues_.size(); ++i)
+        if (everyValue || rowPage_[i] == page) setTextColour(statisticValues_[i], values);
 }
 
-void InfoWindow::Timer2Timer() { stepPulse(PulseGreen, GreenRising); }
+void InfoWindow::onGreenPulseTick() { stepPulse(pulseGreen_, greenRising_); }
 
-void InfoWindow::UpdateLifeStatistics(int64_t ElapsedSeconds) {
-    // The menu entry follows the window, so a close by its own button shows at the next tick.
-    options_->InformationSettings = Shown;
-    if (OptionMenu)
-        if (QAction* is1 = OptionMenu->action(QStringLiteral("IS1"))) is1->setChecked(Shown);
-    if (!Shown) return;
+void InfoWindow::setNumberMarks(const NumberMarks& marks) { marks_ = marks; }
+
+void InfoWindow::updateLifeStatistics(int64_t elapsedSeconds) {
+    // Written on every tick, so a close by the window's own button shows in the options
+    // (and the menu entry that follows them) at the next tick.
+    options_->InformationSettings = shown_;
+    if (!shown_) return;
 
     const LocalDateTime now = clock_ ? clock_->now() : LocalDateTime{};
     const QString currentTime = LocaleFormats::shortDate(now) + QLatin1Char(' ') + LocaleFormats::longTime(now);
-    const auto texts = lifeStatisticTexts(ElapsedSeconds, options_->Units == Units::Metric, currentTime, Marks);
+    const auto texts = lifeStatisticTexts(elapsedSeconds, options_->Units == Units::Metric, currentTime, marks_);
     for (size_t i = 0; i < texts.size(); ++i)
         // An unchanged text is not set again, so a tick does not relayout the window for nothing.
-        if (ValueLabels[i]->text() != texts[i]) ValueLabels[i]->setText(texts[i]);
+        if (statisticValues_[i]->text() != texts[i]) statisticValues_[i]->setText(texts[i]);
 }
 
 void InfoWindow::refreshFromOptions() {
     refreshing_ = true;
     startGroup_->setExclusive(false);
-    for (size_t i = 0; i < rb.size(); ++i) rb[i]->setChecked(options_->WorldTimeStart == static_cast<int>(i) + 1);
+    for (size_t i = 0; i < startButtons_.size(); ++i)
+        startButtons_[i]->setChecked(options_->WorldTimeStart == static_cast<int>(i) + 1);
     startGroup_->setExclusive(true);
-    cdo->setChecked(options_->DateOnly);
-    RadioButton1->setAutoExclusive(false);
-    RadioButton2->setAutoExclusive(false);
-    RadioButton1->setChecked(options_->Units == Units::Metric);
-    RadioButton2->setChecked(options_->Units == Units::BritishAmerican);
-    RadioButton1->setAutoExclusive(true);
-    RadioButton2->setAutoExclusive(true);
-    DateTimePicker1->setDateTime(toPicker(options_->Birthday));
-    DateTimePicker2->setDateTime(toPicker(options_->LastPeriod));
-    DateTimePicker3->setDateTime(toPicker(options_->PeriodBeforeLast));
+    dateOnlyBox_->setChecked(options_->DateOnly);
+    metricButton_->setAutoExclusive(false);
+    imperialButton_->setAutoExclusive(false);
+    metricButton_->setChecked(options_->Units == Units::Metric);
+    imperialButton_->setChecked(options_->Units == Units::BritishAmerican);
+    metricButton_->setAutoExclusive(true);
+    imperialButton_->setAutoExclusive(true);
+    birthdayPicker_->setDateTime(toPicker(options_->Birthday));
+    lastPeriodPicker_->setDateTime(toPicker(options_->LastPeriod));
+    periodBeforeLastPicker_->setDateTime(toPicker(options_->PeriodBeforeLast));
     refreshing_ = false;
-    RadioButton1Click();
+    greyOtherUnitWords();
+}
+
+void InfoWindow::showLanguages(const QStringList& entries, int selected) {
+    // Filled in code, so nothing here is a pick of the user.
+    const QSignalBlocker quiet(languageBox_);
+    languageBox_->clear();
+    languageBox_->addItems(entries);
+    languageBox_->setCurrentIndex(selected);
 }

@@ -6,10 +6,8 @@
 
 #include "options/ClockOptions.h"
 #include "statistics/LifeStatistics.h"
-#include "platform/Timer.h"
 
 class IClock;
-class OptionMenu;
 class TabStrip;
 class QButtonGroup;
 class QCheckBox;
@@ -19,70 +17,37 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 // The information window: the world-time, units and language settings and nine tabs of
 // life statistics. Its setting controls are a view of ClockOptions: a change writes the
 // options at once, and refreshFromOptions() shows them again after a load.
 // A dialog so that Enter presses the default (close) button.
+// The controls keep the object names that language files look them up by.
 class InfoWindow : public QDialog {
     Q_OBJECT
 public:
-    InfoWindow(QWidget* owner, ClockOptions* options, const IClock* clock);
-    ~InfoWindow() override;
+    InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clock);
 
-    // Handlers.
-    void FormCreate();
-    void FormShow();
-    void FormHide();
-    void RadioButton1Click();
-    void BitBtn1Click();
-    void Timer1Timer();
-    void Timer2Timer();
-
-    // Called on every face tick with the world time's elapsed seconds: keeps IS1 in step
-    // with the window and, while it is shown, refreshes the value texts.
-    void UpdateLifeStatistics(int64_t ElapsedSeconds);
-    // The controls show the options again (after the registry or a settings file set them).
+    // Called on every face tick with the world time's elapsed seconds. Writes
+    // options->InformationSettings = whether the window is shown and, while it is shown,
+    // refreshes the value texts.
+    void updateLifeStatistics(int64_t elapsedSeconds);
+    // The controls show the options again (after the store or a settings file set them).
     void refreshFromOptions();
+    // The language list: fills the language combo box with `entries` and selects `selected`
+    // (-1: none) without emitting languageChosen.
+    void showLanguages(const QStringList& entries, int selected);
 
     // One step of a pulse level: +12 while rising until above 220, -12 while falling until 12 or less.
     static void stepPulse(int32_t& level, bool& rising);
 
-    // State.
-    bool Shown = false;
-    int32_t PulseRed = 0, PulseGreen = 0, PulseBlue = 0;
-    bool RedRising = true, GreenRising = true, BlueRising = true;
-    QStringList LanguageFiles;
-    ::OptionMenu* OptionMenu = nullptr;  // not owned
-    NumberMarks Marks = NumberMarks::user();
+    // The number marks used for value texts (the user's locale unless set).
+    void setNumberMarks(const NumberMarks& marks);
 
-    // Components.
-    TabStrip* PageControl1 = nullptr;
-    std::array<QWidget*, 10> TabSheets{};
-    QGroupBox* GroupBox1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    std::array<QRadioButton*, 16> rb{};  // rb[0] is rb1
-    QDateTimeEdit* DateTimePicker1 = nullptr;
-    QDateTimeEdit* DateTimePicker2 = nullptr;
-    QDateTimeEdit* DateTimePicker3 = nullptr;
-    QLabel* Label150 = nullptr;
-    QLabel* Label151 = nullptr;
-    QCheckBox* cdo = nullptr;
-    QLabel* Label154 = nullptr;
-    QComboBox* CBLang = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    // The unit words: Kilometers, Liters, Kilogramms, Miles, Gallons, Pounds.
-    std::array<QLabel*, 3> MetricWords{};
-    std::array<QLabel*, 3> ImperialWords{};
-    QLabel* Label143 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    // Row captions and value texts of the statistics, in the order of statisticRows().
-    std::array<QLabel*, kStatisticRowCount> CaptionLabels{};
-    std::array<QLabel*, kStatisticRowCount> ValueLabels{};
-
-    Timer Timer1{200, true};
-    Timer Timer2{300, true};
+signals:
+    // The user picked entry `index` of the language combo box.
+    void languageChosen(int index);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -93,13 +58,51 @@ private:
     void buildOptionsTab(QWidget* page);
     void buildStatisticsTabs();
     void layoutBottom();
+    void resetPulse();
+    void onShown();
+    void onHidden();
     void unitsChanged();
+    void greyOtherUnitWords();
+    void onPulseTick();
+    void onGreenPulseTick();
     void applyPulseColours(bool everyValue);
 
     ClockOptions* options_;
     const IClock* clock_;
-    QButtonGroup* startGroup_ = nullptr;
-    bool refreshing_ = false;
+    NumberMarks marks_ = NumberMarks::user();
+
+    bool shown_ = false;
+    // Colour levels of the warning line and the value texts; red and blue step together.
+    int32_t pulseRed_ = 0, pulseGreen_ = 0, pulseBlue_ = 0;
+    bool redRising_ = true, greenRising_ = true, blueRising_ = true;
     bool pulsed_ = false;  // the design colours stay until the first pulse tick
+    QTimer* pulseTimer_ = nullptr;       // red and blue, 200 ms
+    QTimer* greenPulseTimer_ = nullptr;  // green, 300 ms
+
+    TabStrip* tabs_ = nullptr;
+    std::array<QWidget*, 10> pages_{};
+    QGroupBox* worldTimeStartBox_ = nullptr;
+    QButtonGroup* startGroup_ = nullptr;
+    std::array<QRadioButton*, 16> startButtons_{};  // button i sets WorldTimeStart i + 1
+    QDateTimeEdit* birthdayPicker_ = nullptr;
+    QDateTimeEdit* lastPeriodPicker_ = nullptr;
+    QDateTimeEdit* periodBeforeLastPicker_ = nullptr;
+    QLabel* lastPeriodCaption_ = nullptr;
+    QLabel* periodBeforeLastCaption_ = nullptr;
+    QCheckBox* dateOnlyBox_ = nullptr;
+    QLabel* languageCaption_ = nullptr;
+    QComboBox* languageBox_ = nullptr;
+    QGroupBox* unitsBox_ = nullptr;
+    QRadioButton* metricButton_ = nullptr;
+    QRadioButton* imperialButton_ = nullptr;
+    // The unit words: Kilometers, Liters, Kilogramms and Miles, Gallons, Pounds.
+    std::array<QLabel*, 3> metricWords_{};
+    std::array<QLabel*, 3> imperialWords_{};
+    QLabel* warningLabel_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    // Row captions and value texts of the statistics, in the order of statisticRows().
+    std::array<QLabel*, kStatisticRowCount> statisticCaptions_{};
+    std::array<QLabel*, kStatisticRowCount> statisticValues_{};
     std::array<int, kStatisticRowCount> rowPage_{};  // tab index of each value text
+    bool refreshing_ = false;
 };

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -48,12 +50,23 @@ QAction* skinEntry(ClockWindow& form, const QString& caption) {
     return nullptr;
 }
 
-// A timer fired whenever simulated time reaches its next due moment.
+// A timer fired whenever simulated time reaches its next due moment: one of the clock
+// window's or, with `timer` null, a QTimer of the information window.
 struct Driven {
     Timer* timer;
+    QTimer* qtimer = nullptr;
     int64_t dueMs = 0;
     bool armed = false;
     int64_t fired = 0;
+
+    bool enabled() const { return timer ? timer->enabled() : qtimer->isActive(); }
+    int interval() const { return timer ? timer->interval() : qtimer->interval(); }
+    void fire() {
+        if (timer)
+            timer->fire();
+        else
+            QMetaMethod::fromSignal(&QTimer::timeout).invoke(qtimer, Qt::DirectConnection);
+    }
 };
 
 int fail(const char* what) {
@@ -107,8 +120,11 @@ int main(int argc, char** argv) {
 
         std::vector<Driven> timers;
         for (Timer* t : {&form.Timer1, &form.Timer2, &form.Timer3, &form.Timer4, &form.Timer5, &form.Timer6,
-                         &form.Timer7, &form.Form3->Timer1, &form.Form3->Timer2})
+                         &form.Timer7})
             timers.push_back({t});
+        // The pulse timers, 200 ms and 300 ms, in the order the window creates them.
+        for (QTimer* t : form.Form3->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) timers.push_back({nullptr, t});
+        if (timers.size() != 9) return fail("the information window does not have its two pulse timers");
 
         QString lastSkin = form.SkinFolder;
         int64_t faceTicksOnOrrery = 0;
@@ -119,22 +135,22 @@ int main(int argc, char** argv) {
         for (int64_t ms = 0; ms < seconds * 1000; ms += stepMs) {
             if (ms % 1000 == 0 && ms > 0) clock.advanceSeconds(1);
             for (Driven& d : timers) {
-                if (!d.timer->enabled() || d.timer->interval() <= 0) {
+                if (!d.enabled() || d.interval() <= 0) {
                     d.armed = false;
                     continue;
                 }
                 if (!d.armed) {
                     d.armed = true;
-                    d.dueMs = ms + d.timer->interval();
+                    d.dueMs = ms + d.interval();
                     continue;
                 }
                 if (ms < d.dueMs) continue;
-                d.dueMs = ms + d.timer->interval();
+                d.dueMs = ms + d.interval();
                 ++d.fired;
                 const bool face = d.timer == &form.Timer1;
                 if (face && form.SkinFolder.contains(QLatin1String("/Orrery/"))) ++faceTicksOnOrrery;
                 const int soundsBefore = sound.count;
-                d.timer->fire();
+                d.fire();
                 // Chimes ring from the face tick; skin switches ring their own bell elsewhere.
                 if (face) chimes += sound.count - soundsBefore;
                 if (form.SkinFolder != lastSkin) {

@@ -8,8 +8,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <vector>
 
@@ -23,122 +25,228 @@
 namespace {
 const NumberMarks kEnglish{QLatin1Char(','), QLatin1Char('.')};
 
+// The window's own timers: the red and blue pulse (200 ms) and the green one (300 ms).
+QTimer* pulseTimer(const QWidget& window, int intervalMs) {
+    for (QTimer* t : window.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->interval() == intervalMs) return t;
+    return nullptr;
+}
+
+// One tick, as the timer would give it.
+void tick(QTimer* timer) {
+    ASSERT_NE(timer, nullptr);
+    QMetaMethod::fromSignal(&QTimer::timeout).invoke(timer, Qt::DirectConnection);
+}
+
+// Controls are found by the object names the language files use.
 class InfoWindowTest : public ::testing::Test {
 protected:
-    InfoWindowTest() : menu(&owner), form(&owner, &options, &clock) {
-        form.OptionMenu = &menu;
-        form.Marks = kEnglish;
-        form.Timer1.setEnabled(false);  // the pulse is stepped by hand here
-        form.Timer2.setEnabled(false);
+    InfoWindowTest() : form(&owner, &options, &clock) { form.setNumberMarks(kEnglish); }
+    template <class T = QWidget>
+    T* child(const QString& name) {
+        T* w = form.findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
     }
-    QLabel* label(const char* name) { return form.findChild<QLabel*>(name); }
-    QAction* is1() { return menu.action("IS1"); }
+    QLabel* label(const char* name) { return child<QLabel>(name); }
+    TabStrip* tabs() { return child<TabStrip>("PageControl1"); }
+    QWidget* page(int index) { return tabs()->page(index); }
+    QRadioButton* startButton(int worldTimeStart) { return child<QRadioButton>(QString("rb%1").arg(worldTimeStart)); }
+    QDateTimeEdit* picker(const char* name) { return child<QDateTimeEdit>(name); }
+    QCheckBox* dateOnly() { return child<QCheckBox>("cdo"); }
+    QComboBox* languages() { return child<QComboBox>("CBLang"); }
+    QRadioButton* metric() { return child<QRadioButton>("RadioButton1"); }
+    QRadioButton* imperial() { return child<QRadioButton>("RadioButton2"); }
+    QLabel* warning() { return label("Label143"); }
+    QPushButton* closeButton() { return child<QPushButton>("BitBtn1"); }
+    std::vector<QLabel*> statisticLabels(bool values) {
+        std::vector<QLabel*> labels;
+        for (const StatisticRow& r : statisticRows()) labels.push_back(label(values ? r.valueLabel : r.captionLabel));
+        return labels;
+    }
 
     QWidget owner;
     ClockOptions options;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    OptionMenu menu;
     InfoWindow form;
 };
 }  // namespace
 
 TEST_F(InfoWindowTest, HasItsComponentsNamesAndTexts) {
+    EXPECT_EQ(form.objectName(), "Form3");
     EXPECT_EQ(form.windowTitle(), "Information / Settings");
     EXPECT_EQ(form.size(), QSize(719, 559));
     EXPECT_EQ(form.minimumSize(), QSize(719, 559));
     EXPECT_NEAR(form.windowOpacity(), 230.0 / 255.0, 0.005);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(form.isVisible());
-    for (int i = 1; i <= 16; ++i) ASSERT_NE(form.findChild<QRadioButton*>(QString("rb%1").arg(i)), nullptr) << i;
+    for (int i = 1; i <= 16; ++i) ASSERT_NE(startButton(i), nullptr) << i;
     for (const char* name : {"PageControl1", "GroupBox1", "GroupBox2", "cdo", "CBLang", "RadioButton1",
                              "RadioButton2", "Label143", "Label150", "Label151", "Label154", "BitBtn1",
                              "DateTimePicker1", "DateTimePicker2", "DateTimePicker3"})
         EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
-    EXPECT_TRUE(form.rb[1]->isChecked());
-    EXPECT_TRUE(form.RadioButton1->isChecked());
-    EXPECT_EQ(form.CBLang->count(), 1);
-    EXPECT_EQ(form.CBLang->itemText(0), "English (Default)");
-    EXPECT_FALSE(form.CBLang->isEditable());
-    EXPECT_TRUE(form.BitBtn1->isDefault());
-    EXPECT_EQ(form.BitBtn1->text(), "Exit!");
-    EXPECT_FALSE(form.BitBtn1->icon().isNull());
-    EXPECT_EQ(form.BitBtn1->size(), QSize(127, 37));
-    EXPECT_TRUE(form.Label143->wordWrap());
-    EXPECT_TRUE(form.Label143->font().bold());
+    EXPECT_TRUE(startButton(2)->isChecked());
+    EXPECT_TRUE(metric()->isChecked());
+    EXPECT_EQ(languages()->count(), 1);
+    EXPECT_EQ(languages()->itemText(0), "English (Default)");
+    EXPECT_FALSE(languages()->isEditable());
+    EXPECT_TRUE(closeButton()->isDefault());
+    EXPECT_EQ(closeButton()->text(), "Exit!");
+    EXPECT_FALSE(closeButton()->icon().isNull());
+    EXPECT_EQ(closeButton()->size(), QSize(127, 37));
+    EXPECT_TRUE(warning()->wordWrap());
+    EXPECT_TRUE(warning()->font().bold());
 
-    const QStringList tabs = {"Options", "Common", "Body", "Earth", "Space", "Periodical",
-                              "Animal Life", "Animal's Paths", "Paths", "Kitchen"};
-    ASSERT_EQ(form.PageControl1->count(), 10);
+    const QStringList tabCaptions = {"Options", "Common", "Body", "Earth", "Space", "Periodical",
+                                     "Animal Life", "Animal's Paths", "Paths", "Kitchen"};
+    ASSERT_EQ(tabs()->count(), 10);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(form.PageControl1->tabButton(i)->text(), tabs[i]);
-        EXPECT_EQ(form.PageControl1->page(i)->objectName(), QString("TabSheet%1").arg(i + 1));
-        EXPECT_FALSE(form.PageControl1->tabButton(i)->icon().pixmap(32, 32).toImage().isNull());
+        EXPECT_EQ(tabs()->tabButton(i)->text(), tabCaptions[i]);
+        EXPECT_EQ(page(i)->objectName(), QString("TabSheet%1").arg(i + 1));
+        EXPECT_FALSE(tabs()->tabButton(i)->icon().pixmap(32, 32).toImage().isNull());
     }
     // Every value text waits for the first refresh; captions are right-aligned beside it.
-    for (size_t i = 0; i < form.ValueLabels.size(); ++i) {
-        EXPECT_EQ(form.ValueLabels[i]->text(), "00:00:00");
-        EXPECT_TRUE(form.ValueLabels[i]->font().bold());
-        EXPECT_TRUE(form.CaptionLabels[i]->alignment() & Qt::AlignRight);
-        EXPECT_EQ(form.CaptionLabels[i]->parent(), form.ValueLabels[i]->parent());
-        EXPECT_LT(form.CaptionLabels[i]->geometry().right(), form.ValueLabels[i]->x());
+    const std::vector<QLabel*> captions = statisticLabels(false), values = statisticLabels(true);
+    ASSERT_EQ(values.size(), size_t(kStatisticRowCount));
+    for (size_t i = 0; i < values.size(); ++i) {
+        ASSERT_TRUE(values[i] && captions[i]) << i;
+        EXPECT_EQ(values[i]->text(), "00:00:00");
+        EXPECT_TRUE(values[i]->font().bold());
+        EXPECT_TRUE(captions[i]->alignment() & Qt::AlignRight);
+        EXPECT_EQ(captions[i]->parent(), values[i]->parent());
+        EXPECT_LT(captions[i]->geometry().right(), values[i]->x());
     }
     EXPECT_EQ(label("Label153")->text(), "Bumblebee path:");
-    EXPECT_EQ(label("Label152")->parent(), form.TabSheets[7]);
-    EXPECT_EQ(label("Label142")->parent(), form.TabSheets[9]);
+    EXPECT_EQ(label("Label152")->parent(), page(7));
+    EXPECT_EQ(label("Label142")->parent(), page(9));
+}
+
+// Language files retitle controls by name: each name must stay on the control of its role.
+TEST_F(InfoWindowTest, EachNameIsOnTheControlOfItsRole) {
+    const auto textOf = [](QWidget* w) -> QString {
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+        return "(no text)";
+    };
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"GroupBox1", "Start of World's Time"},
+        {"GroupBox2", "Units"},
+        {"rb1", "Birthday"},
+        {"rb3", "Unix' Zero Time"},
+        {"rb14", "Last Female Period"},
+        {"rb16", "Coca-Cola Age"},
+        {"Label150", "Before the Last Female Period"},
+        {"Label151", "Last Female Period"},
+        {"cdo", "Use Date only (without time shift)"},
+        {"Label154", "Language:"},
+        {"RadioButton1", "Metric"},
+        {"RadioButton2", "British / American"},
+        {"Label144", "Kilometers"},
+        {"Label145", "Liters"},
+        {"Label146", "Kilogramms"},
+        {"Label147", "Miles"},
+        {"Label148", "Gallons"},
+        {"Label149", "Pounds"},
+        {"Label143", "Important! Specified data is APPROXIMATED! DO NOT USE IT FOR CALCULATIONS OR HEALTH!!!"},
+        {"BitBtn1", "Exit!"},
+    };
+    for (const auto& c : cases) {
+        QWidget* w = child(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(textOf(w), c.text) << c.name;
+    }
+}
+
+TEST_F(InfoWindowTest, EachPickerEditsAndShowsItsOwnDate) {
+    const struct {
+        const char* name;
+        LocalDateTime ClockOptions::*option;
+    } cases[] = {
+        {"DateTimePicker1", &ClockOptions::Birthday},
+        {"DateTimePicker2", &ClockOptions::LastPeriod},
+        {"DateTimePicker3", &ClockOptions::PeriodBeforeLast},
+    };
+    for (const auto& c : cases) {
+        const ClockOptions before = options;
+        picker(c.name)->setDateTime(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC));
+        EXPECT_EQ(options.*c.option, (LocalDateTime{1999, 12, 31, 23, 59, 58})) << c.name;
+        for (const auto& other : cases)
+            if (other.option != c.option) {
+                EXPECT_EQ(options.*other.option, before.*other.option) << c.name;
+            }
+
+        options.*c.option = {2001, 2, 3, 4, 5, 6};
+        form.refreshFromOptions();
+        EXPECT_EQ(picker(c.name)->text(), "03.02.2001 04:05:06") << c.name;
+        for (const auto& other : cases)
+            if (other.option != c.option) {
+                EXPECT_NE(picker(other.name)->text(), "03.02.2001 04:05:06") << c.name;
+            }
+        options = before;
+        form.refreshFromOptions();
+    }
+    // The caption beside each period picker names its date.
+    EXPECT_EQ(label("Label151")->y(), picker("DateTimePicker2")->y() + 1);
+    EXPECT_EQ(label("Label150")->y(), picker("DateTimePicker3")->y() + 1);
 }
 
 TEST_F(InfoWindowTest, OptionsTabColumnsFollowTheDesignedOrder) {
-    auto y = [&](const char* name) { return form.findChild<QWidget*>(name)->y(); };
+    auto y = [&](const char* name) { return child(name)->y(); };
     const std::vector<const char*> left = {"rb1", "DateTimePicker1", "rb2", "rb9", "rb15", "rb8",
                                            "rb10", "rb11", "rb14", "Label150", "Label151"};
     const std::vector<const char*> right = {"rb3", "rb4", "rb6", "rb5", "rb7", "rb12", "rb13", "rb16"};
     for (size_t i = 1; i < left.size(); ++i) EXPECT_LT(y(left[i - 1]), y(left[i])) << left[i];
     for (size_t i = 1; i < right.size(); ++i) EXPECT_LT(y(right[i - 1]), y(right[i])) << right[i];
-    EXPECT_GT(form.rb[2]->x(), form.DateTimePicker2->geometry().right());
-    EXPECT_GT(form.DateTimePicker3->x(), form.Label150->x());
-    EXPECT_GT(form.cdo->y(), form.GroupBox1->geometry().bottom());
-    EXPECT_GT(form.CBLang->y(), form.cdo->y());
-    EXPECT_GT(form.GroupBox2->x(), form.cdo->geometry().right());
+    EXPECT_GT(startButton(3)->x(), picker("DateTimePicker2")->geometry().right());
+    EXPECT_GT(picker("DateTimePicker3")->x(), label("Label150")->x());
+    EXPECT_GT(dateOnly()->y(), child("GroupBox1")->geometry().bottom());
+    EXPECT_GT(languages()->y(), dateOnly()->y());
+    EXPECT_GT(child("GroupBox2")->x(), dateOnly()->geometry().right());
     // Nothing on the Options tab is cut off by the page at the smallest window size.
     form.show();
     QApplication::processEvents();
-    const QWidget* page = form.TabSheets[0];
-    EXPECT_LE(form.GroupBox2->geometry().bottom(), page->height()) << page->height();
-    EXPECT_LE(form.CBLang->geometry().bottom(), page->height());
-    EXPECT_LE(label("Label110")->geometry().bottom(), form.TabSheets[7]->height());
+    const QWidget* options = page(0);
+    EXPECT_LE(child("GroupBox2")->geometry().bottom(), options->height()) << options->height();
+    EXPECT_LE(languages()->geometry().bottom(), options->height());
+    EXPECT_LE(label("Label110")->geometry().bottom(), page(7)->height());
 }
 
 TEST_F(InfoWindowTest, GrowsWithTheWindowAndKeepsItsMinimum) {
     form.show();
     form.resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(form.PageControl1->width(), 1000);
-    EXPECT_GT(form.PageControl1->height(), 559 - 60 + 141);
-    EXPECT_EQ(form.BitBtn1->geometry().right(), 1000 - 6 - 1);
-    EXPECT_EQ(form.BitBtn1->geometry().bottom(), 700 - 7 - 1);
-    EXPECT_GT(form.Label143->width(), 1000 - 127 - 40);
-    EXPECT_GT(form.Label143->y(), form.PageControl1->geometry().bottom());
+    EXPECT_EQ(tabs()->width(), 1000);
+    EXPECT_GT(tabs()->height(), 559 - 60 + 141);
+    EXPECT_EQ(closeButton()->geometry().right(), 1000 - 6 - 1);
+    EXPECT_EQ(closeButton()->geometry().bottom(), 700 - 7 - 1);
+    EXPECT_GT(warning()->width(), 1000 - 127 - 40);
+    EXPECT_GT(warning()->y(), tabs()->geometry().bottom());
     form.resize(300, 200);
     QApplication::processEvents();
     EXPECT_EQ(form.size(), QSize(719, 559));
 }
 
 TEST_F(InfoWindowTest, ControlsAreTheViewOfTheOptions) {
-    form.rb[4]->click();
+    startButton(5)->click();
     EXPECT_EQ(options.WorldTimeStart, 5);
-    form.cdo->click();
+    dateOnly()->click();
     EXPECT_TRUE(options.DateOnly);
-    form.RadioButton2->click();
+    imperial()->click();
     EXPECT_EQ(options.Units, Units::BritishAmerican);
-    form.DateTimePicker1->setDateTime(QDateTime(QDate(1975, 3, 14), QTime(14, 30, 0), Qt::UTC));
+    QDateTimeEdit* birthday = picker("DateTimePicker1");
+    birthday->setDateTime(QDateTime(QDate(1975, 3, 14), QTime(14, 30, 0), Qt::UTC));
     EXPECT_EQ(options.Birthday, (LocalDateTime{1975, 3, 14, 14, 30, 0}));
     // Field by field: the hour steps in 24-hour form, so the afternoon stays distinct.
-    EXPECT_EQ(form.DateTimePicker1->text(), "14.03.1975 14:30:00");
-    EXPECT_FALSE(form.DateTimePicker1->calendarPopup());
-    form.DateTimePicker1->setCurrentSection(QDateTimeEdit::HourSection);
-    form.DateTimePicker1->stepBy(-12);
+    EXPECT_EQ(birthday->text(), "14.03.1975 14:30:00");
+    EXPECT_FALSE(birthday->calendarPopup());
+    birthday->setCurrentSection(QDateTimeEdit::HourSection);
+    birthday->stepBy(-12);
     EXPECT_EQ(options.Birthday, (LocalDateTime{1975, 3, 14, 2, 30, 0}));
-    EXPECT_EQ(form.DateTimePicker1->text(), "14.03.1975 02:30:00");
+    EXPECT_EQ(birthday->text(), "14.03.1975 02:30:00");
 
     // A load writes the options; the controls show them again, none checked included.
     options.WorldTimeStart = 0;
@@ -147,50 +255,45 @@ TEST_F(InfoWindowTest, ControlsAreTheViewOfTheOptions) {
     options.LastPeriod = {2007, 1, 29, 6, 0, 0};
     options.PeriodBeforeLast = {2007, 1, 1, 18, 0, 0};
     form.refreshFromOptions();
-    for (QRadioButton* b : form.rb) EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
-    EXPECT_FALSE(form.cdo->isChecked());
-    EXPECT_FALSE(form.RadioButton1->isChecked());
-    EXPECT_FALSE(form.RadioButton2->isChecked());
-    EXPECT_EQ(form.DateTimePicker2->text(), "29.01.2007 06:00:00");
-    EXPECT_EQ(form.DateTimePicker3->text(), "01.01.2007 18:00:00");
+    for (int i = 1; i <= 16; ++i) EXPECT_FALSE(startButton(i)->isChecked()) << i;
+    EXPECT_FALSE(dateOnly()->isChecked());
+    EXPECT_FALSE(metric()->isChecked());
+    EXPECT_FALSE(imperial()->isChecked());
+    EXPECT_EQ(picker("DateTimePicker2")->text(), "29.01.2007 06:00:00");
+    EXPECT_EQ(picker("DateTimePicker3")->text(), "01.01.2007 18:00:00");
     // Showing the options changed none of them.
     EXPECT_EQ(options.WorldTimeStart, 0);
     EXPECT_EQ(options.Units, Units::None);
     EXPECT_EQ(options.LastPeriod, (LocalDateTime{2007, 1, 29, 6, 0, 0}));
     // The exclusive group works again after showing none checked.
-    form.rb[13]->click();
-    form.rb[0]->click();
+    startButton(14)->click();
+    startButton(1)->click();
     EXPECT_EQ(options.WorldTimeStart, 1);
-    EXPECT_FALSE(form.rb[13]->isChecked());
+    EXPECT_FALSE(startButton(14)->isChecked());
 }
 
 TEST_F(InfoWindowTest, UnitWordsOfTheOtherSystemAreGreyed) {
     form.show();
     auto enabled = [&](const char* word) {
-        for (QLabel* l : form.MetricWords)
-            if (l->text() == word) return l->isEnabled();
-        for (QLabel* l : form.ImperialWords)
+        for (QLabel* l : child("GroupBox2")->findChildren<QLabel*>())
             if (l->text() == word) return l->isEnabled();
         ADD_FAILURE() << word;
         return false;
     };
     for (const char* w : {"Kilometers", "Liters", "Kilogramms"}) EXPECT_TRUE(enabled(w)) << w;
     for (const char* w : {"Miles", "Gallons", "Pounds"}) EXPECT_FALSE(enabled(w)) << w;
-    form.RadioButton2->click();
+    imperial()->click();
     for (const char* w : {"Kilometers", "Liters", "Kilogramms"}) EXPECT_FALSE(enabled(w)) << w;
     for (const char* w : {"Miles", "Gallons", "Pounds"}) EXPECT_TRUE(enabled(w)) << w;
-    form.RadioButton1->click();
+    metric()->click();
     EXPECT_TRUE(enabled("Liters"));
     EXPECT_FALSE(enabled("Pounds"));
 }
 
-TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndKeepsIS1InStep) {
-    is1()->setChecked(false);
+TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesThatItIsShown) {
     options.InformationSettings = false;
     form.show();
-    ASSERT_TRUE(form.Shown);
-    form.UpdateLifeStatistics(86400);
-    EXPECT_TRUE(is1()->isChecked());
+    form.updateLifeStatistics(86400);
     EXPECT_TRUE(options.InformationSettings);
     EXPECT_EQ(label("Label54")->text(), "4,147,200.00 km");
     EXPECT_EQ(label("Label12")->text(), "86,400");
@@ -198,9 +301,9 @@ TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndKeepsIS1InStep) {
     EXPECT_EQ(label("Label2")->text(), LocaleFormats::shortDate(now) + " " + LocaleFormats::longTime(now));
 
     // The units change shows at the next refresh, not before.
-    form.RadioButton2->click();
+    imperial()->click();
     EXPECT_EQ(label("Label54")->text(), "4,147,200.00 km");
-    form.UpdateLifeStatistics(86400);
+    form.updateLifeStatistics(86400);
     EXPECT_EQ(label("Label54")->text(), "2,577,501.55 miles");
     EXPECT_EQ(label("Label110")->text(), "120.96 m");
     EXPECT_EQ(label("Label28")->text(), "0.42 l");
@@ -208,39 +311,56 @@ TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndKeepsIS1InStep) {
     // Both unit buttons unchecked (an empty settings file) count as British / American.
     options.Units = Units::None;
     form.refreshFromOptions();
-    form.UpdateLifeStatistics(-86400);
+    form.updateLifeStatistics(-86400);
     EXPECT_EQ(label("Label54")->text(), "-2,577,501.55 miles");
 }
 
-TEST_F(InfoWindowTest, HiddenWindowWritesNothingAndUnchecksIS1) {
+TEST_F(InfoWindowTest, HiddenWindowWritesNothingButThatItIsHidden) {
     form.show();
-    form.UpdateLifeStatistics(86400);
-    form.BitBtn1->click();
+    form.updateLifeStatistics(86400);
+    closeButton()->click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(form.Shown);
-    EXPECT_TRUE(is1()->isChecked());  // not before the next tick
+    EXPECT_TRUE(options.InformationSettings);  // not before the next tick
     label("Label6")->setText("kept");
     clock.advanceSeconds(3600);
-    form.UpdateLifeStatistics(172800);
+    form.updateLifeStatistics(172800);
     EXPECT_EQ(label("Label6")->text(), "kept");
     EXPECT_EQ(label("Label54")->text(), "4,147,200.00 km");
-    EXPECT_FALSE(is1()->isChecked());
     EXPECT_FALSE(options.InformationSettings);
     // Shown again: fresh statistics at the next tick.
     form.show();
-    form.UpdateLifeStatistics(172800);
+    form.updateLifeStatistics(172800);
     EXPECT_EQ(label("Label6")->text(), "2.00");
-    EXPECT_TRUE(is1()->isChecked());
+    EXPECT_TRUE(options.InformationSettings);
 }
 
 TEST_F(InfoWindowTest, EnterPressesTheCloseButton) {
     form.show();
     form.activateWindow();
-    form.cdo->setFocus();
+    dateOnly()->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form.cdo, &press);
+    QApplication::sendEvent(dateOnly(), &press);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(form.Shown);
+    form.updateLifeStatistics(0);
+    EXPECT_FALSE(options.InformationSettings);
+}
+
+TEST_F(InfoWindowTest, PulseTimersRunOnlyWhileShown) {
+    QTimer* pulse = pulseTimer(form, 200);
+    QTimer* green = pulseTimer(form, 300);
+    ASSERT_TRUE(pulse && green);
+    EXPECT_EQ(form.findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(), 2);
+    for (QTimer* t : {pulse, green}) {
+        EXPECT_EQ(t->timerType(), Qt::CoarseTimer);
+        EXPECT_FALSE(t->isSingleShot());
+        EXPECT_FALSE(t->isActive()) << "created hidden";
+    }
+    form.show();
+    EXPECT_TRUE(pulse->isActive() && green->isActive());
+    form.hide();
+    EXPECT_FALSE(pulse->isActive() || green->isActive());
+    form.show();
+    EXPECT_TRUE(pulse->isActive() && green->isActive());
 }
 
 TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
@@ -257,30 +377,29 @@ TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
                                        108, 96,  84,  72,  60,  48,  36,  24,  12,  24,  36,  48};
     EXPECT_EQ(seen, expected);
 
-    // Timer2 steps green only; the colours change at the next Timer1 tick.
-    const QColor navy(0, 0, 128);
-    form.Timer2Timer();
-    form.Timer2Timer();
-    EXPECT_EQ(form.PulseGreen, 24);
+    // The green timer steps green only; the colours change at the next red and blue tick.
     // Hidden, the levels run on and nothing is recoloured.
-    form.Timer1Timer();
-    form.Timer1Timer();
-    EXPECT_EQ(form.PulseRed, 24);
-    EXPECT_EQ(form.PulseBlue, 24);
-    EXPECT_EQ(form.ValueLabels[5]->palette().color(QPalette::WindowText), navy);
+    const QColor navy(0, 0, 128);
+    QTimer* pulse = pulseTimer(form, 200);
+    QTimer* green = pulseTimer(form, 300);
+    const std::vector<QLabel*> values = statisticLabels(true);
+    tick(green);
+    tick(green);
+    tick(pulse);
+    tick(pulse);
+    EXPECT_EQ(values[5]->palette().color(QPalette::WindowText), navy);
     // Shown, every value text takes the current colour, and each tick recolours the texts in view.
     form.show();
-    EXPECT_EQ(form.Label143->palette().color(QPalette::WindowText), QColor(24, 24, 0));
-    for (QLabel* l : form.ValueLabels) EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 24, 24));
-    form.PageControl1->setCurrentIndex(4);
-    form.Timer1Timer();
-    EXPECT_EQ(form.PulseRed, 36);
-    EXPECT_EQ(form.PulseBlue, 36);
-    EXPECT_EQ(form.Label143->palette().color(QPalette::WindowText), QColor(36, 24, 0));
+    EXPECT_EQ(warning()->palette().color(QPalette::WindowText), QColor(24, 24, 0));
+    for (QLabel* l : values) EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 24, 24));
+    tabs()->setCurrentIndex(4);
+    tick(pulse);
+    EXPECT_EQ(warning()->palette().color(QPalette::WindowText), QColor(36, 24, 0));
     EXPECT_EQ(label("Label54")->palette().color(QPalette::WindowText), QColor(0, 24, 36));
-    form.PageControl1->setCurrentIndex(7);
+    EXPECT_EQ(label("Label2")->palette().color(QPalette::WindowText), QColor(0, 24, 24)) << "not in view";
+    tabs()->setCurrentIndex(7);
     EXPECT_EQ(label("Label110")->palette().color(QPalette::WindowText), QColor(0, 24, 36));
-    EXPECT_EQ(form.CaptionLabels[3]->palette().color(QPalette::WindowText),
+    EXPECT_EQ(statisticLabels(false)[3]->palette().color(QPalette::WindowText),
               form.palette().color(QPalette::WindowText));
 }
 
@@ -288,14 +407,37 @@ TEST_F(InfoWindowTest, TabsWrapAndSwitch) {
     form.show();
     QApplication::processEvents();
     // Ten tabs with 32-pixel icons do not fit one row of the smallest window: they wrap.
-    const int firstRow = form.PageControl1->tabButton(0)->y();
-    EXPECT_GT(form.PageControl1->tabButton(9)->y(), firstRow);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_LE(form.PageControl1->tabButton(i)->geometry().right(), form.PageControl1->width());
-    form.PageControl1->tabButton(4)->click();
-    EXPECT_EQ(form.PageControl1->currentIndex(), 4);
+    const int firstRow = tabs()->tabButton(0)->y();
+    EXPECT_GT(tabs()->tabButton(9)->y(), firstRow);
+    for (int i = 0; i < 10; ++i) EXPECT_LE(tabs()->tabButton(i)->geometry().right(), tabs()->width());
+    tabs()->tabButton(4)->click();
+    EXPECT_EQ(tabs()->currentIndex(), 4);
     EXPECT_TRUE(label("Label54")->isVisible());
-    EXPECT_FALSE(form.cdo->isVisible());
+    EXPECT_FALSE(dateOnly()->isVisible());
+}
+
+TEST_F(InfoWindowTest, LanguageListIsShownQuietlyAndPicksAreReported) {
+    std::vector<int> chosen;
+    QObject::connect(&form, &InfoWindow::languageChosen, [&](int index) { chosen.push_back(index); });
+    int activated = 0;
+    QObject::connect(languages(), &QComboBox::activated, [&] { ++activated; });
+
+    form.showLanguages({"English (Default)", "Deutsch", "Français"}, 1);
+    EXPECT_EQ(languages()->count(), 3);
+    EXPECT_EQ(languages()->itemText(2), "Français");
+    EXPECT_EQ(languages()->currentIndex(), 1);
+    form.showLanguages({"English (Default)", "Deutsch"}, -1);
+    EXPECT_EQ(languages()->count(), 2);
+    EXPECT_EQ(languages()->currentIndex(), -1);
+    EXPECT_TRUE(chosen.empty());
+
+    // A pick by the user: the combo box's own signal (which the language list listens to) and ours.
+    form.showLanguages({"English (Default)", "Deutsch", "Français"}, 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(languages(), &down);
+    EXPECT_EQ(languages()->currentIndex(), 1);
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    EXPECT_EQ(activated, 1);
 }
 
 // The clock window creates the information window, shows it by IS1 and feeds it every tick.
@@ -308,6 +450,13 @@ protected:
         return s;
     }
     QAction* is1() { return form.PopupMenu1()->action("IS1"); }
+    bool pulseRuns() {
+        const QList<QTimer*> timers = form.Form3->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(timers.size(), 2);
+        for (QTimer* t : timers)
+            if (!t->isActive()) return false;
+        return !timers.isEmpty();
+    }
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
     ClockWindow form;
 };
@@ -315,22 +464,22 @@ protected:
 TEST_F(ClockWithInfo, MenuEntryAndCloseButtonShowAndHide) {
     ASSERT_NE(form.Form3, nullptr);
     EXPECT_EQ(form.Form3->parent(), &form);
-    EXPECT_EQ(form.Form3->OptionMenu, form.PopupMenu1());
     EXPECT_TRUE(form.Form3->isVisible());  // InformationSettings is on at first start
     EXPECT_TRUE(is1()->isChecked());
     EXPECT_NE(form.Form3->findChild<QLabel*>("Label12")->text(), "00:00:00");
 
-    EXPECT_TRUE(form.Form3->Timer1.enabled() && form.Form3->Timer2.enabled());
+    EXPECT_TRUE(pulseRuns());
     form.clickMenu("IS1");
     EXPECT_FALSE(form.Form3->isVisible());
     EXPECT_FALSE(form.Options.InformationSettings);
     // No pulse for a window nobody sees.
-    EXPECT_FALSE(form.Form3->Timer1.enabled() || form.Form3->Timer2.enabled());
+    EXPECT_FALSE(pulseRuns());
     form.clickMenu("IS1");
     EXPECT_TRUE(form.Form3->isVisible());
-    EXPECT_TRUE(form.Form3->Timer1.enabled() && form.Form3->Timer2.enabled());
+    EXPECT_TRUE(pulseRuns());
 
-    form.Form3->BitBtn1->click();
+    // Closed by its own button, the menu entry follows at the next face tick.
+    form.Form3->findChild<QPushButton*>("BitBtn1")->click();
     EXPECT_FALSE(form.Form3->isVisible());
     EXPECT_TRUE(is1()->isChecked());
     form.Timer1Timer();
@@ -342,10 +491,10 @@ TEST_F(ClockWithInfo, MenuEntryAndCloseButtonShowAndHide) {
 }
 
 TEST_F(ClockWithInfo, StartChoiceMovesTheHandsAtTheNextTick) {
-    form.Form3->Marks = kEnglish;
+    form.Form3->setNumberMarks(kEnglish);
     form.Timer1Timer();
     const WorldTimeResult before = form.lastWorldTime();
-    form.Form3->rb[2]->click();  // Unix' zero time
+    form.Form3->findChild<QRadioButton*>("rb3")->click();  // Unix' zero time
     EXPECT_EQ(form.lastWorldTime().ElapsedSeconds, before.ElapsedSeconds);
     form.Timer1Timer();
     const int64_t unixElapsed = int64_t(18262) * 86400 + 10 * 3600 + 30 * 60 + 15;
@@ -353,8 +502,15 @@ TEST_F(ClockWithInfo, StartChoiceMovesTheHandsAtTheNextTick) {
     EXPECT_EQ(form.Form3->findChild<QLabel*>("Label12")->text(), formatNumber(double(unixElapsed), 0));
     form.Options.DateOnly = false;  // the first-start load turns "Use Date only" on
     form.Form3->refreshFromOptions();
-    form.Form3->rb[3]->click();  // first satellite, 22:28:46: other hand angles
+    form.Form3->findChild<QRadioButton*>("rb4")->click();  // first satellite, 22:28:46: other hand angles
     form.Timer1Timer();
     EXPECT_NE(form.lastWorldTime().HourAngle, before.HourAngle);
     EXPECT_NE(form.lastWorldTime().MinuteAngle, before.MinuteAngle);
+}
+
+// The language list of the clock window finds the combo box by its name and hears its picks.
+TEST_F(ClockWithInfo, LanguageListUsesTheComboBox) {
+    auto* combo = form.Form3->findChild<QComboBox*>("CBLang");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(form.Languages.CBLang(), combo);
 }
