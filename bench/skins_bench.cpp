@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "ui/ClockWindow.h"
-#include "skins/LayerAnimation.h"
+#include "ui/ClockController.h"
+#include "ui/OptionMenu.h"
+#include "skins/LayerAnimator.h"
+#include "skins/SkinSwitcher.h"
 #include "skins/SkinImages.h"
 
 namespace {
@@ -18,11 +20,12 @@ const QString kAssets = QStringLiteral(ORVANTA_ASSETS_DIR);
 void BM_LayerStepCachedAnimated(benchmark::State& state) {
     const QString folder = kAssets + QStringLiteral("Skins/Orrery/");
     ImageCache cache;
+    int frame = -1;
     std::unique_ptr<Bitmap24> slot;
-    for (int i = 0; i < 26; ++i) stepLayer(SkinLayer::mech, folder, cache, slot);
+    for (int i = 0; i < 26; ++i) stepLayer(SkinLayer::mech, folder, cache, frame, slot);
     const auto before = skinLoaderStats();
     for (auto _ : state) {
-        stepLayer(SkinLayer::mech, folder, cache, slot);
+        stepLayer(SkinLayer::mech, folder, cache, frame, slot);
         benchmark::DoNotOptimize(slot.get());
     }
     state.counters["decodes"] = double(skinLoaderStats().decodes - before.decodes);
@@ -35,8 +38,10 @@ void BM_FourStepsStillSkin(benchmark::State& state) {
     const QString folder = kAssets + QStringLiteral("Skins/Slate/");
     ImageCache cache;
     std::unique_ptr<Bitmap24> layerSlots[4];
+    int frames[4] = {-1, -1, -1, -1};
     const auto all = [&] {
-        for (int l = 0; l < kSkinLayerCount; ++l) stepLayer(static_cast<SkinLayer>(l), folder, cache, layerSlots[l]);
+        for (int l = 0; l < kSkinLayerCount; ++l)
+            stepLayer(static_cast<SkinLayer>(l), folder, cache, frames[l], layerSlots[l]);
     };
     all();
     const auto before = skinLoaderStats();
@@ -52,18 +57,17 @@ void BM_SwitchToAnimatedSkin(benchmark::State& state) {
     ClockServices services;
     services.programFolder = kAssets;
     services.sound = &sound;
-    ClockWindow form(services);
-    form.ProgramFolder = kAssets;
-    form.SkinFolder = kAssets;
-    form.PopupMenu1Popup();
+    ClockController clock(services);
+    clock.skins().setProgramFolder(kAssets);
+    clock.refreshSkinMenu();
     QAction* orrery = nullptr;
-    for (QAction* a : form.PopupMenu1()->submenu(QStringLiteral("Skin1"))->actions())
+    for (QAction* a : clock.menu()->submenu(QStringLiteral("Skin1"))->actions())
         if (a->text() == QLatin1String("Orrery")) orrery = a;
     if (!orrery) {
         state.SkipWithError("Orrery skin not found");
         return;
     }
-    for (auto _ : state) form.Default1Click(orrery);
+    for (auto _ : state) clock.chooseSkin(orrery);
 }
 BENCHMARK(BM_SwitchToAnimatedSkin)->Unit(benchmark::kMillisecond);
 

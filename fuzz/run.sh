@@ -22,7 +22,7 @@ sources() {
   case "$1" in
     bmp|jpeg|ico) echo "$p/ImageDecode.cpp $p/Bitmap24.cpp" ;;
     ini) echo "$p/IniFile.cpp" ;;
-    lang) echo "$p/IniFile.cpp $here/src/lang/LanguageFile.cpp $here/src/lang/LanguageKeys.cpp $here/src/options/OptionLayout.cpp" ;;
+    lang) echo "$p/IniFile.cpp $p/Logging.cpp $here/src/lang/LanguageFile.cpp $here/src/lang/LanguageKeys.cpp $here/src/options/OptionLayout.cpp" ;;
     orv) echo "$p/IniFile.cpp $p/Clock.cpp $here/src/settings/ConfigFile.cpp" ;;
     reg) echo "$p/RegFileStore.cpp $p/RegistryStore.cpp" ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;

@@ -46,8 +46,6 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
                       in.ownerName, o, in.textCache);
 
         wt = computeWorldTime(o, in.now);
-        if (in.onElapsed) in.onElapsed(wt.ElapsedSeconds);
-        if (in.onChimes) in.onChimes(wt.ElapsedSeconds);
         drawHands(canvas, g, palette, wt, o);
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 #include "options/ClockOptions.h"
 #include "face/DialRect.h"
@@ -29,14 +28,12 @@ struct FaceInputs {
     // The magnifier reads the screen behind the window.
     const Bitmap24* screen = nullptr;
     WindowRect window;
-    // Called with ElapsedSeconds: the statistics step, then the chimes.
-    std::function<void(int64_t)> onElapsed;
-    std::function<void(int64_t)> onChimes;
     // Fitted text sizes kept between ticks; optional.
     TextFitCache* textCache = nullptr;
 };
 
-// Composes one face into `work` (sized to the mask) and returns the world time it used.
+// Composes one face into `work` (sized to the mask) and returns the world time it used;
+// the caller steps the statistics and the chimes with its ElapsedSeconds.
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work);
 
 // Pixel pass: a non-black mask pixel becomes the key colour; else a non-black box pixel

@@ -38,11 +38,12 @@ const CycleRow kCycles[] = {
 };
 
 struct StartRow {
-    int button;  // rb number
+    int choice;  // WorldTimeStart: the start choice, 1..16
     int year, month, day, hour, minute, second;
 };
 
-// The order in which the start choices are tested; rb1 and rb14 take their pickers.
+// The order in which the start choices are tested; the birthday (1) and the last female
+// period (14) take their pickers.
 const StartRow kStarts[] = {
     {2, 1, 1, 1, 0, 0, 0},         {1, 0, 0, 0, 0, 0, 0},
     {3, 1970, 1, 1, 0, 0, 0},      {4, 1957, 10, 4, 22, 28, 46},
@@ -73,23 +74,23 @@ int64_t computeElapsedSeconds(const ClockOptions& options, const LocalDateTime& 
                               CycleSpec& cycle) {
     const int32_t nowDays = dayNumberOf(now);
 
-    // No button checked: the start falls back to the designed choice, rb2.
+    // No choice made: the start falls back to the second choice.
     const StartRow* chosen = &kStarts[0];
     for (const StartRow& row : kStarts)
-        if (options.WorldTimeStart == row.button) {
+        if (options.WorldTimeStart == row.choice) {
             chosen = &row;
             break;
         }
 
     int32_t startDays = 0;
     int startHour = chosen->hour, startMinute = chosen->minute, startSecond = chosen->second;
-    if (chosen->button == 1) {
+    if (chosen->choice == 1) {
         const LocalDateTime& b = options.Birthday;
         startDays = dayNumberOf(b);
         startHour = b.hour;
         startMinute = b.minute;
         startSecond = b.second;
-    } else if (chosen->button == 14) {
+    } else if (chosen->choice == 14) {
         const int32_t beforeDays = dayNumberOf(options.PeriodBeforeLast);
         const LocalDateTime& last = options.LastPeriod;
         startDays = dayNumberOf(last);
@@ -109,7 +110,7 @@ int64_t computeElapsedSeconds(const ClockOptions& options, const LocalDateTime& 
     int64_t elapsed = static_cast<int64_t>(nowDays - startDays) * 86400 +
                       (now.hour * 3600 + now.minute * 60 + now.second) -
                       (startHour * 3600 + startMinute * 60 + startSecond);
-    if (chosen->button == 15) elapsed += kPellonShift;
+    if (chosen->choice == 15) elapsed += kPellonShift;
     return elapsed;
 }
 

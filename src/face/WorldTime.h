@@ -13,33 +13,33 @@ struct CycleSpec {
     int CycleDivisions;  // divisions of the dial, also the number of marks
 };
 
-// Step 1: the dial cycle of the options (12-hour dial for Skin Native marks,
+// The dial cycle of the options (12-hour dial for Skin Native marks,
 // the 12-minute row when no cycle is selected).
 CycleSpec chooseCycle(const ClockOptions& options);
 
 struct WorldTimeResult {
     double CyclePeriod = 0;
-    int CycleDivisions = 0;  // the divisions the hands use (24 for rb14)
+    int CycleDivisions = 0;  // the divisions the hands use (24 from the last female period)
     int MarkDivisions = 0;   // the divisions the marks use (the dial cycle's)
     int64_t ElapsedSeconds = 0;
     double HourTurn = 0, MinuteTurn = 0, SecondTurn = 0;
     double HourAngle = 0, MinuteAngle = 0, SecondAngle = 0;
 };
 
-// Steps 2 to 7: whole seconds from the chosen start of world's time to now, with the
-// cycle after the rb14 override applied to `cycle`.
+// Whole seconds from the chosen start of world's time to now. Counting from the last
+// female period sets `cycle` to that period's own length.
 int64_t computeElapsedSeconds(const ClockOptions& options, const LocalDateTime& now,
                               CycleSpec& cycle);
 
 struct HandTurns {
     double HourTurn, MinuteTurn, SecondTurn;
 };
-// Step 8.
+// How far each hand has turned: whole turns of the hour hand's period and its divisions.
 HandTurns computeHandTurns(int64_t elapsed, double period, int divisions);
-// Step 9: the angle the face draws a hand at, with pi' = 3.14262.
+// The angle the face draws a hand at, with pi' = 3.14262.
 double handAngle(double turn, bool reverse);
 
-// All steps of one tick.
+// The whole world time of one tick.
 WorldTimeResult computeWorldTime(const ClockOptions& options, const LocalDateTime& now);
 
 constexpr double kPiPrime = 3.14262;

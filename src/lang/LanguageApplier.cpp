@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QTabWidget>
 
-#include "options/OptionLayout.h"
 #include "lang/LanguageKeys.h"
 
 LanguageLookup builtInTexts() {

@@ -1,27 +1,19 @@
 #include "lang/LanguageList.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QSignalBlocker>
+#include <QWidget>
 
 #include "lang/LanguageApplier.h"
 #include "lang/LanguageFile.h"
 
+LanguageList::LanguageList(ClockOptions& options, QObject* parent) : QObject(parent), options_(options) {}
+
 void LanguageList::setTargets(QMenu* menu, QWidget* infoWindow) {
     menu_ = menu;
     info_ = infoWindow;
-    if (combo_) QObject::disconnect(combo_, nullptr, nullptr, nullptr);
-    combo_ = infoWindow ? infoWindow->findChild<QComboBox*>(QStringLiteral("CBLang")) : nullptr;
-    if (combo_) {
-        QObject::connect(combo_, &QComboBox::activated, combo_, [this](int index) {
-            selected_ = index;
-            CBLangClick();
-        });
-        showInList();
-    }
 }
 
-void LanguageList::FindLanguageFiles(const QString& programFolder) {
+void LanguageList::findLanguageFiles(const QString& programFolder) {
     entries_ = QStringList{defaultEntry()};
     files_ = QStringList{defaultEntry()};
     selected_ = -1;
@@ -40,11 +32,16 @@ void LanguageList::FindLanguageFiles(const QString& programFolder) {
 
     const int stored = options_.LanguageIndex;
     selected_ = stored >= 0 && stored < entries_.size() ? stored : -1;
-    showInList();
-    CBLangClick();
+    emit listChanged(entries_, selected_);
+    applySelected();
 }
 
-void LanguageList::CBLangClick() {
+void LanguageList::choose(int index) {
+    selected_ = index;
+    applySelected();
+}
+
+void LanguageList::applySelected() {
     // Nothing selected reads a file that does not exist here, i.e. the built-in texts;
     // entry 0 names no file either.
     const LanguageLookup texts =
@@ -52,13 +49,4 @@ void LanguageList::CBLangClick() {
     applyLanguage(texts, menu_, info_);
     options_.LanguageIndex = selected_ < 0 ? 0 : selected_;
     options_.LanguageName = selected_ < 0 ? QString() : entries_[selected_];
-}
-
-void LanguageList::showInList() {
-    if (!combo_) return;
-    const QSignalBlocker quiet(combo_);
-    while (combo_->count() > 1) combo_->removeItem(combo_->count() - 1);
-    if (combo_->count() == 0) combo_->addItem(defaultEntry());
-    for (qsizetype i = 1; i < entries_.size(); ++i) combo_->addItem(entries_[i]);
-    combo_->setCurrentIndex(selected_);
 }

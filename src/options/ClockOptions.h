@@ -70,7 +70,9 @@ struct ClockOptions {
     ChimeInterval Sounds = ChimeInterval::Disabled;
     bool Autostart = true;
     bool InformationSettings = true;
-    int WorldTimeStart = 2;  // which of rb1 .. rb16 is checked; 0 when none is
+    // The chosen start of world's time, 1..16 in the order of the information window's
+    // choices (1 the birthday, 3 Unix' zero time, 14 the last female period); 0 for none.
+    int WorldTimeStart = 2;
     bool DateOnly = false;
     LocalDateTime Birthday{1980, 1, 1, 12, 0, 0};
     LocalDateTime LastPeriod{2007, 1, 29, 0, 0, 0};

@@ -7,116 +7,116 @@ using K = MenuKind;
 using G = OptionGroup;
 using F = OptionFlag;
 
-MenuEntry sep(const char* name) { return {name, "-", K::Separator, false, F::None, G::None, nullptr, {}}; }
-MenuEntry toggle(const char* name, const char* caption, F flag, bool checked,
-                 const char* handler = nullptr) {
-    return {name, caption, K::Toggle, checked, flag, G::None, handler, {}};
+using C = MenuCommand;
+
+MenuEntry sep(const char* name) { return {name, "-", K::Separator, false, F::None, G::None, C::None, {}}; }
+MenuEntry toggle(const char* name, const char* caption, F flag, bool checked, C command = C::None) {
+    return {name, caption, K::Toggle, checked, flag, G::None, command, {}};
 }
-MenuEntry item(const char* name, const char* caption, G group, bool checked = false,
-               const char* handler = nullptr) {
-    return {name, caption, K::GroupItem, checked, F::None, group, handler ? handler : nullptr, {}};
+MenuEntry item(const char* name, const char* caption, G group, bool checked = false) {
+    return {name, caption, K::GroupItem, checked, F::None, group, C::None, {}};
 }
-MenuEntry command(const char* name, const char* caption, const char* handler) {
-    return {name, caption, K::Command, false, F::None, G::None, handler, {}};
+MenuEntry command(const char* name, const char* caption, C command) {
+    return {name, caption, K::Command, false, F::None, G::None, command, {}};
 }
 MenuEntry submenu(const char* name, const char* caption, G group, std::vector<MenuEntry> children) {
-    return {name, caption, K::Submenu, false, F::None, group, nullptr, std::move(children)};
+    return {name, caption, K::Submenu, false, F::None, group, C::None, std::move(children)};
 }
 
 std::vector<MenuEntry> build() {
     std::vector<MenuEntry> m;
     m.push_back(submenu("ransparency1", "Transparency", G::Transparency,
-                        {item("NoTransparent1", "No Transparency", G::Transparency, true, "NoTransparent1Click"),
-                         item("N101", "10%", G::Transparency, false, "N101Click"),
-                         item("N201", "20%", G::Transparency, false, "N201Click"),
-                         item("N301", "30%", G::Transparency, false, "N301Click"),
-                         item("N401", "40%", G::Transparency, false, "N401Click"),
-                         item("N501", "50%", G::Transparency, false, "N501Click"),
-                         item("N601", "60%", G::Transparency, false, "N601Click"),
-                         item("N701", "70%", G::Transparency, false, "N701Click"),
-                         item("N801", "80%", G::Transparency, false, "N801Click"),
-                         item("N901", "90%", G::Transparency, false, "N901Click"),
+                        {item("NoTransparent1", "No Transparency", G::Transparency, true),
+                         item("N101", "10%", G::Transparency, false),
+                         item("N201", "20%", G::Transparency, false),
+                         item("N301", "30%", G::Transparency, false),
+                         item("N401", "40%", G::Transparency, false),
+                         item("N501", "50%", G::Transparency, false),
+                         item("N601", "60%", G::Transparency, false),
+                         item("N701", "70%", G::Transparency, false),
+                         item("N801", "80%", G::Transparency, false),
+                         item("N901", "90%", G::Transparency, false),
                          sep("N2"),
                          toggle("Auto1", "Auto", F::AutoTransparency, true),
                          sep("N18"),
                          toggle("Magnifyer1", "Magnifyer", F::Magnifyer, true)}));
     m.push_back(submenu("Zoom1", "Zoom", G::Zoom,
-                        {item("N502", "50%", G::Zoom, false, "N502Click"),
-                         item("N751", "75%", G::Zoom, false, "N751Click"),
-                         item("N1001", "100%", G::Zoom, true, "N1001Click"),
-                         item("N1501", "150%", G::Zoom, false, "N1501Click"),
-                         item("N2001", "200%", G::Zoom, false, "N2001Click")}));
-    m.push_back(toggle("StayonTop1", "Stay on Top", F::StayOnTop, true, "StayonTop1Click"));
+                        {item("N502", "50%", G::Zoom, false),
+                         item("N751", "75%", G::Zoom, false),
+                         item("N1001", "100%", G::Zoom, true),
+                         item("N1501", "150%", G::Zoom, false),
+                         item("N2001", "200%", G::Zoom, false)}));
+    m.push_back(toggle("StayonTop1", "Stay on Top", F::StayOnTop, true, C::ApplyStayOnTop));
     m.push_back(toggle("MouseTransparent1", "Mousephobia (press Ctrl for fearlessness)", F::MousePhobia,
-                       false, "MouseTransparent1Click"));
+                       false, C::CountMousePhobiaClick));
     m.push_back(sep("N1"));
     m.push_back(submenu("Skin1", "Skin", G::Skin,
-                        {item("Default1", "Default", G::Skin, true, "Default1Click"), sep("N4")}));
+                        {item("Default1", "Default", G::Skin, true), sep("N4")}));
     m.push_back(toggle("Date1", "Date", F::Date, true));
     m.push_back(toggle("Name1", "Name", F::Name, true));
     m.push_back(sep("N7"));
     m.push_back(toggle("Seconds1", "Seconds", F::Seconds, true));
     m.push_back(submenu("Arows1", "Arrows", G::Arrows,
-                        {item("Color1", "Colored", G::Arrows, false, "Color1Click"),
-                         item("Silver1", "Silver", G::Arrows, false, "Color1Click"),
-                         item("Gold1", "Gold", G::Arrows, false, "Color1Click"),
-                         item("Sky1", "Sky", G::Arrows, false, "Color1Click"),
-                         item("Black1", "Black", G::Arrows, false, "Color1Click"),
-                         item("White1", "White", G::Arrows, false, "Color1Click")}));
+                        {item("Color1", "Colored", G::Arrows, false),
+                         item("Silver1", "Silver", G::Arrows, false),
+                         item("Gold1", "Gold", G::Arrows, false),
+                         item("Sky1", "Sky", G::Arrows, false),
+                         item("Black1", "Black", G::Arrows, false),
+                         item("White1", "White", G::Arrows, false)}));
     m.push_back(toggle("ShadowedArows1", "Shadowed Arrows", F::ShadowedArrows, true));
     m.push_back(toggle("ShortArrows1", "Short Arrows", F::ShortArrows, false));
     m.push_back(toggle("hinArrows1", "Thin Arrows", F::ThinArrows, false));
     m.push_back(sep("N8"));
     m.push_back(submenu("Clocks1", "Clocks", G::Clocks,
-                        {item("N6H", "6 Hours (Quarter Sun Day)", G::Clocks, false, "N6HClick"),
-                         item("N12H", "12 Hours (Half Sun Day)", G::Clocks, false, "N12HClick"),
-                         item("N24H", "24 Hours (One Sun Day)", G::Clocks, false, "N24HClick"),
-                         item("N168H", "168 Hours (One Week)", G::Clocks, false, "N168HClick"),
+                        {item("N6H", "6 Hours (Quarter Sun Day)", G::Clocks, false),
+                         item("N12H", "12 Hours (Half Sun Day)", G::Clocks, false),
+                         item("N24H", "24 Hours (One Sun Day)", G::Clocks, false),
+                         item("N168H", "168 Hours (One Week)", G::Clocks, false),
                          sep("N9"),
-                         item("N708H", "708 Hours (Moon Month)", G::Clocks, false, "N708HClick"),
+                         item("N708H", "708 Hours (Moon Month)", G::Clocks, false),
                          sep("N10"),
-                         item("MercurysDay1", "Mercury's Day", G::Clocks, false, "MercurysDay1Click"),
-                         item("VenerasDay1", "Venera's Day", G::Clocks, false, "VenerasDay1Click"),
-                         item("MarsDay1", "Mars' Day", G::Clocks, false, "MarsDay1Click"),
-                         item("JupitersDay1", "Jupiter's Day", G::Clocks, false, "JupitersDay1Click"),
-                         item("SaturnsDay1", "Saturn's Day", G::Clocks, false, "SaturnsDay1Click"),
-                         item("UransDay1", "Uran's Day", G::Clocks, false, "UransDay1Click"),
-                         item("NeptunsDay1", "Neptun's Day", G::Clocks, false, "NeptunsDay1Click"),
-                         item("PlutosDay1", "Pluto's Day", G::Clocks, false, "PlutosDay1Click"),
+                         item("MercurysDay1", "Mercury's Day", G::Clocks, false),
+                         item("VenerasDay1", "Venera's Day", G::Clocks, false),
+                         item("MarsDay1", "Mars' Day", G::Clocks, false),
+                         item("JupitersDay1", "Jupiter's Day", G::Clocks, false),
+                         item("SaturnsDay1", "Saturn's Day", G::Clocks, false),
+                         item("UransDay1", "Uran's Day", G::Clocks, false),
+                         item("NeptunsDay1", "Neptun's Day", G::Clocks, false),
+                         item("PlutosDay1", "Pluto's Day", G::Clocks, false),
                          sep("N11"),
-                         item("FemalePeriod1", "Female Period", G::Clocks, false, "FemalePeriod1Click")}));
+                         item("FemalePeriod1", "Female Period", G::Clocks, false)}));
     m.push_back(submenu("Marks1", "Marks", G::Marks,
-                        {item("SkinNative1", "Skin Native", G::Marks, false, "SkinNative1Click"),
+                        {item("SkinNative1", "Skin Native", G::Marks, false),
                          sep("N12"),
-                         item("Dots1", "Dots", G::Marks, false, "Dots1Click"),
-                         item("N13", "Circle", G::Marks, false, "N13Click"),
-                         item("Quad1", "Square", G::Marks, false, "Quad1Click"),
-                         item("Line1", "Line", G::Marks, false, "Line1Click"),
+                         item("Dots1", "Dots", G::Marks, false),
+                         item("N13", "Circle", G::Marks, false),
+                         item("Quad1", "Square", G::Marks, false),
+                         item("Line1", "Line", G::Marks, false),
                          sep("N14"),
                          toggle("Labels1", "Labels", F::Labels, true)}));
     m.push_back(toggle("Direction1", "Reverse Direction", F::ReverseDirection, false));
     m.push_back(sep("N16"));
     m.push_back(submenu("Sound1", "Sound", G::Sounds,
-                        {item("Disable1", "Disable", G::Sounds, true, "Disable1Click"),
+                        {item("Disable1", "Disable", G::Sounds, true),
                          sep("N17"),
-                         item("every5minutes1", "Every 5 minutes", G::Sounds, false, "Disable1Click"),
-                         item("Every10minutes1", "Every 10 minutes", G::Sounds, false, "Disable1Click"),
-                         item("Every15minutes1", "Every 15 minutes", G::Sounds, false, "Disable1Click"),
-                         item("Every30minutes1", "Every 30 minutes", G::Sounds, false, "Disable1Click"),
-                         item("EveryHour1", "Every Hour", G::Sounds, false, "Disable1Click"),
-                         item("Every3Hours1", "Every 3 Hours", G::Sounds, false, "Disable1Click"),
-                         item("Every6Hours1", "Every 6 Hours", G::Sounds, false, "Disable1Click"),
-                         item("OnlyMidday1", "Only Midday/Midnight", G::Sounds, false, "Disable1Click")}));
+                         item("every5minutes1", "Every 5 minutes", G::Sounds, false),
+                         item("Every10minutes1", "Every 10 minutes", G::Sounds, false),
+                         item("Every15minutes1", "Every 15 minutes", G::Sounds, false),
+                         item("Every30minutes1", "Every 30 minutes", G::Sounds, false),
+                         item("EveryHour1", "Every Hour", G::Sounds, false),
+                         item("Every3Hours1", "Every 3 Hours", G::Sounds, false),
+                         item("Every6Hours1", "Every 6 Hours", G::Sounds, false),
+                         item("OnlyMidday1", "Only Midday/Midnight", G::Sounds, false)}));
     m.push_back(sep("N3"));
-    m.push_back(toggle("Autostart1", "Autostart", F::Autostart, true, "Autostart1Click"));
+    m.push_back(toggle("Autostart1", "Autostart", F::Autostart, true, C::UpdateAutostart));
     m.push_back(sep("N6"));
-    m.push_back(command("About1", "About", "About1Click"));
+    m.push_back(command("About1", "About", C::ShowAbout));
     m.push_back(sep("N15"));
-    m.push_back(toggle("IS1", "Information / Settings", F::InformationSettings, true, "IS1Click"));
-    m.push_back(command("OpenSettings1", "Open Settings...", "OpenSettings1Click"));
-    m.push_back(command("SaveSettings1", "Save Settings...", "SaveSettings1Click"));
+    m.push_back(toggle("IS1", "Information / Settings", F::InformationSettings, true, C::ShowInformationWindow));
+    m.push_back(command("OpenSettings1", "Open Settings...", C::OpenSettingsFile));
+    m.push_back(command("SaveSettings1", "Save Settings...", C::SaveSettingsFile));
     m.push_back(sep("N5"));
-    m.push_back(command("Exit1", "Exit", "Exit1Click"));
+    m.push_back(command("Exit1", "Exit", C::Exit));
     return m;
 }
 

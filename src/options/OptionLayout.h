@@ -32,6 +32,19 @@ enum class OptionFlag {
     InformationSettings,
 };
 
+// What an entry does beyond changing the options, for the entries that do more.
+enum class MenuCommand {
+    None,
+    ApplyStayOnTop,          // "Stay on Top"
+    CountMousePhobiaClick,   // "Mousephobia": layer timers, the click count and its notice
+    ShowInformationWindow,   // "Information / Settings"
+    UpdateAutostart,         // "Autostart"
+    ShowAbout,
+    OpenSettingsFile,
+    SaveSettingsFile,
+    Exit,
+};
+
 struct MenuEntry {
     const char* name;     // component name, never changes
     const char* caption;  // initial caption
@@ -39,11 +52,11 @@ struct MenuEntry {
     bool checkedAtCreation = false;
     OptionFlag flag = OptionFlag::None;    // toggles
     OptionGroup group = OptionGroup::None;  // submenus that hold a group; group items
-    const char* handler = nullptr;          // click handler name, when the Part names one
+    MenuCommand command = MenuCommand::None;
     std::vector<MenuEntry> children;
 };
 
-// The 30 top-level entries of PopupMenu1 in order, with their submenus.
+// The 30 top-level entries of the option menu in order, with their submenus.
 const std::vector<MenuEntry>& optionMenuLayout();
 
 // The top-level index of a submenu holding a group, or -1.

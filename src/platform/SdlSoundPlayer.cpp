@@ -11,6 +11,8 @@
 #include <chrono>
 #include <type_traits>
 
+#include "platform/Logging.h"
+
 namespace {
 // The sound library and the forty libraries it pulls in (decoders, sound servers, Wayland)
 // are loaded at the first bell, not at start-up: a clock that never rings never pays for them.
@@ -33,7 +35,10 @@ struct SdlApi {
 const SdlApi* sdlApi() {
     static const SdlApi* api = []() -> const SdlApi* {
         void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return nullptr;
+        if (!lib) {
+            qCDebug(lcSound) << "no sound library, the desktop bell rings instead:" << dlerror();
+            return nullptr;
+        }
         static SdlApi a;
         bool complete = true;
         auto bind = [&](auto& fn, const char* name) {
@@ -43,6 +48,7 @@ const SdlApi* sdlApi() {
 #define SDL_API_BIND(member, symbol) bind(a.member, #symbol);
         SDL_API_FUNCTIONS(SDL_API_BIND)
 #undef SDL_API_BIND
+        if (!complete) qCDebug(lcSound) << "the sound library lacks a function, the desktop bell rings instead";
         return complete ? &a : nullptr;
     }();
     return api;
@@ -132,6 +138,7 @@ bool SdlSoundPlayer::openDevice() {
     if (!sdl->WasInit(SDL_INIT_AUDIO) && sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (sdl->OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
         // No device now; a later bell tries again (a sound server may have started).
+        qCDebug(lcSound) << "no sound device; the next bell tries again";
         sdl->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -169,6 +176,7 @@ void SdlSoundPlayer::handle(const QString& path) {
         chunkStamp_ = stamp;
     }
     if (!chunk_ || sdlApi()->PlayChannelTimed(-1, chunk_, 0, -1) < 0) {
+        qCDebug(lcSound) << "bell not played:" << path;
         ringDesktopBell();
         return;
     }

@@ -36,7 +36,7 @@ bool readList(const IniFile& ini, ClockOptions& o, const ListKey& key) {
 
 }  // namespace
 
-bool ReadSkinDefinitions(const QString& skinFolder, ClockOptions& o, DialRect& dial) {
+bool readSkinDefinitions(const QString& skinFolder, ClockOptions& o, DialRect& dial) {
     const QString path = Files::findNoCase(skinFolder, QStringLiteral("Defs.ini"));
     if (path.isEmpty()) return false;
     const IniFile ini(path);

@@ -9,5 +9,5 @@
 // position outside its submenu stops the reading there, leaving that submenu without a
 // selection and the later keys as they were. Returns false, changing nothing, when the
 // file does not exist; the caller then runs no layer steps.
-bool ReadSkinDefinitions(const QString& skinFolder, ClockOptions& options, DialRect& dial);
+bool readSkinDefinitions(const QString& skinFolder, ClockOptions& options, DialRect& dial);
 

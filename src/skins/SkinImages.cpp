@@ -26,7 +26,7 @@ bool loadSkinFrameFile(const QString& name, Bitmap24& out) {
     return false;
 }
 
-bool LoadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCache& cache) {
+bool loadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCache& cache) {
     slot = std::make_unique<Bitmap24>();
     if (const ImageCache::Entry* hit = cache.find(name)) {
         if (!hit->image) {

@@ -20,4 +20,4 @@ bool loadSkinFrameFile(const QString& name, Bitmap24& out);
 
 // Loads one frame into a layer's slot through the cache. True: the slot holds the frame.
 // False: no such frame, the slot is empty (null).
-bool LoadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCache& cache);
+bool loadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCache& cache);

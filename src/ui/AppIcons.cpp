@@ -88,7 +88,7 @@ QImage clockFace(int hue, int size) {
     return img;
 }
 
-const std::vector<QImage>& ImageList1() {
+const std::vector<QImage>& imageList() {
     static const std::vector<QImage> list = [] {
         std::vector<QImage> l;
         for (int hue = 0; hue < 31; ++hue) l.push_back(clockFace(hue));
@@ -100,7 +100,7 @@ const std::vector<QImage>& ImageList1() {
 
 QIcon programIcon() {
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(ImageList1()[kSundialImage]));
+    icon.addPixmap(QPixmap::fromImage(imageList()[kSundialImage]));
     for (int size : {16, 24, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(sundial(size)));
     return icon;
 }

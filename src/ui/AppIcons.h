@@ -10,7 +10,7 @@ QImage sundial(int size);
 // A small clock face in hue number `hue` of 31 (0..30).
 QImage clockFace(int hue, int size = 32);
 // The clock window's image list: 0-30 clock faces in 31 hues, 31 the sundial, 32×32 each.
-const std::vector<QImage>& ImageList1();
+const std::vector<QImage>& imageList();
 constexpr int kSundialImage = 31;
 // The program's icon in several sizes (window, tray, desktop entry).
 QIcon programIcon();

@@ -119,19 +119,19 @@ void FaceView::paintEvent(QPaintEvent* e) {
 }
 
 void FaceView::mousePressEvent(QMouseEvent* e) {
-    if (onMouseDown) onMouseDown(e);
+    emit pressed(e->position().toPoint());
     QWidget::mousePressEvent(e);
 }
 void FaceView::mouseMoveEvent(QMouseEvent* e) {
-    if (onMouseMove) onMouseMove(e);
+    emit moved(e->position().toPoint(), e->buttons() != Qt::NoButton);
 }
 void FaceView::mouseReleaseEvent(QMouseEvent* e) {
-    if (onMouseUp) onMouseUp(e);
+    emit released();
     QWidget::mouseReleaseEvent(e);
 }
 void FaceView::enterEvent(QEnterEvent*) {
-    if (onMouseEnter) onMouseEnter();
+    emit entered();
 }
 void FaceView::leaveEvent(QEvent*) {
-    if (onMouseLeave) onMouseLeave();
+    emit left();
 }

@@ -2,14 +2,13 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 #include "platform/Bitmap24.h"
 
-// PaintBox1: covers the clock window and shows the composed face, stretched without
-// blending. Pixels of the key colour become holes in the window; the window's shape is
-// rebuilt only when the pattern of holes changes.
+// The face control (object name "PaintBox1"): covers the clock window and shows the
+// composed face, stretched without blending. Pixels of the key colour become holes in the
+// window; the window's shape is rebuilt only when the pattern of holes changes.
 class FaceView : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +19,13 @@ public:
     const QRegion& shape() const { return shape_; }
     int shapeRebuilds() const { return shapeRebuilds_; }
 
-    std::function<void(QMouseEvent*)> onMouseDown, onMouseMove, onMouseUp;
-    std::function<void()> onMouseEnter, onMouseLeave;
+signals:
+    // Positions are face coordinates.
+    void pressed(QPoint at);
+    void moved(QPoint at, bool buttonHeld);
+    void released();
+    void entered();
+    void left();
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -8,9 +8,7 @@ OptionMenu::OptionMenu(QWidget* owner) : QObject(owner), menu_(new QMenu(owner))
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
     addEntries(menu_, optionMenuLayout(), owner);
     if (QAction* is1 = action(QStringLiteral("IS1"))) menu_->setDefaultAction(is1);
-    connect(menu_, &QMenu::aboutToShow, this, [this] {
-        if (onAboutToShow) onAboutToShow();
-    });
+    connect(menu_, &QMenu::aboutToShow, this, &OptionMenu::aboutToShow);
 }
 
 OptionMenu::~OptionMenu() = default;
@@ -32,8 +30,7 @@ void OptionMenu::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, 
             a->setCheckable(e.kind == MenuKind::Toggle || e.kind == MenuKind::GroupItem);
             a->setChecked(e.checkedAtCreation);
             connect(a, &QAction::triggered, this, [this, a] {
-                if (const MenuEntry* entry = entries_.value(a, nullptr); entry && onClick)
-                    onClick(*entry, a);
+                if (const MenuEntry* entry = entries_.value(a, nullptr)) emit entryTriggered(entry, a);
             });
         }
         a->setObjectName(QString::fromLatin1(e.name));

@@ -2,7 +2,6 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <functional>
 
 #include "options/ClockOptions.h"
 #include "options/OptionLayout.h"
@@ -11,9 +10,9 @@ class QAction;
 class QMenu;
 class QWidget;
 
-// PopupMenu1, built from the layout table. It is a view of ClockOptions: syncFrom()
-// sets every check mark from the options, and a click reports the entry to the owner,
-// which changes the options and syncs again.
+// The option menu (object name "PopupMenu1"), built from the layout table. It is a view
+// of ClockOptions: syncFrom() sets every check mark from the options, and a click reports
+// the entry, which the controller turns into a change of the options and a sync.
 class OptionMenu : public QObject {
     Q_OBJECT
 public:
@@ -31,14 +30,15 @@ public:
     // Check marks follow the options (the Skin group is left to the skin code).
     void syncFrom(const ClockOptions& options);
 
-    // Called with the entry's layout row and its action when the user picks it.
-    std::function<void(const MenuEntry&, QAction*)> onClick;
-    // Called each time the menu is about to open (before it is shown).
-    std::function<void()> onAboutToShow;
-
     const MenuEntry* entryOf(const QAction* action) const { return entries_.value(action, nullptr); }
     // Index of an entry inside its parent menu, separators counted; -1 when unknown.
     int positionOf(const QAction* action) const { return positions_.value(action, -1); }
+
+signals:
+    // The user picked an entry: its layout row and its action.
+    void entryTriggered(const MenuEntry* entry, QAction* action);
+    // The menu is about to open (before it is shown).
+    void aboutToShow();
 
 private:
     void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, QWidget* owner);

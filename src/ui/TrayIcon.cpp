@@ -4,11 +4,11 @@
 
 #include "ui/AppIcons.h"
 
-ClockTrayIcon::ClockTrayIcon(QObject* owner) : QObject(owner), icon_(new QSystemTrayIcon(this)) {
+ClockTrayIcon::ClockTrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
     icon_->setObjectName(QStringLiteral("ClockTrayIcon"));
     icon_->setToolTip(QStringLiteral("Orvanta 2007"));
     // The sundial, not animated; the hued faces of the list are not used here.
-    icon_->setIcon(QIcon(QPixmap::fromImage(AppIcons::ImageList1()[AppIcons::kSundialImage])));
+    icon_->setIcon(QIcon(QPixmap::fromImage(AppIcons::imageList()[AppIcons::kSundialImage])));
     // No context menu of Qt's own: the right button opens the option menu ourselves,
     // so that its open handler runs as for a right click on the clock.
     connect(icon_, &QSystemTrayIcon::activated, this,
@@ -21,13 +21,10 @@ ClockTrayIcon::~ClockTrayIcon() { icon_->hide(); }
 void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason, QPoint cursor) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
-            if (onClick) onClick();
+            emit clicked();
             break;
         case QSystemTrayIcon::Context:
-            if (onMouseDown) onMouseDown(Qt::RightButton, cursor);
-            break;
-        case QSystemTrayIcon::MiddleClick:
-            if (onMouseDown) onMouseDown(Qt::MiddleButton, cursor);
+            emit menuRequested(cursor);
             break;
         default:
             break;

@@ -11,8 +11,7 @@ void dragMouseDown(DragState& drag, IWindowPort& port, int x, int y) {
     port.setMoveCursor(true);
 }
 
-bool dragMouseMove(DragState& drag, IWindowPort& port, int x, int y, bool buttonHeld,
-                   const std::function<void()>& afterMove) {
+bool dragMouseMove(DragState& drag, IWindowPort& port, int x, int y, bool buttonHeld) {
     const WindowRect r = port.geometry();
     WindowRect target = r;
     target.left = r.left + x - drag.OriginX;
@@ -27,8 +26,7 @@ bool dragMouseMove(DragState& drag, IWindowPort& port, int x, int y, bool button
     const QPoint p = clampToScreen(target, port.screenRect());
     moveSnapped(port, p.x(), p.y());
     drag.Dragging = true;
-    KeepOnScreen(port);
-    if (afterMove) afterMove();
+    keepOnScreen(port);
     return true;
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "platform/WindowPort.h"
 
 // Dragging the frameless clock by its face. Coordinates are those of the face control.
@@ -16,13 +14,11 @@ namespace window {
 void dragMouseDown(DragState& drag, IWindowPort& port, int x, int y);
 
 // A move of the pointer over the face. While dragging, the window follows so the
-// pointer keeps its place on the face, stays on the screen and snaps; then
-// `afterMove` runs (the face is recomposed at once when the magnifier is on).
+// pointer keeps its place on the face, stays on the screen and snaps.
 // A move with no button held ends a drag whose release went elsewhere (a menu
 // opened by the press takes the release), so the clock never sticks to the pointer.
 // Returns whether the window moved.
-bool dragMouseMove(DragState& drag, IWindowPort& port, int x, int y, bool buttonHeld,
-                   const std::function<void()>& afterMove = {});
+bool dragMouseMove(DragState& drag, IWindowPort& port, int x, int y, bool buttonHeld);
 
 void dragMouseUp(DragState& drag, IWindowPort& port);
 

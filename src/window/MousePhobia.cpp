@@ -29,12 +29,11 @@ std::optional<QPoint> fleeTarget(WindowRect w, QPoint p, WindowRect screen) {
                   fleeAxis(w.top, w.height, hh, dy, p.y(), screen.height));
 }
 
-bool mousePhobiaFlight(IWindowPort& port, const ClockOptions& options, const std::function<void()>& afterMove) {
+bool mousePhobiaFlight(IWindowPort& port, const ClockOptions& options) {
     if (!options.MousePhobia || port.ctrlOrAltDown()) return false;
     const auto target = fleeTarget(port.geometry(), port.cursorPos(), port.screenRect());
     if (!target) return false;
-    GlideTo(port, target->x(), target->y());
-    if (afterMove) afterMove();
+    glideTo(port, target->x(), target->y());
     return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <QPoint>
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "options/ClockOptions.h"
@@ -14,10 +13,8 @@ namespace window {
 std::optional<QPoint> fleeTarget(WindowRect window, QPoint pointer, WindowRect screen);
 
 // The flight check of one tick: with Mousephobia on and neither Ctrl nor Alt held, a
-// pointer inside the circle makes the window glide away; then `afterMove` runs.
-// Returns whether the window fled.
-bool mousePhobiaFlight(IWindowPort& port, const ClockOptions& options,
-                       const std::function<void()>& afterMove = {});
+// pointer inside the circle makes the window glide away. Returns whether it fled.
+bool mousePhobiaFlight(IWindowPort& port, const ClockOptions& options);
 
 // The notice shows while the entry is checked and fewer than seven clicks were ever made.
 inline bool mousePhobiaNoticeDue(int32_t clicks, bool checked) { return checked && clicks < 7; }

@@ -1,5 +1,6 @@
 #include "window/Transparency.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace window {
@@ -10,10 +11,20 @@ int levelOpacity(int level) {
     return level >= 0 && level < 10 ? kOpacity[level] : 255;
 }
 
-AutoFade::AutoFade(IWindowPort& port, const ClockOptions& options, Timer& delay)
-    : port_(port), options_(options), delay_(delay) {
-    stepTimer_.setOnTimer([this] { step(); });
+AutoFade::AutoFade(IWindowPort& port, const ClockOptions& options, QObject* parent)
+    : QObject(parent), port_(port), options_(options), delay_(new QTimer(this)), stepTimer_(new QTimer(this)) {
+    delay_->setObjectName(QStringLiteral("fadeDelayTimer"));
+    delay_->setTimerType(Qt::CoarseTimer);
+    delay_->setSingleShot(true);
+    delay_->setInterval(kDelayMs);
+    connect(delay_, &QTimer::timeout, this, &AutoFade::delayElapsed);
+    stepTimer_->setObjectName(QStringLiteral("fadeStepTimer"));
+    stepTimer_->setTimerType(Qt::CoarseTimer);
+    stepTimer_->setInterval(kStepMs);
+    connect(stepTimer_, &QTimer::timeout, this, &AutoFade::step);
 }
+
+bool AutoFade::fading() const { return stepTimer_->isActive(); }
 
 void AutoFade::applyLevel() {
     stopFade();
@@ -22,18 +33,18 @@ void AutoFade::applyLevel() {
 
 void AutoFade::mouseEnter(bool givenBack) {
     if (givenBack || !options_.AutoTransparency) return;
-    delay_.setEnabled(false);
+    delay_->stop();
     startFade(port_.opacity(), 255);
 }
 
 void AutoFade::mouseLeave(bool stillOver) {
     if (stillOver || !options_.AutoTransparency || options_.Transparency == 0) return;
     // A delay already running keeps its time.
-    if (!delay_.enabled()) delay_.setEnabled(true);
+    if (!delay_->isActive()) delay_->start();
 }
 
 void AutoFade::delayElapsed() {
-    delay_.setEnabled(false);
+    delay_->stop();
     // The first selected level among 10 % .. 90 % (only one is ever selected).
     const int level = options_.Transparency;
     startFade(255, level >= 1 && level <= 9 ? levelOpacity(level) : 255);
@@ -43,7 +54,7 @@ void AutoFade::startFade(int from, int to) {
     stopFade();
     target_ = to;
     port_.setOpacity(from);
-    if (from != to) stepTimer_.setEnabled(true);
+    if (from != to) stepTimer_->start();
 }
 
 void AutoFade::step() {
@@ -58,6 +69,6 @@ void AutoFade::step() {
     if (next == target_) stopFade();
 }
 
-void AutoFade::stopFade() { stepTimer_.setEnabled(false); }
+void AutoFade::stopFade() { stepTimer_->stop(); }
 
 }  // namespace window

@@ -1,7 +1,10 @@
 #pragma once
+#include <QObject>
+
 #include "options/ClockOptions.h"
-#include "platform/Timer.h"
 #include "platform/WindowPort.h"
+
+class QTimer;
 
 namespace window {
 
@@ -12,13 +15,14 @@ int levelOpacity(int level);
 // seconds after it left. Each fade is stepped by a timer of its own, so nothing runs
 // a message loop inside another; a fade in progress is cut short by the opposite
 // event, so the clock never stays see-through under the pointer.
-class AutoFade {
+class AutoFade : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kStepMs = 15;
     static constexpr int kStepSize = 12;  // 230 levels in about 300 ms
+    static constexpr int kDelayMs = 3000;
 
-    // `delay` is the 3 s one-shot timer (Timer6); its tick must call delayElapsed().
-    AutoFade(IWindowPort& port, const ClockOptions& options, Timer& delay);
+    AutoFade(IWindowPort& port, const ClockOptions& options, QObject* parent = nullptr);
 
     // The level handler's window step: the chosen opacity at once, ending any fade.
     void applyLevel();
@@ -27,13 +31,15 @@ public:
     // no arrival, so a level chosen from the menu over the face stays applied.
     void mouseEnter(bool givenBack = false);
     void mouseLeave(bool stillOver = false);
+    // The three seconds after a leave have passed (the delay timer's tick).
     void delayElapsed();
     // One step of the fade in progress (the step timer's tick).
     void step();
 
-    bool fading() const { return stepTimer_.enabled(); }
+    bool fading() const;
     int fadeTarget() const { return target_; }
-    Timer& stepTimer() { return stepTimer_; }
+    QTimer* delayTimer() const { return delay_; }
+    QTimer* stepTimer() const { return stepTimer_; }
 
 private:
     void startFade(int from, int to);
@@ -41,8 +47,8 @@ private:
 
     IWindowPort& port_;
     const ClockOptions& options_;
-    Timer& delay_;
-    Timer stepTimer_{kStepMs, false};
+    QTimer* delay_;
+    QTimer* stepTimer_;
     int target_ = 255;
 };
 

@@ -34,7 +34,7 @@ void moveSnapped(IWindowPort& port, int left, int top) {
     port.move(p.x(), p.y());
 }
 
-void KeepOnScreen(IWindowPort& port) {
+void keepOnScreen(IWindowPort& port) {
     const WindowRect r = port.geometry();
     const QPoint p = clampToScreen(r, port.screenRect());
     if (p.x() != r.left || p.y() != r.top) moveSnapped(port, p.x(), p.y());
@@ -55,7 +55,7 @@ std::array<QPoint, kGlideSteps> glidePath(int left, int top, int targetLeft, int
     return path;
 }
 
-void GlideTo(IWindowPort& port, int targetLeft, int targetTop) {
+void glideTo(IWindowPort& port, int targetLeft, int targetTop) {
     const WindowRect r = port.geometry();
     for (const QPoint& p : glidePath(r.left, r.top, targetLeft, targetTop)) moveSnapped(port, p.x(), p.y());
 }

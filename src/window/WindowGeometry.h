@@ -12,7 +12,7 @@ namespace window {
 constexpr int kSnapDistance = 10;
 constexpr int kGlideSteps = 20;
 
-// Step 4 of a drag and the whole of KeepOnScreen: at least 1 pixel from every edge of
+// Where a drag may take the window, and the whole of keepOnScreen: at least 1 pixel from every edge of
 // the (primary) screen; a window larger than the screen ends at 1.
 QPoint clampToScreen(WindowRect window, WindowRect screen);
 
@@ -21,17 +21,17 @@ QPoint clampToScreen(WindowRect window, WindowRect screen);
 QPoint snapToWorkArea(WindowRect window, WindowRect workArea, int distance = kSnapDistance);
 
 // Every move that keeps the size goes through here, so drags, glides and
-// KeepOnScreen all snap like a window with the desktop's snapping would.
+// keepOnScreen all snap like a window with the desktop's snapping would.
 void moveSnapped(IWindowPort& port, int left, int top);
 
 // Moves the window back inside the primary screen (then snaps).
-void KeepOnScreen(IWindowPort& port);
+void keepOnScreen(IWindowPort& port);
 
 // The twenty positions of a glide from (left, top) towards (targetLeft, targetTop).
 // Twelve steps of 5 % and eight of 5 %/2 .. 5 %/9: it ends about 69 % of the way there.
 std::array<QPoint, kGlideSteps> glidePath(int left, int top, int targetLeft, int targetTop);
 // Makes the twenty moves at once, with no pause between them.
-void GlideTo(IWindowPort& port, int targetLeft, int targetTop);
+void glideTo(IWindowPort& port, int targetLeft, int targetTop);
 
 // Face size for zoom entry 0..4 (50, 75 = two thirds, 100, 150, 200 %); the mask size for any other.
 QSize zoomSize(int zoomIndex, QSize mask);

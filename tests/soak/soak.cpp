@@ -8,15 +8,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "ui/ClockWindow.h"
+#include "skins/LayerAnimator.h"
+#include "skins/SkinSwitcher.h"
+#include "ui/ClockController.h"
 #include "ui/InfoWindow.h"
+#include "ui/OptionMenu.h"
+#include "window/Transparency.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/RegistryStore.h"
@@ -42,31 +45,20 @@ bool copyTree(const QString& from, const QString& to) {
     return true;
 }
 
-QAction* skinEntry(ClockWindow& form, const QString& caption) {
-    QMenu* skins = form.PopupMenu1()->submenu(QStringLiteral("Skin1"));
+QAction* skinEntry(ClockController& form, const QString& caption) {
+    QMenu* skins = form.menu()->submenu(QStringLiteral("Skin1"));
     if (!skins) return nullptr;
     for (QAction* a : skins->actions())
         if (a->text().remove(QLatin1Char('&')) == caption) return a;
     return nullptr;
 }
 
-// A timer fired whenever simulated time reaches its next due moment: one of the clock
-// window's or, with `timer` null, a QTimer of the information window.
+// A timer fired whenever simulated time reaches its next due moment.
 struct Driven {
-    Timer* timer;
-    QTimer* qtimer = nullptr;
+    QTimer* timer;
     int64_t dueMs = 0;
     bool armed = false;
     int64_t fired = 0;
-
-    bool enabled() const { return timer ? timer->enabled() : qtimer->isActive(); }
-    int interval() const { return timer ? timer->interval() : qtimer->interval(); }
-    void fire() {
-        if (timer)
-            timer->fire();
-        else
-            QMetaMethod::fromSignal(&QTimer::timeout).invoke(qtimer, Qt::DirectConnection);
-    }
 };
 
 int fail(const char* what) {
@@ -100,33 +92,35 @@ int main(int argc, char** argv) {
 
     int64_t skinSwitches = 0;
     {
-        ClockWindow form(services);
-        form.FormCreate();
-        form.PopupMenu1Popup();
+        ClockController form(services);
+        form.start();
+        form.refreshSkinMenu();
         QAction* orrery = skinEntry(form, QStringLiteral("Orrery"));
         if (!orrery) return fail("no Orrery skin in the skin menu");
-        form.Default1Click(orrery);
-        if (form.Timer1.interval() != 200) return fail("Orrery is not animated (face tick is not 200 ms)");
-        // Random rotation: the menu's last skin entry; Timer7 then switches every minute.
-        form.PopupMenu1Popup();
-        QMenu* skins = form.PopupMenu1()->submenu(QStringLiteral("Skin1"));
-        form.Default1Click(skins->actions().last());
-        if (!form.Timer7.enabled()) return fail("random rotation did not start");
-        form.clickMenu(QStringLiteral("every5minutes1"));
-        if (form.Options.Sounds != ChimeInterval::Every5Minutes) return fail("chimes did not switch on");
-        form.Options.InformationSettings = true;
-        form.IS1Click();
-        if (!form.Form3 || !form.Form3->isVisible()) return fail("the information window is not shown");
+        form.chooseSkin(orrery);
+        if (form.faceTimer()->interval() != 200) return fail("Orrery is not animated (face tick is not 200 ms)");
+        // Random rotation: the menu's last skin entry; its timer then switches every minute.
+        form.refreshSkinMenu();
+        QMenu* skins = form.menu()->submenu(QStringLiteral("Skin1"));
+        form.chooseSkin(skins->actions().last());
+        if (!form.skins().rotating()) return fail("random rotation did not start");
+        form.triggerMenuEntry(QStringLiteral("every5minutes1"));
+        if (form.options().Sounds != ChimeInterval::Every5Minutes) return fail("chimes did not switch on");
+        if (!form.options().InformationSettings) form.triggerMenuEntry(QStringLiteral("IS1"));
+        QWidget* info = form.infoWindow();
+        if (!info || !info->isVisible()) return fail("the information window is not shown");
 
+        // Every timer of the clock, the face timer first, the rotation seventh, then the
+        // information window's pulse.
         std::vector<Driven> timers;
-        for (Timer* t : {&form.Timer1, &form.Timer2, &form.Timer3, &form.Timer4, &form.Timer5, &form.Timer6,
-                         &form.Timer7})
+        for (QTimer* t : {form.faceTimer(), form.layers().timer(SkinLayer::mech), form.layers().timer(SkinLayer::glass),
+                          form.layers().timer(SkinLayer::box), form.layers().timer(SkinLayer::points),
+                          form.fade().delayTimer(), form.skins().rotationTimer()})
             timers.push_back({t});
-        // The pulse timers, 200 ms and 300 ms, in the order the window creates them.
-        for (QTimer* t : form.Form3->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) timers.push_back({nullptr, t});
-        if (timers.size() != 9) return fail("the information window does not have its two pulse timers");
+        for (QTimer* t : info->findChildren<QTimer*>()) timers.push_back({t});
+        if (timers.size() != 9) return fail("the information window's two pulse timers were not found");
 
-        QString lastSkin = form.SkinFolder;
+        QString lastSkin = form.skins().skinFolder();
         int64_t faceTicksOnOrrery = 0;
         int64_t chimes = 0;
         int leakChecksFailed = 0;
@@ -135,31 +129,33 @@ int main(int argc, char** argv) {
         for (int64_t ms = 0; ms < seconds * 1000; ms += stepMs) {
             if (ms % 1000 == 0 && ms > 0) clock.advanceSeconds(1);
             for (Driven& d : timers) {
-                if (!d.enabled() || d.interval() <= 0) {
+                if (!d.timer->isActive() || d.timer->interval() <= 0) {
                     d.armed = false;
                     continue;
                 }
                 if (!d.armed) {
                     d.armed = true;
-                    d.dueMs = ms + d.interval();
+                    d.dueMs = ms + d.timer->interval();
                     continue;
                 }
                 if (ms < d.dueMs) continue;
-                d.dueMs = ms + d.interval();
+                d.dueMs = ms + d.timer->interval();
                 ++d.fired;
-                const bool face = d.timer == &form.Timer1;
-                if (face && form.SkinFolder.contains(QLatin1String("/Orrery/"))) ++faceTicksOnOrrery;
+                const bool face = d.timer == form.faceTimer();
+                if (face && form.skins().skinFolder().contains(QLatin1String("/Orrery/"))) ++faceTicksOnOrrery;
                 const int soundsBefore = sound.count;
-                d.fire();
+                // The tick runs as the event loop would run it (a one-shot timer stops first).
+                if (d.timer->isSingleShot()) d.timer->stop();
+                QMetaObject::invokeMethod(d.timer, "timeout", Qt::DirectConnection);
                 // Chimes ring from the face tick; skin switches ring their own bell elsewhere.
                 if (face) chimes += sound.count - soundsBefore;
-                if (form.SkinFolder != lastSkin) {
+                if (form.skins().skinFolder() != lastSkin) {
                     ++skinSwitches;
-                    lastSkin = form.SkinFolder;
+                    lastSkin = form.skins().skinFolder();
                 }
                 // Each rotation step reads the skin's Defs.ini, which brings its own chime
                 // interval even when the same skin comes again; the soak keeps the bell busy.
-                if (d.timer == &form.Timer7) form.clickMenu(QStringLiteral("every5minutes1"));
+                if (d.timer == form.skins().rotationTimer()) form.triggerMenuEntry(QStringLiteral("every5minutes1"));
             }
             // Deferred deletes and paint events, as the event loop would run them.
             if (ms % 1000 == 0) app.processEvents();
@@ -181,10 +177,10 @@ int main(int argc, char** argv) {
         // A day of five-minute chimes rings at least once per five minutes simulated.
         // Every five-minute mark rings once (the first may fall before the first tick).
         if (seconds >= 600 && chimes < seconds / 300 - 1) return fail("fewer chimes than five-minute marks");
-        if (!form.Form3->isVisible()) return fail("the information window was hidden");
+        if (!info->isVisible()) return fail("the information window was hidden");
         if (leakChecksFailed) return fail("a leak check during the run found leaks");
         if (seconds >= 600 && faceTicksOnOrrery == 0) return fail("the animated skin was never shown");
-        form.FormDestroy();
+        form.shutdown();
     }
     app.processEvents();
     return 0;

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <QMetaObject>
+#include <QTimer>
+
 #include <QFile>
 #include <QImage>
 
@@ -23,4 +26,9 @@ QByteArray readFile(const QString& path) {
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+void fireTimer(QTimer* timer) {
+    // timeout() is a private signal: only the meta-object may emit it from outside.
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QTimer;
+
 #include "platform/Bitmap24.h"
 #include "platform/Random.h"
 
@@ -13,6 +15,9 @@ public:
     size_t next = 0;
     int Random(int n) override;
 };
+
+// Runs a timer's tick now, through its own signal, as the event loop would.
+void fireTimer(QTimer* timer);
 
 // A whole file's bytes (empty when it cannot be read), and a whole file written.
 QByteArray readFile(const QString& path);

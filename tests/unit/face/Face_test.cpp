@@ -330,23 +330,17 @@ TEST(Magnifier, WithoutAScreenImageTheFaceIsUnchanged) {
     EXPECT_EQ(work, filled(5, 5, kGrey));
 }
 
-TEST(FaceComposer, CallsStatisticsThenChimesWithElapsedSecondsBeforeTheHands) {
+TEST(FaceComposer, ReturnsTheWorldTimeItDrewWith) {
     ClockOptions o = plainOptions();
     const Bitmap24 mask(10, 10);
-    std::vector<std::pair<char, int64_t>> calls;
     FaceInputs in;
     in.options = &o;
     in.mask = &mask;
     in.now = at(15, 45, 30);
-    in.onElapsed = [&](int64_t e) { calls.push_back({'s', e}); };
-    in.onChimes = [&](int64_t e) { calls.push_back({'c', e}); };
     Bitmap24 work;
     const WorldTimeResult wt = composeFace(in, work);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].first, 's');
-    EXPECT_EQ(calls[1].first, 'c');
-    EXPECT_EQ(calls[1].second, wt.ElapsedSeconds);
     EXPECT_EQ(wt.ElapsedSeconds % 86400, 15 * 3600 + 45 * 60 + 30);
+    EXPECT_EQ(wt.ElapsedSeconds, computeWorldTime(o, in.now).ElapsedSeconds);
 }
 
 TEST(FaceComposer, EmptyMaskGivesAnEmptyFace) {

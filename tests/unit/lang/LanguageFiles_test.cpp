@@ -21,7 +21,16 @@ struct LanguageFilesTest : ::testing::Test {
     ClockOptions options;
     LanguageList list{options};
 
-    void SetUp() override { list.setTargets(&menu.root, info.root.get()); }
+    void SetUp() override {
+        list.setTargets(&menu.root, info.root.get());
+        // As the information window shows the list and reports the user's picks.
+        QObject::connect(&list, &LanguageList::listChanged, info.CBLang, [this](const QStringList& entries, int selected) {
+            info.CBLang->clear();
+            info.CBLang->addItems(entries);
+            info.CBLang->setCurrentIndex(selected);
+        });
+        QObject::connect(info.CBLang, &QComboBox::activated, &list, &LanguageList::choose);
+    }
     QString path(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
     void write(const QString& name, const QByteArray& bytes) const {
         QFile f(path(name));
@@ -43,9 +52,9 @@ struct LanguageFilesTest : ::testing::Test {
 }  // namespace
 
 TEST_F(LanguageFilesTest, NoFilesListsOnlyTheBuiltInEntry) {
-    list.FindLanguageFiles(folder.path());
+    list.findLanguageFiles(folder.path());
     EXPECT_EQ(comboItems(), QStringList{"English (Default)"});
-    EXPECT_EQ(list.LanguageFiles(), QStringList{"English (Default)"});
+    EXPECT_EQ(list.files(), QStringList{"English (Default)"});
     EXPECT_EQ(info.CBLang->currentIndex(), 0);
     EXPECT_EQ(menuText("Quad1"), QStringLiteral("Squares"));
     EXPECT_EQ(controlText("BitBtn1"), QStringLiteral("Exit!"));
@@ -58,9 +67,9 @@ TEST_F(LanguageFilesTest, ListsFilesOnlyWithTheirNamesAndUnknownForNone) {
     write("c.LANG", "[main]\nlanguage = Deutsch\n");
     write("notes.txt", "[Main]\nLanguage=Text\n");
     ASSERT_TRUE(QDir(folder.path()).mkdir("x.lang"));
-    list.FindLanguageFiles(folder.path());
+    list.findLanguageFiles(folder.path());
     EXPECT_EQ(comboItems(), (QStringList{"English (Default)", "Unknown", "Deutsch", "Deutsch"}));
-    EXPECT_EQ(list.LanguageFiles(),
+    EXPECT_EQ(list.files(),
               (QStringList{"English (Default)", QFileInfo(path("a.lang")).absoluteFilePath(),
                            QFileInfo(path("b.lang")).absoluteFilePath(), QFileInfo(path("c.LANG")).absoluteFilePath()}));
 }
@@ -68,7 +77,7 @@ TEST_F(LanguageFilesTest, ListsFilesOnlyWithTheirNamesAndUnknownForNone) {
 TEST_F(LanguageFilesTest, StoredIndexSelectsAndAppliesAndOneBeyondTheListGivesBuiltIns) {
     write("a.lang", "[Main]\nLanguage=Kurz\n[Menu]\nExit=Ende\n[Page1]\nrb14=Letzte Periode\n");
     options.LanguageIndex = 1;
-    list.FindLanguageFiles(folder.path());
+    list.findLanguageFiles(folder.path());
     EXPECT_EQ(info.CBLang->currentIndex(), 1);
     EXPECT_EQ(menuText("Exit1"), QStringLiteral("Ende"));
     EXPECT_EQ(menuText("Zoom1"), QStringLiteral("Zoom"));
@@ -77,7 +86,7 @@ TEST_F(LanguageFilesTest, StoredIndexSelectsAndAppliesAndOneBeyondTheListGivesBu
 
     // The file was deleted between two runs: the stored index now points past the end.
     QFile::remove(path("a.lang"));
-    list.FindLanguageFiles(folder.path());
+    list.findLanguageFiles(folder.path());
     EXPECT_EQ(info.CBLang->currentIndex(), -1);
     EXPECT_EQ(list.selectedIndex(), -1);
     EXPECT_EQ(menuText("Exit1"), QStringLiteral("Exit"));
@@ -88,7 +97,7 @@ TEST_F(LanguageFilesTest, StoredIndexSelectsAndAppliesAndOneBeyondTheListGivesBu
 
 TEST_F(LanguageFilesTest, PickingAnEntryAppliesAtOnceAndEnglishRestoresEverything) {
     write("de.lang", "[Main]\nLanguage=Deutsch\nbbtn1=Schluss!\n[Menu]\nExit=Beenden\nSound3=Alle 10 Minuten\n");
-    list.FindLanguageFiles(folder.path());
+    list.findLanguageFiles(folder.path());
     pick(1);
     EXPECT_EQ(menuText("Exit1"), QStringLiteral("Beenden"));
     EXPECT_EQ(menuText("Every10minutes1"), QStringLiteral("Alle 10 Minuten"));

@@ -6,7 +6,7 @@
 #include "SkinFixtures.h"
 #include "options/OptionLayout.h"
 #include "face/Hands.h"
-#include "skins/LayerAnimation.h"
+#include "skins/LayerAnimator.h"
 #include "skins/SkinDefinitions.h"
 
 using namespace fixtures;
@@ -23,12 +23,10 @@ int shownFrame(const std::unique_ptr<Bitmap24>& slot) { return slot ? rgbAt(*slo
 
 class LayerAnimationTest : public testing::Test {
 protected:
-    void SetUp() override { resetFrameCounters(); }
-    void TearDown() override { resetFrameCounters(); }
     std::vector<int> steps(SkinLayer layer, const QString& folder, int count) {
         std::vector<int> shown;
         for (int i = 0; i < count; ++i) {
-            stepLayer(layer, folder, cache, slot);
+            stepLayer(layer, folder, cache, counters[static_cast<int>(layer)], slot);
             shown.push_back(shownFrame(slot));
         }
         return shown;
@@ -37,6 +35,7 @@ protected:
     QString A() const { return a.path() + "/"; }
     QString B() const { return b.path() + "/"; }
     ImageCache cache;
+    int counters[kSkinLayerCount] = {-1, -1, -1, -1};
     std::unique_ptr<Bitmap24> slot;
 };
 
@@ -48,7 +47,7 @@ TEST_F(LayerAnimationTest, SequencesCycleAndBlink) {
     EXPECT_EQ(steps(SkinLayer::box, A(), 9), (std::vector<int>{-1, 1, 2, 3, -1, 1, 2, 3, -1}));
     EXPECT_EQ(steps(SkinLayer::points, A(), 3), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(steps(SkinLayer::mech, A(), 3), (std::vector<int>{-1, -1, -1}));
-    EXPECT_EQ(FrameCounter(SkinLayer::mech), 0);
+    EXPECT_EQ(counters[0], 0);
     EXPECT_EQ(frameName("/s/", SkinLayer::box, 12), "/s/box_0012");
 }
 
@@ -63,7 +62,7 @@ TEST_F(LayerAnimationTest, CountersSurviveASkinSwitch) {
     QTemporaryDir c;
     writeFrames(c.path() + "/", "mech", 0, 2);
     steps(SkinLayer::mech, B(), 2);
-    ASSERT_EQ(FrameCounter(SkinLayer::mech), 7);
+    ASSERT_EQ(counters[0], 7);
     cache.clear();
     EXPECT_EQ(steps(SkinLayer::mech, c.path() + "/", 2), (std::vector<int>{0, 1}));
 }
@@ -101,14 +100,14 @@ protected:
 };
 
 TEST_F(SkinDefinitionsTest, MissingFileChangesNothing) {
-    EXPECT_FALSE(ReadSkinDefinitions(folder(), o, dial));
+    EXPECT_FALSE(readSkinDefinitions(folder(), o, dial));
     EXPECT_EQ(groupValue(o, OptionGroup::Transparency), 5);
     EXPECT_EQ(dial, (DialRect{1, 2, 3, 4}));
 }
 
 TEST_F(SkinDefinitionsTest, EmptyFileAppliesEveryDefault) {
     defs("", "DEFS.INI");
-    EXPECT_TRUE(ReadSkinDefinitions(folder(), o, dial));
+    EXPECT_TRUE(readSkinDefinitions(folder(), o, dial));
     EXPECT_EQ(o.Transparency, 0);
     EXPECT_TRUE(o.AutoTransparency);
     EXPECT_FALSE(o.Magnifyer);
@@ -135,7 +134,7 @@ TEST_F(SkinDefinitionsTest, ValuesSeparatorsAndNonNumbers) {
          "[Zoom]\nValue=4\n[Arrows]\nValue=\"5\"\n[Clocks]\nValue=4\n"
          "[Marks]\nValue = 0\n[Labels]\nValue=abc\n[Sound]\nValue=0x9\n"
          "[Main]\nLeft=10\nRight=205\nTop=20\nBottom=220\nMousePhobia=7\nDate=0\nThinArrows=-1\n");
-    EXPECT_TRUE(ReadSkinDefinitions(folder(), o, dial));
+    EXPECT_TRUE(readSkinDefinitions(folder(), o, dial));
     EXPECT_EQ(o.Transparency, -1);  // "Auto" selects no level
     EXPECT_FALSE(o.AutoTransparency);
     EXPECT_TRUE(o.Magnifyer);
@@ -154,7 +153,7 @@ TEST_F(SkinDefinitionsTest, ValuesSeparatorsAndNonNumbers) {
 TEST_F(SkinDefinitionsTest, PositionOutsideItsSubmenuStopsTheReading) {
     defs("[Marks]\nValue=9\n[Labels]\nValue=1\n[Sound]\nValue=2\n[Main]\nLeft=10\nDate=1\n");
     o.Labels = true;
-    EXPECT_TRUE(ReadSkinDefinitions(folder(), o, dial));
+    EXPECT_TRUE(readSkinDefinitions(folder(), o, dial));
     EXPECT_EQ(o.Marks, MarkStyle::None);  // cleared, "Labels" with it
     EXPECT_FALSE(o.Labels);
     EXPECT_EQ(o.Sounds, ChimeInterval::Disabled);  // later keys keep their values
@@ -166,7 +165,7 @@ TEST_F(SkinDefinitionsTest, PositionOutsideItsSubmenuStopsTheReading) {
 
     defs("[Transparency]\nValue=-1\n");
     o = unusual();
-    ReadSkinDefinitions(folder(), o, dial);
+    readSkinDefinitions(folder(), o, dial);
     EXPECT_EQ(o.Transparency, -1);
     EXPECT_FALSE(o.Magnifyer);
     EXPECT_EQ(o.Zoom, 0);

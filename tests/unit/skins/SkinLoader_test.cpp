@@ -7,7 +7,7 @@
 #include "platform/ImageDecode.h"
 #include "skins/ImageCache.h"
 #include "skins/MaskLoader.h"
-#include "skins/LayerAnimation.h"
+#include "skins/LayerAnimator.h"
 #include "skins/SkinImages.h"
 
 using namespace fixtures;
@@ -110,63 +110,63 @@ TEST_F(SkinLoaderTest, BmpPreferredOverJpegAndNamesMatchInAnyCase) {
     write("mech_0000.bmp", solidBmp(4, 4, {255, 0, 0}));
     write("mech_0000.jpg", solidJpeg(4, 4, {0, 0, 255}));
     write("GLASS_0000.JPG", solidJpeg(8, 8, {0, 0, 255}));
-    ASSERT_TRUE(LoadSkinImage(folder() + "mech_0000", slot, cache));
+    ASSERT_TRUE(loadSkinImage(folder() + "mech_0000", slot, cache));
     EXPECT_TRUE(sameRgb(rgbAt(*slot, 0, 0), {255, 0, 0}));
-    ASSERT_TRUE(LoadSkinImage(folder() + "glass_0000", slot, cache));
+    ASSERT_TRUE(loadSkinImage(folder() + "glass_0000", slot, cache));
     EXPECT_TRUE(sameRgb(rgbAt(*slot, 7, 7), {0, 0, 255}, 6));
     // A bitmap that cannot be decoded counts as missing, so its JPEG twin is used.
     write("box_0000.bmp", QByteArray("BM garbage"));
     write("box_0000.jpg", solidJpeg(4, 4, {0, 255, 0}));
-    ASSERT_TRUE(LoadSkinImage(folder() + "box_0000", slot, cache));
+    ASSERT_TRUE(loadSkinImage(folder() + "box_0000", slot, cache));
     EXPECT_TRUE(sameRgb(rgbAt(*slot, 0, 0), {0, 255, 0}, 6));
 }
 
 TEST_F(SkinLoaderTest, CacheServesFramesAndMissesWithoutTheDisk) {
     write("mech_0000.bmp", solidBmp(4, 4, {255, 0, 0}));
     const auto before = skinLoaderStats();
-    ASSERT_TRUE(LoadSkinImage(folder() + "mech_0000", slot, cache));
-    EXPECT_FALSE(LoadSkinImage(folder() + "mech_0001", slot, cache));
+    ASSERT_TRUE(loadSkinImage(folder() + "mech_0000", slot, cache));
+    EXPECT_FALSE(loadSkinImage(folder() + "mech_0001", slot, cache));
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(skinLoaderStats().diskLookups - before.diskLookups, 2);
 
     // The slot holds a private copy: drawing on it leaves the cache alone.
-    ASSERT_TRUE(LoadSkinImage(folder() + "mech_0000", slot, cache));
+    ASSERT_TRUE(loadSkinImage(folder() + "mech_0000", slot, cache));
     slot->fill(0, 0, 0);
     // Files removed or added now are not seen: both answers come from the cache.
     QFile::remove(folder() + "mech_0000.bmp");
     write("mech_0001.bmp", solidBmp(4, 4, {0, 255, 0}));
-    ASSERT_TRUE(LoadSkinImage(folder() + "mech_0000", slot, cache));
+    ASSERT_TRUE(loadSkinImage(folder() + "mech_0000", slot, cache));
     EXPECT_TRUE(sameRgb(rgbAt(*slot, 0, 0), {255, 0, 0}));
-    EXPECT_FALSE(LoadSkinImage(folder() + "mech_0001", slot, cache));
+    EXPECT_FALSE(loadSkinImage(folder() + "mech_0001", slot, cache));
     EXPECT_EQ(skinLoaderStats().diskLookups - before.diskLookups, 2);
     EXPECT_EQ(cache.size(), 2);
 
     // A skin switch empties the cache: the new file is seen.
     cache.clear();
-    EXPECT_TRUE(LoadSkinImage(folder() + "mech_0001", slot, cache));
+    EXPECT_TRUE(loadSkinImage(folder() + "mech_0001", slot, cache));
 }
 
 TEST_F(SkinLoaderTest, KeysAreCaseSensitiveAndTheCacheStopsAtOneHundred) {
     write("mech_0000.bmp", solidBmp(2, 2, {255, 0, 0}));
-    ASSERT_TRUE(LoadSkinImage(folder() + "mech_0000", slot, cache));
-    ASSERT_TRUE(LoadSkinImage(folder() + "MECH_0000", slot, cache));  // same file, second key
+    ASSERT_TRUE(loadSkinImage(folder() + "mech_0000", slot, cache));
+    ASSERT_TRUE(loadSkinImage(folder() + "MECH_0000", slot, cache));  // same file, second key
     EXPECT_EQ(cache.size(), 2);
 
-    for (int i = 2; i < ImageCache::kCapacity; ++i) LoadSkinImage(folder() + QString("none_%1").arg(i), slot, cache);
+    for (int i = 2; i < ImageCache::kCapacity; ++i) loadSkinImage(folder() + QString("none_%1").arg(i), slot, cache);
     ASSERT_EQ(cache.size(), 100);
 
     // The 101st name is read correctly, every time from the disk, and not cached.
     write("box_0000.bmp", solidBmp(2, 2, {0, 255, 0}));
     const auto before = skinLoaderStats().decodes;
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(LoadSkinImage(folder() + "box_0000", slot, cache));
+        ASSERT_TRUE(loadSkinImage(folder() + "box_0000", slot, cache));
         EXPECT_TRUE(sameRgb(rgbAt(*slot, 1, 1), {0, 255, 0}));
     }
     EXPECT_EQ(skinLoaderStats().decodes - before, 2);
     // A 101st missing name is not remembered: a file added later is seen.
-    EXPECT_FALSE(LoadSkinImage(folder() + "glass_0000", slot, cache));
+    EXPECT_FALSE(loadSkinImage(folder() + "glass_0000", slot, cache));
     write("glass_0000.bmp", solidBmp(2, 2, {0, 0, 255}));
-    EXPECT_TRUE(LoadSkinImage(folder() + "glass_0000", slot, cache));
+    EXPECT_TRUE(loadSkinImage(folder() + "glass_0000", slot, cache));
     EXPECT_EQ(cache.size(), 100);
 }
 
@@ -174,7 +174,7 @@ TEST_F(SkinLoaderTest, UndecodableFramesAreRememberedAsMissing) {
     write("mech_0000.bmp", makeBmp(40, 30, 24, Compression::None, false).left(300));
     write("glass_0000.jpg", solidJpeg(32, 32, {1, 2, 3}).left(200));
     for (const char* name : {"mech_0000", "glass_0000"}) {
-        EXPECT_FALSE(LoadSkinImage(folder() + name, slot, cache)) << name;
+        EXPECT_FALSE(loadSkinImage(folder() + name, slot, cache)) << name;
         EXPECT_EQ(slot, nullptr);
         const ImageCache::Entry* e = cache.find(folder() + name);
         ASSERT_NE(e, nullptr) << name;
@@ -183,13 +183,13 @@ TEST_F(SkinLoaderTest, UndecodableFramesAreRememberedAsMissing) {
 }
 
 TEST_F(SkinLoaderTest, FaceIntervalLooksAtFrameOne) {
-    EXPECT_EQ(ChooseFaceInterval(folder()), 1000);
+    EXPECT_EQ(faceIntervalFor(folder()), 1000);
     write("mech_0000.bmp", solidBmp(2, 2, {1, 1, 1}));
     write("glass_0000.jpg", solidJpeg(2, 2, {1, 1, 1}));
-    EXPECT_EQ(ChooseFaceInterval(folder()), 1000);
+    EXPECT_EQ(faceIntervalFor(folder()), 1000);
     for (const char* name : {"points_0001.bmp", "GLASS_0001.JPG", "mech_0001.jpg", "Box_0001.Bmp"}) {
         write(name, QByteArray("x"));
-        EXPECT_EQ(ChooseFaceInterval(folder()), 200) << name;
+        EXPECT_EQ(faceIntervalFor(folder()), 200) << name;
         QFile::remove(folder() + name);
     }
 }

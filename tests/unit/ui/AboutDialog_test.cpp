@@ -11,6 +11,7 @@
 
 #include "ui/AboutLinks.h"
 #include "ui/AboutDialog.h"
+#include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
 #include "platform/Shell.h"
 
@@ -197,23 +198,23 @@ TEST_F(AboutTest, TheMenuNeverOpensASecondWindow) {
     QTemporaryDir folder;
     ClockServices s;
     s.programFolder = folder.path();
-    ClockWindow clock(s);
-    clock.FormCreate();
-    clock.clickMenu("About1");
-    QPointer<AboutDialog> first = clock.Form2;
+    ClockController clock(s);
+    clock.start();
+    clock.triggerMenuEntry("About1");
+    QPointer<AboutDialog> first = clock.aboutDialog();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->isModal());
-    clock.clickMenu("About1");
-    EXPECT_EQ(clock.Form2, first);
+    clock.triggerMenuEntry("About1");
+    EXPECT_EQ(clock.aboutDialog(), first);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(clock.findChildren<AboutDialog*>().size(), 1);
+    EXPECT_EQ(clock.window()->findChildren<AboutDialog*>().size(), 1);
 
     first->accept();
     waitUntil([&] { return first.isNull(); });
     EXPECT_TRUE(first.isNull());
-    EXPECT_TRUE(clock.Form2.isNull());
+    EXPECT_EQ(clock.aboutDialog(), nullptr);
     // Once it is gone the item opens a new one.
-    clock.clickMenu("About1");
-    EXPECT_TRUE(clock.Form2);
+    clock.triggerMenuEntry("About1");
+    EXPECT_NE(clock.aboutDialog(), nullptr);
 }

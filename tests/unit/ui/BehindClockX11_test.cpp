@@ -6,7 +6,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
+#include "ui/OptionMenu.h"
+#include "skins/LayerAnimator.h"
+#include "skins/SkinSwitcher.h"
+#include "window/Transparency.h"
+#include "window/WindowGeometry.h"
 #include "platform/ScreenSource.h"
 
 // Runs on a real X server only (tests/e2e/test_window_magnifier_grab.py starts one);
@@ -46,36 +52,36 @@ TEST(BehindClockOnX11, TheClockNeverAppearsBehindItself) {
     ClockServices services;
     services.programFolder = folder.path();
     services.registry = &settings;
-    ClockWindow form(services);
-    form.Options.Magnifyer = true;
-    form.FormCreate();
+    ClockController form(services);
+    form.options().Magnifyer = true;
+    form.start();
     pump(500);
-    ASSERT_TRUE(form.isVisible());
-    ASSERT_EQ(form.ScreenImage.width(), QGuiApplication::primaryScreen()->size().width());
+    ASSERT_TRUE(form.window()->isVisible());
+    ASSERT_EQ(form.screenImage().width(), QGuiApplication::primaryScreen()->size().width());
 
     // A drag in steps, each recomposing the face at once, then ticks after a pause.
     for (int step = 0; step < 15; ++step) {
-        form.move(form.x() + 23, form.y() + 11);
-        form.Timer1Timer();
-        ASSERT_EQ(notDesktop(form.ScreenImage, form.geometry(), desktop), 0) << "step " << step;
+        form.window()->move(form.window()->x() + 23, form.window()->y() + 11);
+        form.onFaceTick();
+        ASSERT_EQ(notDesktop(form.screenImage(), form.window()->geometry(), desktop), 0) << "step " << step;
         pump(step % 5 == 0 ? 300 : 20);
     }
     // A glide, as a flight makes it, and a hide and show through the tray.
-    form.GlideTo(600, 400);
-    form.Timer1Timer();
+    window::glideTo(*form.window(), 600, 400);
+    form.onFaceTick();
     pump(800);
-    form.Timer1Timer();
-    form.TrayIcon1Click();
+    form.onFaceTick();
+    form.toggleClockShown();
     pump(100);
-    form.TrayIcon1Click();
+    form.toggleClockShown();
     pump(300);
-    form.Timer1Timer();
-    EXPECT_EQ(notDesktop(form.ScreenImage, form.geometry(), desktop), 0)
+    form.onFaceTick();
+    EXPECT_EQ(notDesktop(form.screenImage(), form.window()->geometry(), desktop), 0)
         << "the clock's black face got into the picture";
     // Twice the size: the new part is taken before the clock covers it.
-    form.N2001Click();
+    form.triggerMenuEntry("N2001");
     pump(300);
-    form.Timer1Timer();
-    EXPECT_EQ(notDesktop(form.ScreenImage, form.geometry(), desktop), 0) << "after growing";
-    form.FormDestroy();
+    form.onFaceTick();
+    EXPECT_EQ(notDesktop(form.screenImage(), form.window()->geometry(), desktop), 0) << "after growing";
+    form.shutdown();
 }

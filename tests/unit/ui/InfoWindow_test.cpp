@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "ui/OptionMenu.h"
+#include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
+#include "TestSupport.h"
 #include "ui/TabStrip.h"
 #include "ui/InfoWindow.h"
 #include "platform/LocaleFormats.h"
@@ -440,77 +442,88 @@ TEST_F(InfoWindowTest, LanguageListIsShownQuietlyAndPicksAreReported) {
     EXPECT_EQ(activated, 1);
 }
 
-// The clock window creates the information window, shows it by IS1 and feeds it every tick.
+// The controller creates the information window, shows it by IS1 and feeds it every tick.
 class ClockWithInfo : public ::testing::Test {
 protected:
-    ClockWithInfo() : form(services()) { form.FormCreate(); }
+    ClockWithInfo() : form(services()) { form.start(); }
     ClockServices services() {
+        // One language file beside the program, to see the list reach the combo box.
+        writeFile(folder.filePath("test.lang"), "[Main]\nLanguage=Testish\n[Menu]\nExit=Quit now\n");
         ClockServices s;
         s.clock = &clock;
+        s.programFolder = folder.path();
         return s;
     }
-    QAction* is1() { return form.PopupMenu1()->action("IS1"); }
+    QAction* is1() { return form.menu()->action("IS1"); }
     bool pulseRuns() {
-        const QList<QTimer*> timers = form.Form3->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+        const QList<QTimer*> timers = form.infoWindow()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
         EXPECT_EQ(timers.size(), 2);
         for (QTimer* t : timers)
             if (!t->isActive()) return false;
         return !timers.isEmpty();
     }
+    QTemporaryDir folder;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    ClockWindow form;
+    ClockController form;
 };
 
 TEST_F(ClockWithInfo, MenuEntryAndCloseButtonShowAndHide) {
-    ASSERT_NE(form.Form3, nullptr);
-    EXPECT_EQ(form.Form3->parent(), &form);
-    EXPECT_TRUE(form.Form3->isVisible());  // InformationSettings is on at first start
+    ASSERT_NE(form.infoWindow(), nullptr);
+    EXPECT_EQ(form.infoWindow()->parent(), form.window());
+    EXPECT_TRUE(form.infoWindow()->isVisible());  // InformationSettings is on at first start
     EXPECT_TRUE(is1()->isChecked());
-    EXPECT_NE(form.Form3->findChild<QLabel*>("Label12")->text(), "00:00:00");
+    EXPECT_NE(form.infoWindow()->findChild<QLabel*>("Label12")->text(), "00:00:00");
 
     EXPECT_TRUE(pulseRuns());
-    form.clickMenu("IS1");
-    EXPECT_FALSE(form.Form3->isVisible());
-    EXPECT_FALSE(form.Options.InformationSettings);
+    form.triggerMenuEntry("IS1");
+    EXPECT_FALSE(form.infoWindow()->isVisible());
+    EXPECT_FALSE(form.options().InformationSettings);
     // No pulse for a window nobody sees.
     EXPECT_FALSE(pulseRuns());
-    form.clickMenu("IS1");
-    EXPECT_TRUE(form.Form3->isVisible());
+    form.triggerMenuEntry("IS1");
+    EXPECT_TRUE(form.infoWindow()->isVisible());
     EXPECT_TRUE(pulseRuns());
 
     // Closed by its own button, the menu entry follows at the next face tick.
-    form.Form3->findChild<QPushButton*>("BitBtn1")->click();
-    EXPECT_FALSE(form.Form3->isVisible());
+    form.infoWindow()->findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_FALSE(form.infoWindow()->isVisible());
     EXPECT_TRUE(is1()->isChecked());
-    form.Timer1Timer();
+    form.onFaceTick();
     EXPECT_FALSE(is1()->isChecked());
-    EXPECT_FALSE(form.Options.InformationSettings);
-    form.clickMenu("IS1");
-    EXPECT_TRUE(form.Form3->isVisible());
+    EXPECT_FALSE(form.options().InformationSettings);
+    form.triggerMenuEntry("IS1");
+    EXPECT_TRUE(form.infoWindow()->isVisible());
     EXPECT_TRUE(is1()->isChecked());
 }
 
 TEST_F(ClockWithInfo, StartChoiceMovesTheHandsAtTheNextTick) {
-    form.Form3->setNumberMarks(kEnglish);
-    form.Timer1Timer();
+    form.infoWindow()->setNumberMarks(kEnglish);
+    form.onFaceTick();
     const WorldTimeResult before = form.lastWorldTime();
-    form.Form3->findChild<QRadioButton*>("rb3")->click();  // Unix' zero time
+    form.infoWindow()->findChild<QRadioButton*>("rb3")->click();  // Unix' zero time
     EXPECT_EQ(form.lastWorldTime().ElapsedSeconds, before.ElapsedSeconds);
-    form.Timer1Timer();
+    form.onFaceTick();
     const int64_t unixElapsed = int64_t(18262) * 86400 + 10 * 3600 + 30 * 60 + 15;
     EXPECT_EQ(form.lastWorldTime().ElapsedSeconds, unixElapsed);
-    EXPECT_EQ(form.Form3->findChild<QLabel*>("Label12")->text(), formatNumber(double(unixElapsed), 0));
-    form.Options.DateOnly = false;  // the first-start load turns "Use Date only" on
-    form.Form3->refreshFromOptions();
-    form.Form3->findChild<QRadioButton*>("rb4")->click();  // first satellite, 22:28:46: other hand angles
-    form.Timer1Timer();
+    EXPECT_EQ(form.infoWindow()->findChild<QLabel*>("Label12")->text(), formatNumber(double(unixElapsed), 0));
+    form.options().DateOnly = false;  // the first-start load turns "Use Date only" on
+    form.infoWindow()->refreshFromOptions();
+    form.infoWindow()->findChild<QRadioButton*>("rb4")->click();  // first satellite, 22:28:46: other hand angles
+    form.onFaceTick();
     EXPECT_NE(form.lastWorldTime().HourAngle, before.HourAngle);
     EXPECT_NE(form.lastWorldTime().MinuteAngle, before.MinuteAngle);
 }
 
-// The language list of the clock window finds the combo box by its name and hears its picks.
-TEST_F(ClockWithInfo, LanguageListUsesTheComboBox) {
-    auto* combo = form.Form3->findChild<QComboBox*>("CBLang");
+// The language list reaches the combo box, and a pick in the box retitles the menu.
+TEST_F(ClockWithInfo, LanguageListAndComboBoxWorkTogether) {
+    auto* combo = form.infoWindow()->findChild<QComboBox*>("CBLang");
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(form.Languages.CBLang(), combo);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), "Testish");
+    EXPECT_EQ(combo->currentIndex(), 0);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(form.languages().selectedIndex(), 1);
+    EXPECT_EQ(form.options().LanguageName, "Testish");
+    EXPECT_EQ(form.menu()->action("Exit1")->text(), "Quit now");
 }

@@ -5,7 +5,12 @@
 
 #include "options/OptionLayout.h"
 #include "ui/OptionMenu.h"
+#include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
+#include "ui/OptionMenu.h"
+#include "skins/LayerAnimator.h"
+#include "skins/SkinSwitcher.h"
+#include "window/Transparency.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -68,57 +73,57 @@ TEST(OptionMenu, SubmenuPositionsCountSeparators) {
 
 class FormTest : public ::testing::Test {
 protected:
-    ClockWindow form;
-    QAction* a(const char* name) { return form.PopupMenu1()->action(name); }
+    ClockController form;
+    QAction* a(const char* name) { return form.menu()->action(name); }
     QStringList checkedIn(const char* submenu) {
         QStringList out;
-        for (QAction* act : form.PopupMenu1()->submenu(submenu)->actions())
+        for (QAction* act : form.menu()->submenu(submenu)->actions())
             if (act->isChecked()) out << act->objectName();
         return out;
     }
 };
 
 TEST_F(FormTest, GroupClicksSelectOneItemAndKeepToggles) {
-    form.clickMenu("N301");
-    form.clickMenu("N301");  // a click on the checked item re-applies it
-    EXPECT_EQ(form.Options.Transparency, 3);
+    form.triggerMenuEntry("N301");
+    form.triggerMenuEntry("N301");  // a click on the checked item re-applies it
+    EXPECT_EQ(form.options().Transparency, 3);
     EXPECT_EQ(checkedIn("ransparency1"), (QStringList{"N301", "Auto1", "Magnifyer1"}));
 
-    form.clickMenu("Line1");
-    EXPECT_EQ(form.Options.Marks, MarkStyle::Line);
+    form.triggerMenuEntry("Line1");
+    EXPECT_EQ(form.options().Marks, MarkStyle::Line);
     EXPECT_EQ(checkedIn("Marks1"), (QStringList{"Line1", "Labels1"}));
-    form.clickMenu("Labels1");
-    EXPECT_EQ(form.Options.Marks, MarkStyle::Line);
-    EXPECT_FALSE(form.Options.Labels);
+    form.triggerMenuEntry("Labels1");
+    EXPECT_EQ(form.options().Marks, MarkStyle::Line);
+    EXPECT_FALSE(form.options().Labels);
     EXPECT_EQ(checkedIn("Marks1"), QStringList{"Line1"});
 
     for (const char* chime : {"Every3Hours1", "Every6Hours1"}) {
-        form.clickMenu(chime);
+        form.triggerMenuEntry(chime);
         EXPECT_EQ(checkedIn("Sound1"), QStringList{chime});
     }
-    EXPECT_EQ(form.Options.Sounds, ChimeInterval::Every6Hours);
+    EXPECT_EQ(form.options().Sounds, ChimeInterval::Every6Hours);
 
-    form.clickMenu("MarsDay1");
-    EXPECT_EQ(form.Options.Clocks, ClockCycle::MarsDay);
-    EXPECT_EQ(groupValue(form.Options, OptionGroup::Clocks), 9);
-    form.clickMenu("Sky1");
-    EXPECT_EQ(form.Options.Arrows, ArrowColor::Sky);
+    form.triggerMenuEntry("MarsDay1");
+    EXPECT_EQ(form.options().Clocks, ClockCycle::MarsDay);
+    EXPECT_EQ(groupValue(form.options(), OptionGroup::Clocks), 9);
+    form.triggerMenuEntry("Sky1");
+    EXPECT_EQ(form.options().Arrows, ArrowColor::Sky);
     EXPECT_EQ(checkedIn("Arows1"), QStringList{"Sky1"});
 }
 
 TEST_F(FormTest, TogglesFlipTheirOptionAndMark) {
-    form.clickMenu("Direction1");
-    EXPECT_TRUE(form.Options.ReverseDirection);
+    form.triggerMenuEntry("Direction1");
+    EXPECT_TRUE(form.options().ReverseDirection);
     EXPECT_TRUE(a("Direction1")->isChecked());
-    form.clickMenu("Seconds1");
-    EXPECT_FALSE(form.Options.Seconds);
+    form.triggerMenuEntry("Seconds1");
+    EXPECT_FALSE(form.options().Seconds);
     EXPECT_FALSE(a("Seconds1")->isChecked());
     int notices = 0;  // turning Mousephobia on shows its notice, which would wait for a person
     Dialogs::setMessageHook([&](const QString&, const QString&) { ++notices; });
-    form.clickMenu("MouseTransparent1");
+    form.triggerMenuEntry("MouseTransparent1");
     Dialogs::setMessageHook({});
-    EXPECT_EQ(form.Options.MousePhobiaClicks, 1);
-    EXPECT_TRUE(form.Options.MousePhobia);
+    EXPECT_EQ(form.options().MousePhobiaClicks, 1);
+    EXPECT_TRUE(form.options().MousePhobia);
     EXPECT_EQ(notices, 1);
 }
 

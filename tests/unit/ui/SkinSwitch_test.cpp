@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <QAction>
 #include <QDir>
 #include <QImage>
@@ -8,8 +9,13 @@
 
 #include "SkinFixtures.h"
 #include "TestSupport.h"
+#include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
-#include "skins/LayerAnimation.h"
+#include "ui/OptionMenu.h"
+#include "skins/LayerAnimator.h"
+#include "skins/SkinSwitcher.h"
+#include "window/Transparency.h"
+#include "skins/LayerAnimator.h"
 #include "skins/SkinMenu.h"
 
 using namespace fixtures;
@@ -19,15 +25,12 @@ namespace {
 class SkinMenuTest : public testing::Test {
 protected:
     void SetUp() override {
-        resetFrameCounters();
         services.programFolder = root();
         services.sound = &sound;
         services.random = &random;
-        form = std::make_unique<ClockWindow>(services);
-        form->ProgramFolder = root();
-        form->SkinFolder = root();
+        form = std::make_unique<ClockController>(services);
+        form->skins().setProgramFolder(root());
     }
-    void TearDown() override { resetFrameCounters(); }
 
     QString root() const { return dir.path() + "/"; }
     // A skin folder; `mask` names its mask file (empty: none).
@@ -39,7 +42,7 @@ protected:
         }
         return folder;
     }
-    QMenu* skinMenu() const { return form->PopupMenu1()->submenu("Skin1"); }
+    QMenu* skinMenu() const { return form->menu()->submenu("Skin1"); }
     QStringList captions() const {
         QStringList out;
         for (QAction* a : skinMenu()->actions()) out << (a->isSeparator() ? "-" : a->text());
@@ -61,7 +64,7 @@ protected:
     SilentSoundPlayer sound;
     ScriptedRandom random;
     ClockServices services;
-    std::unique_ptr<ClockWindow> form;
+    std::unique_ptr<ClockController> form;
 };
 
 TEST_F(SkinMenuTest, RebuildListsSkinFoldersAtEveryOpening) {
@@ -74,16 +77,16 @@ TEST_F(SkinMenuTest, RebuildListsSkinFoldersAtEveryOpening) {
     addSkin("R&B");
     writeFile(addSkin("BadIcon") + "Icon.ico", "not an icon");
 
-    form->PopupMenu1Popup();
+    form->refreshSkinMenu();
     EXPECT_EQ(captions(), QStringList({"Default", "-", "alpha", "BadIcon", "Beta", "R&&B", "-", "Random"}));
     EXPECT_EQ(checked(), QStringList({"Default"}));
     EXPECT_FALSE(entry("alpha")->icon().isNull());
     EXPECT_TRUE(entry("BadIcon")->icon().isNull());
-    EXPECT_EQ(form->Options.Skin, "Default");
+    EXPECT_EQ(form->options().Skin, "Default");
 
     // Added while the clock runs: listed at the next opening, without a restart.
     addSkin("Gamma");
-    form->PopupMenu1Popup();
+    form->refreshSkinMenu();
     EXPECT_EQ(captions(), QStringList({"Default", "-", "alpha", "BadIcon", "Beta", "Gamma", "R&&B", "-", "Random"}));
 }
 
@@ -92,52 +95,52 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     writeFile(beta + "DEFS.INI", "[Zoom]\nValue=4\n[Arrows]\nValue=5\n[Main]\nLeft=10\nRight=50\nTop=4\nBottom=40\n");
     writeFile(beta + "Mech_0000.bmp", solidBmp(8, 8, {9, 9, 9}));
     writeFile(beta + "glass_0001.jpg", solidJpeg(8, 8, {9, 9, 9}));
-    form->Cache.add("stale", nullptr);
+    form->layers().cache().add("stale", nullptr);
 
-    form->PopupMenu1Popup();
+    form->refreshSkinMenu();
     entry("Beta")->trigger();
-    EXPECT_EQ(form->SkinName, "Beta");
-    EXPECT_EQ(form->SkinFolder, beta);
-    EXPECT_EQ(form->Options.Skin, "Beta");
-    EXPECT_EQ(form->MaskImage.width(), 60);
-    EXPECT_EQ(form->width(), 60);  // Zoom 4 is checked but not applied
-    EXPECT_EQ(form->height(), 44);
-    EXPECT_EQ(form->Options.Zoom, 4);
-    EXPECT_TRUE(form->PopupMenu1()->action("N2001")->isChecked());
-    EXPECT_EQ(form->Options.Arrows, ArrowColor::White);
-    EXPECT_EQ(form->dialRect, (DialRect{10, 4, 50, 40}));
-    EXPECT_EQ(form->Timer1.interval(), 200);
-    EXPECT_EQ(form->Cache.find("stale"), nullptr);
+    EXPECT_EQ(form->skins().skinName(), "Beta");
+    EXPECT_EQ(form->skins().skinFolder(), beta);
+    EXPECT_EQ(form->options().Skin, "Beta");
+    EXPECT_EQ(form->skins().mask().width(), 60);
+    EXPECT_EQ(form->window()->width(), 60);  // Zoom 4 is checked but not applied
+    EXPECT_EQ(form->window()->height(), 44);
+    EXPECT_EQ(form->options().Zoom, 4);
+    EXPECT_TRUE(form->menu()->action("N2001")->isChecked());
+    EXPECT_EQ(form->options().Arrows, ArrowColor::White);
+    EXPECT_EQ(form->skins().dialRect(), (DialRect{10, 4, 50, 40}));
+    EXPECT_EQ(form->faceTimer()->interval(), 200);
+    EXPECT_EQ(form->layers().cache().find("stale"), nullptr);
     // Defs.ini ends with one step of every layer: the first frames are there at once.
-    ASSERT_NE(form->MechFrame, nullptr);
-    EXPECT_EQ(form->MechFrame->width(), 8);
-    EXPECT_EQ(form->GlassFrame, nullptr);  // its sequence starts at 0001
+    ASSERT_NE(form->layers().frame(SkinLayer::mech), nullptr);
+    EXPECT_EQ(form->layers().frame(SkinLayer::mech)->width(), 8);
+    EXPECT_EQ(form->layers().frame(SkinLayer::glass), nullptr);  // its sequence starts at 0001
     EXPECT_EQ(sound.lastPath, beta + "bell.wav");
-    EXPECT_FALSE(form->Timer7.enabled());
+    EXPECT_FALSE(form->skins().rotationTimer()->isActive());
 
-    form->PopupMenu1Popup();
+    form->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Beta"}));
 
     // Back to Default: checked at the next opening, the 265 x 265 face without a mask.
-    form->clickMenu("Default1");
-    EXPECT_EQ(form->SkinName, "");
-    EXPECT_EQ(form->SkinFolder, root());
-    EXPECT_EQ(form->width(), 265);
-    EXPECT_EQ(form->Timer1.interval(), 1000);
-    EXPECT_EQ(form->dialRect, DialRect{});  // no Defs.ini: the centred dial, not Beta's
-    EXPECT_EQ(form->Options.Arrows, ArrowColor::White);  // the options stay as Beta left them
-    form->PopupMenu1Popup();
+    form->triggerMenuEntry("Default1");
+    EXPECT_EQ(form->skins().skinName(), "");
+    EXPECT_EQ(form->skins().skinFolder(), root());
+    EXPECT_EQ(form->window()->width(), 265);
+    EXPECT_EQ(form->faceTimer()->interval(), 1000);
+    EXPECT_EQ(form->skins().dialRect(), DialRect{});  // no Defs.ini: the centred dial, not Beta's
+    EXPECT_EQ(form->options().Arrows, ArrowColor::White);  // the options stay as Beta left them
+    form->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Default"}));
 }
 
 TEST_F(SkinMenuTest, AmpersandInAFolderNameStillFindsItsFiles) {
     addSkin("R&B", "Mask.bmp", 70, 30);
-    form->PopupMenu1Popup();
+    form->refreshSkinMenu();
     entry("R&&B")->trigger();
-    EXPECT_EQ(form->SkinName, "R&B");
-    EXPECT_EQ(form->MaskImage.width(), 70);
-    EXPECT_EQ(form->Options.Skin, "R&B");
-    form->PopupMenu1Popup();
+    EXPECT_EQ(form->skins().skinName(), "R&B");
+    EXPECT_EQ(form->skins().mask().width(), 70);
+    EXPECT_EQ(form->options().Skin, "R&B");
+    form->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"R&&B"}));
 }
 
@@ -146,37 +149,37 @@ TEST_F(SkinMenuTest, RandomRotatesAmongTheSkins) {
     addSkin("b", "Mask.bmp", 32, 32);
     addSkin("c", "Mask.bmp", 33, 33);
     random.values = {1, 2};
-    form->PopupMenu1Popup();
+    form->refreshSkinMenu();
     entry("Random")->trigger();
     EXPECT_EQ(random.asked.back(), 3);
-    EXPECT_EQ(form->SkinName, "__random");
-    EXPECT_EQ(form->MaskImage.width(), 32);
-    EXPECT_TRUE(form->Timer7.enabled());
-    EXPECT_EQ(form->Options.Skin, "Random");
-    form->PopupMenu1Popup();
+    EXPECT_EQ(form->skins().skinName(), "__random");
+    EXPECT_EQ(form->skins().mask().width(), 32);
+    EXPECT_TRUE(form->skins().rotationTimer()->isActive());
+    EXPECT_EQ(form->options().Skin, "Random");
+    form->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Random"}));
 
-    form->Timer7.fire();  // 60 s later: another draw
-    EXPECT_EQ(form->MaskImage.width(), 33);
+    fireTimer(form->skins().rotationTimer());  // 60 s later: another draw
+    EXPECT_EQ(form->skins().mask().width(), 33);
     EXPECT_EQ(random.asked.size(), 2u);
-    EXPECT_TRUE(form->Timer7.enabled());
+    EXPECT_TRUE(form->skins().rotationTimer()->isActive());
 
     // Any other choice stops the rotation.
     entry("a")->trigger();
-    EXPECT_FALSE(form->Timer7.enabled());
-    form->Timer7.fire();
+    EXPECT_FALSE(form->skins().rotationTimer()->isActive());
+    fireTimer(form->skins().rotationTimer());
     EXPECT_EQ(random.asked.size(), 2u);
 }
 
 TEST_F(SkinMenuTest, RandomWithoutSkinsShowsTheDefaultSkin) {
     writeFile(root() + "Mask.bmp", makeBmp(77, 66, 1, Compression::None, false));
-    form->PopupMenu1Popup();
+    form->refreshSkinMenu();
     EXPECT_EQ(captions(), QStringList({"Default", "-", "-", "Random"}));
     entry("Random")->trigger();
-    EXPECT_EQ(form->SkinFolder, root());
-    EXPECT_EQ(form->MaskImage.width(), 77);
-    EXPECT_EQ(form->SkinName, "__random");
-    EXPECT_TRUE(form->Timer7.enabled());
+    EXPECT_EQ(form->skins().skinFolder(), root());
+    EXPECT_EQ(form->skins().mask().width(), 77);
+    EXPECT_EQ(form->skins().skinName(), "__random");
+    EXPECT_TRUE(form->skins().rotationTimer()->isActive());
 }
 
 }  // namespace
@@ -186,31 +189,32 @@ TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
     writeFile(root() + "mech_0000.bmp", solidBmp(4, 4, {1, 0, 0}));
     writeFile(root() + "mech_0001.bmp", solidBmp(4, 4, {2, 0, 0}));
     writeFile(root() + "points_0000.bmp", solidBmp(4, 4, {9, 0, 0}));
-    form->FormCreate();
-    EXPECT_EQ(form->Timer1.interval(), 200);
-    ASSERT_NE(form->MechFrame, nullptr);
-    EXPECT_EQ(rgbAt(*form->MechFrame, 0, 0).r, 1);
-    EXPECT_NE(form->PointsFrame, nullptr);
-    EXPECT_EQ(form->GlassFrame, nullptr);
+    form->start();
+    EXPECT_EQ(form->faceTimer()->interval(), 200);
+    ASSERT_NE(form->layers().frame(SkinLayer::mech), nullptr);
+    EXPECT_EQ(rgbAt(*form->layers().frame(SkinLayer::mech), 0, 0).r, 1);
+    EXPECT_NE(form->layers().frame(SkinLayer::points), nullptr);
+    EXPECT_EQ(form->layers().frame(SkinLayer::glass), nullptr);
     for (SkinLayer l : {SkinLayer::mech, SkinLayer::glass, SkinLayer::box, SkinLayer::points})
-        EXPECT_EQ(FrameCounter(l), 0);
-    form->Timer2.fire();
-    EXPECT_EQ(rgbAt(*form->MechFrame, 0, 0).r, 2);
-    form->Timer2.fire();
-    EXPECT_EQ(rgbAt(*form->MechFrame, 0, 0).r, 1);
-    form->Timer5.fire();
-    EXPECT_EQ(FrameCounter(SkinLayer::points), 0);
-    // Only a layer with a second frame keeps its timer running; mousephobia needs Timer2 too.
-    EXPECT_TRUE(form->Timer2.enabled());
-    EXPECT_FALSE(form->Timer3.enabled() || form->Timer4.enabled() || form->Timer5.enabled());
+        EXPECT_EQ(form->layers().frameNumber(l), 0);
+    fireTimer(form->layers().timer(SkinLayer::mech));
+    EXPECT_EQ(rgbAt(*form->layers().frame(SkinLayer::mech), 0, 0).r, 2);
+    fireTimer(form->layers().timer(SkinLayer::mech));
+    EXPECT_EQ(rgbAt(*form->layers().frame(SkinLayer::mech), 0, 0).r, 1);
+    fireTimer(form->layers().timer(SkinLayer::points));
+    EXPECT_EQ(form->layers().frameNumber(SkinLayer::points), 0);
+    // Only a layer with a second frame keeps its timer running; mousephobia keeps the mech timer too.
+    EXPECT_TRUE(form->layers().timer(SkinLayer::mech)->isActive());
+    for (SkinLayer still : {SkinLayer::glass, SkinLayer::box, SkinLayer::points})
+        EXPECT_FALSE(form->layers().timer(still)->isActive());
     QFile::remove(root() + "mech_0001.bmp");
-    form->updateLayerTimers();
-    EXPECT_FALSE(form->Timer2.enabled()) << "a still skin";
-    form->Options.MousePhobia = true;
-    form->updateLayerTimers();
-    EXPECT_TRUE(form->Timer2.enabled()) << "mousephobia on a still skin";
+    form->layers().updateTimers(form->options().MousePhobia);
+    EXPECT_FALSE(form->layers().timer(SkinLayer::mech)->isActive()) << "a still skin";
+    form->options().MousePhobia = true;
+    form->layers().updateTimers(form->options().MousePhobia);
+    EXPECT_TRUE(form->layers().timer(SkinLayer::mech)->isActive()) << "mousephobia on a still skin";
     writeFile(root() + "Glass_0001.JPG", QByteArray());
-    form->updateLayerTimers();
-    EXPECT_TRUE(form->Timer3.enabled()) << "found in any letter case";
+    form->layers().updateTimers(form->options().MousePhobia);
+    EXPECT_TRUE(form->layers().timer(SkinLayer::glass)->isActive()) << "found in any letter case";
 }
 }  // namespace

@@ -7,7 +7,12 @@
 #include <QTemporaryDir>
 #include <cstring>
 
+#include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
+#include "ui/OptionMenu.h"
+#include "skins/LayerAnimator.h"
+#include "skins/SkinSwitcher.h"
+#include "window/Transparency.h"
 #include "platform/RegFileStore.h"
 #include "settings/Autostart.h"
 #include "settings/SettingsStore.h"
@@ -20,16 +25,16 @@ struct Fixture {
     QTemporaryDir dir;
     MemoryRegistryStore store;
     FixedClock clock{kNow};
-    std::unique_ptr<ClockWindow> form;
+    std::unique_ptr<ClockController> form;
     Fixture() {
         ClockServices s;
         s.clock = &clock;
         s.registry = &store;
         s.programFolder = dir.path();
         s.autostartEntry = dir.path() + "/autostart/Orvanta.desktop";
-        form = std::make_unique<ClockWindow>(s);
+        form = std::make_unique<ClockController>(s);
     }
-    QAction* action(const char* name) { return form->PopupMenu1()->action(name); }
+    QAction* action(const char* name) { return form->menu()->action(name); }
 };
 
 double oleDouble(const QByteArray& bytes) {
@@ -44,7 +49,7 @@ double oleDouble(const QByteArray& bytes) {
 TEST(StoredSettings, FirstStartGivesTheDocumentedDefaults) {
     Fixture f;
     f.form->loadSettings();
-    const ClockOptions& o = f.form->Options;
+    const ClockOptions& o = f.form->options();
     EXPECT_EQ(o.Transparency, 0);
     EXPECT_EQ(o.Zoom, 2);
     EXPECT_EQ(o.Clocks, ClockCycle::Hours12);
@@ -71,7 +76,7 @@ TEST(StoredSettings, FirstStartGivesTheDocumentedDefaults) {
 
 TEST(StoredSettings, SaveThenLoadRestoresEveryOption) {
     Fixture f;
-    ClockOptions& o = f.form->Options;
+    ClockOptions& o = f.form->options();
     o.Zoom = 4;
     o.Clocks = ClockCycle::MarsDay;
     o.Marks = MarkStyle::Line;
@@ -93,7 +98,7 @@ TEST(StoredSettings, SaveThenLoadRestoresEveryOption) {
     o.Autostart = false;
     o.LanguageName = "Deutsch";
     o.LanguageIndex = 2;
-    f.form->move(123, 45);
+    f.form->window()->move(123, 45);
     f.form->saveSettings();
 
     EXPECT_NEAR(oleDouble(*f.store.readBinary("DTPicker1")), 27467.354166, 1e-6);
@@ -104,7 +109,7 @@ TEST(StoredSettings, SaveThenLoadRestoresEveryOption) {
     Fixture g;
     g.store = f.store;
     g.form->loadSettings();
-    const ClockOptions& r = g.form->Options;
+    const ClockOptions& r = g.form->options();
     EXPECT_EQ(r.Zoom, 4);
     EXPECT_EQ(r.Clocks, ClockCycle::MarsDay);
     EXPECT_EQ(r.Marks, MarkStyle::Line);
@@ -126,8 +131,8 @@ TEST(StoredSettings, SaveThenLoadRestoresEveryOption) {
     EXPECT_FALSE(r.Autostart);
     EXPECT_EQ(r.LanguageName, QString("Deutsch"));
     EXPECT_EQ(r.LanguageIndex, 2);
-    EXPECT_EQ(g.form->geometry().left, 123);
-    EXPECT_EQ(g.form->geometry().top, 45);
+    EXPECT_EQ(g.form->window()->geometry().left, 123);
+    EXPECT_EQ(g.form->window()->geometry().top, 45);
     EXPECT_TRUE(g.action("N2001")->isChecked());
     EXPECT_FALSE(g.action("N1001")->isChecked());
 }
@@ -147,9 +152,9 @@ TEST(StoredSettings, BadValuesFallBackValueByValue) {
     f.store.writeInteger("Top3", 5);
     f.store.writeInteger("Left3", 5);
     for (int i = 0; i < 30; ++i) f.store.writeInteger(QString("Main%1").arg(i), 1);
-    const int leftBefore = f.form->geometry().left;
+    const int leftBefore = f.form->window()->geometry().left;
     f.form->loadSettings();
-    const ClockOptions& o = f.form->Options;
+    const ClockOptions& o = f.form->options();
     EXPECT_EQ(o.LanguageName, QString("__LANG__"));
     EXPECT_TRUE(f.action("Default1")->isChecked());
     EXPECT_EQ(o.Zoom, 2);
@@ -158,8 +163,8 @@ TEST(StoredSettings, BadValuesFallBackValueByValue) {
     EXPECT_EQ(o.Arrows, ArrowColor::Colored);
     EXPECT_EQ(o.Birthday, kNow);
     EXPECT_EQ(o.LastPeriod, kNow);
-    EXPECT_EQ(f.form->geometry().top, 77);
-    EXPECT_EQ(f.form->geometry().left, leftBefore);
+    EXPECT_EQ(f.form->window()->geometry().top, 77);
+    EXPECT_EQ(f.form->window()->geometry().left, leftBefore);
     // Every toggle is on; submenus and commands carry no mark whatever "Main" said.
     EXPECT_TRUE(o.MousePhobia && o.ShortArrows && o.ThinArrows && o.ReverseDirection);
     for (const char* name : {"ransparency1", "Zoom1", "Skin1", "Arows1", "Clocks1", "Marks1", "Sound1",
@@ -169,12 +174,12 @@ TEST(StoredSettings, BadValuesFallBackValueByValue) {
 
 TEST(StoredSettings, TheClocksAutostartHandlerWritesTheRunningProgram) {
     Fixture fx;
-    fx.form->Options.Autostart = true;
-    fx.form->Autostart1Click();
+    fx.form->options().Autostart = false;
+    fx.form->triggerMenuEntry("Autostart1");
     QFile written(fx.dir.path() + "/autostart/Orvanta.desktop");
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(written.readAll()).contains(QCoreApplication::applicationFilePath()));
-    fx.form->clickMenu("Autostart1");
+    fx.form->triggerMenuEntry("Autostart1");
     EXPECT_FALSE(written.exists());
 }
 
@@ -192,19 +197,19 @@ TEST(StoredSettings, SettingsFileMenuCommandsGoThroughTheDialogs) {
     FixedClock clock(kNow);
     s.registry = &store;
     s.clock = &clock;
-    ClockWindow form(s);
+    ClockController form(s);
 
-    form.Options.WorldTimeStart = 11;
+    form.options().WorldTimeStart = 11;
     answer.clear();  // cancelled: no file at all
-    form.clickMenu("SaveSettings1");
+    form.triggerMenuEntry("SaveSettings1");
     EXPECT_FALSE(QFile::exists(path));
     answer = path;
-    form.clickMenu("SaveSettings1");
+    form.triggerMenuEntry("SaveSettings1");
     ASSERT_TRUE(QFile::exists(path));
 
-    form.Options.WorldTimeStart = 3;
-    form.clickMenu("OpenSettings1");
-    EXPECT_EQ(form.Options.WorldTimeStart, 11);
+    form.options().WorldTimeStart = 3;
+    form.triggerMenuEntry("OpenSettings1");
+    EXPECT_EQ(form.options().WorldTimeStart, 11);
     EXPECT_EQ(asked, (QStringList{"save", "save", "open"}));
     Dialogs::setFileHook(nullptr);
 }

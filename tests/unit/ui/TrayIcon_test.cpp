@@ -5,59 +5,65 @@
 #include <QTemporaryDir>
 
 #include "ui/AppIcons.h"
+#include "ui/ClockController.h"
+#include "ui/TrayIcon.h"
 #include "ui/ClockWindow.h"
+#include "ui/OptionMenu.h"
+#include "skins/LayerAnimator.h"
+#include "skins/SkinSwitcher.h"
+#include "window/Transparency.h"
 
 namespace {
 struct TrayTest : ::testing::Test {
     QTemporaryDir folder;
-    std::unique_ptr<ClockWindow> form;
+    std::unique_ptr<ClockController> form;
     int menuOpened = 0;
 
     void SetUp() override {
         ClockServices s;
         s.programFolder = folder.path();
-        form = std::make_unique<ClockWindow>(s);
-        form->FormCreate();
-        QObject::connect(form->PopupMenu1()->menu(), &QMenu::aboutToShow, [this] { ++menuOpened; });
+        form = std::make_unique<ClockController>(s);
+        form->start();
+        QObject::connect(form->menu()->menu(), &QMenu::aboutToShow, [this] { ++menuOpened; });
     }
-    void TearDown() override { form->PopupMenu1()->menu()->hide(); }
+    void TearDown() override { form->menu()->menu()->hide(); }
     void press(QSystemTrayIcon::ActivationReason r, QPoint at = {}) {
-        form->TrayIcon1->activated(r, at);
+        form->trayIcon()->activated(r, at);
         QApplication::processEvents();
     }
 };
 }  // namespace
 
 TEST_F(TrayTest, IconCarriesTheSundialAndTooltip) {
-    ASSERT_TRUE(form->TrayIcon1);
-    QSystemTrayIcon* icon = form->TrayIcon1->icon();
+    ASSERT_TRUE(form->trayIcon());
+    QSystemTrayIcon* icon = form->trayIcon()->icon();
     EXPECT_EQ(icon->toolTip(), QStringLiteral("Orvanta 2007"));
     const QImage shown = icon->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(shown, AppIcons::ImageList1()[31].convertToFormat(QImage::Format_ARGB32));
-    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_EQ(shown, AppIcons::imageList()[31].convertToFormat(QImage::Format_ARGB32));
+    EXPECT_FALSE(form->window()->windowIcon().isNull());
 }
 
 TEST_F(TrayTest, LeftClicksHideAndShowTheClock) {
     // Start-up ends with the clock shown.
-    EXPECT_TRUE(form->ClockVisible);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->clockShown());
+    EXPECT_TRUE(form->window()->isVisible());
     press(QSystemTrayIcon::Trigger);
-    EXPECT_FALSE(form->ClockVisible);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->clockShown());
+    EXPECT_FALSE(form->window()->isVisible());
     press(QSystemTrayIcon::Trigger);
-    EXPECT_TRUE(form->ClockVisible);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->clockShown());
+    EXPECT_TRUE(form->window()->isVisible());
     EXPECT_EQ(menuOpened, 0);
 }
 
 TEST_F(TrayTest, RightPressOpensTheOptionMenuAtTheCursorAlsoWhenHidden) {
     press(QSystemTrayIcon::Trigger);  // hide the clock first
     press(QSystemTrayIcon::Context, QPoint(300, 200));
-    QMenu* menu = form->PopupMenu1()->menu();
+    QMenu* menu = form->menu()->menu();
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->pos(), QPoint(300, 200));
     EXPECT_EQ(menuOpened, 1);  // the open handler ran before it showed
-    EXPECT_FALSE(form->ClockVisible);
+    EXPECT_FALSE(form->clockShown());
 
     menu->hide();
     press(QSystemTrayIcon::MiddleClick, QPoint(10, 10));
@@ -66,7 +72,7 @@ TEST_F(TrayTest, RightPressOpensTheOptionMenuAtTheCursorAlsoWhenHidden) {
 }
 
 TEST(AppIconsTest, ImageListHoldsThirtyOneHuesAndTheSundial) {
-    const auto& list = AppIcons::ImageList1();
+    const auto& list = AppIcons::imageList();
     ASSERT_EQ(list.size(), 32u);
     QSet<QRgb> centres;
     for (int i = 0; i < 31; ++i) {

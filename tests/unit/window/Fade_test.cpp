@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "FakeWindowPort.h"
 #include "window/Transparency.h"
 
@@ -9,12 +13,12 @@ namespace {
 struct FadeFixture : ::testing::Test {
     FakeWindowPort port;
     ClockOptions options;
-    Timer timer6{3000, false, true};
-    AutoFade fade{port, options, timer6};
+    AutoFade fade{port, options};
+    QTimer& delay = *fade.delayTimer();
 
     // Runs the fade in progress to its end, as its timer would.
     void runFade() {
-        for (int guard = 0; fade.fading() && guard < 1000; ++guard) fade.stepTimer().fire();
+        for (int guard = 0; fade.fading() && guard < 1000; ++guard) fade.step();
         ASSERT_FALSE(fade.fading());
     }
     void choose(int level) {
@@ -51,11 +55,11 @@ TEST_F(FadeFixture, AutoFadesOutThreeSecondsAfterLeavingAndInOnReturn) {
 
     port.opacities.clear();
     fade.mouseLeave();
-    EXPECT_TRUE(timer6.enabled());
-    EXPECT_EQ(timer6.interval(), 3000);
+    EXPECT_TRUE(delay.isActive());
+    EXPECT_EQ(delay.interval(), 3000);
     EXPECT_TRUE(port.opacities.empty()) << "nothing changes before the delay";
     fade.delayElapsed();
-    EXPECT_FALSE(timer6.enabled());
+    EXPECT_FALSE(delay.isActive());
     runFade();
     expectSteadyRun(port.opacities, 255, 127);
 
@@ -69,7 +73,7 @@ TEST_F(FadeFixture, TheOppositeEventCutsAFadeOutShort) {
     choose(8);  // 80 %: opacity 51
     fade.mouseLeave();
     fade.delayElapsed();
-    for (int i = 0; i < 5; ++i) fade.stepTimer().fire();
+    for (int i = 0; i < 5; ++i) fade.step();
     const int halfway = port.alpha;
     ASSERT_GT(halfway, 51);
     ASSERT_LT(halfway, 255);
@@ -86,9 +90,9 @@ TEST_F(FadeFixture, ComingBackWithinTheDelayStopsTheFadeOut) {
     fade.mouseEnter();
     runFade();
     fade.mouseLeave();
-    ASSERT_TRUE(timer6.enabled());
+    ASSERT_TRUE(delay.isActive());
     fade.mouseEnter();
-    EXPECT_FALSE(timer6.enabled());
+    EXPECT_FALSE(delay.isActive());
     EXPECT_EQ(port.alpha, 255);
 }
 
@@ -96,14 +100,14 @@ TEST_F(FadeFixture, NoTimerWithoutAutoOrWithoutTransparency) {
     choose(0);
     port.opacities.clear();
     fade.mouseLeave();
-    EXPECT_FALSE(timer6.enabled()) << "\"No Transparency\" starts no timer";
+    EXPECT_FALSE(delay.isActive()) << "\"No Transparency\" starts no timer";
 
     choose(6);
     options.AutoTransparency = false;
     port.opacities.clear();
     fade.mouseEnter();
     fade.mouseLeave();
-    EXPECT_FALSE(timer6.enabled());
+    EXPECT_FALSE(delay.isActive());
     EXPECT_FALSE(fade.fading());
     EXPECT_TRUE(port.opacities.empty());
 }
@@ -115,7 +119,7 @@ TEST_F(FadeFixture, ALevelChosenUnderThePointerAppliesAtOnce) {
     choose(7);  // "70%" while the pointer is over the face
     EXPECT_EQ(port.alpha, 76);
     EXPECT_FALSE(fade.fading()) << "the fade-in must not undo the choice";
-    fade.stepTimer().fire();
+    fade.step();
     EXPECT_EQ(port.alpha, 76);
 }
 
@@ -125,12 +129,12 @@ TEST_F(FadeFixture, OurOwnMenuTakingThePointerIsNoLeave) {
     runFade();
     choose(7);  // from the menu, the pointer resting on the face
     fade.mouseLeave(/*stillOver=*/true);
-    EXPECT_FALSE(timer6.enabled());
+    EXPECT_FALSE(delay.isActive());
     fade.mouseEnter(/*givenBack=*/true);  // the menu closed and gave the pointer back
     EXPECT_FALSE(fade.fading());
     EXPECT_EQ(port.alpha, 76);
     fade.mouseLeave();  // now it really leaves, and comes back
-    EXPECT_TRUE(timer6.enabled());
+    EXPECT_TRUE(delay.isActive());
     fade.mouseEnter();
     runFade();
     EXPECT_EQ(port.alpha, 255);
@@ -143,4 +147,17 @@ TEST_F(FadeFixture, AtFullOpacityEnteringIsASingleStep) {
     fade.mouseEnter();
     EXPECT_EQ(port.opacities, std::vector<int>{255});
     EXPECT_FALSE(fade.fading());
+}
+
+TEST_F(FadeFixture, TheTimersRunAWholeFadeInTheEventLoop) {
+    choose(5);
+    fade.mouseLeave();
+    fade.mouseEnter();
+    EXPECT_FALSE(delay.isActive()) << "coming back stops the delay";
+    QElapsedTimer waited;
+    waited.start();
+    while (port.alpha != 255 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(port.alpha, 255);
+    EXPECT_FALSE(fade.fading());
+    EXPECT_TRUE(delay.isSingleShot());
 }

@@ -6,7 +6,7 @@
 
 using namespace window;
 
-TEST(KeepOnScreen, KeepsOnePixelFromEveryScreenEdge) {
+TEST(keepOnScreen, KeepsOnePixelFromEveryScreenEdge) {
     const WindowRect screen{0, 0, 1024, 768};
     struct Row {
         WindowRect window;
@@ -43,14 +43,14 @@ TEST(Snapping, AnEdgeWithinTenPixelsOfTheWorkAreaLandsOnIt) {
         EXPECT_EQ(snapToWorkArea({r.left, r.top, 265, 265}, area), r.expected) << r.left << "," << r.top;
 }
 
-TEST(KeepOnScreen, NearAWorkAreaEdgeTheSnapWinsOverTheMargin) {
+TEST(keepOnScreen, NearAWorkAreaEdgeTheSnapWinsOverTheMargin) {
     FakeWindowPort port;
     port.rect = {-40, 300, 265, 265};
-    KeepOnScreen(port);
+    keepOnScreen(port);
     EXPECT_EQ(port.rect.left, 0);  // clamped to 1, then snapped to the work area's 0
     port.rect = {300, 300, 265, 265};
     port.moves.clear();
-    KeepOnScreen(port);
+    keepOnScreen(port);
     EXPECT_TRUE(port.moves.empty()) << "a window inside the screen is not moved";
 }
 
@@ -71,12 +71,10 @@ TEST(Drag, TheWindowFollowsThePointerAndStopsAtTheScreenEdge) {
         FakeWindowPort port;
         port.work = r.work;
         DragState drag;
-        int recomposed = 0;
         dragMouseDown(drag, port, 100, 120);
         EXPECT_TRUE(port.moveCursor);
-        EXPECT_TRUE(dragMouseMove(drag, port, r.pointerMove.x(), r.pointerMove.y(), true, [&] { ++recomposed; }));
+        EXPECT_TRUE(dragMouseMove(drag, port, r.pointerMove.x(), r.pointerMove.y(), true));
         EXPECT_EQ(QPoint(port.rect.left, port.rect.top), r.expected) << r.name;
-        EXPECT_EQ(recomposed, 1) << r.name;
         EXPECT_TRUE(drag.Dragging);
         dragMouseUp(drag, port);
         EXPECT_FALSE(drag.Dragging);
@@ -117,7 +115,7 @@ TEST(Glide, TwentyStepsThatStopAtAboutSixtyNinePercent) {
 
     FakeWindowPort port;
     port.rect = {100, 100, 265, 265};
-    GlideTo(port, 300, 100);
+    glideTo(port, 300, 100);
     EXPECT_EQ(port.moves.size(), 20u);
     EXPECT_EQ(port.rect.left, 238);
 }

@@ -45,16 +45,13 @@ TEST(MousePhobia, TheFlightGlidesUnlessFearlessOrOff) {
         port.fearless = r.fearless;
         ClockOptions options;
         options.MousePhobia = r.on;
-        int recomposed = 0;
-        EXPECT_EQ(mousePhobiaFlight(port, options, [&] { ++recomposed; }), r.flees) << r.name;
+        EXPECT_EQ(mousePhobiaFlight(port, options), r.flees) << r.name;
         if (r.flees) {
             EXPECT_EQ(port.moves.size(), 20u);
             // 69 % of the way to (368, 432), in one go.
             EXPECT_EQ(QPoint(port.rect.left, port.rect.top), glidePath(400, 300, 368, 432).back());
-            EXPECT_EQ(recomposed, 1);
         } else {
             EXPECT_TRUE(port.moves.empty()) << r.name;
-            EXPECT_EQ(recomposed, 0);
         }
     }
 }

@@ -1,0 +1,79 @@
+#include "skins/LayerAnimator.h"
+
+#include <QTimer>
+#include <limits>
+
+#include "platform/Files.h"
+#include "skins/SkinImages.h"
+
+namespace {
+const char* const kPrefixes[kSkinLayerCount] = {"mech_", "glass_", "box_", "points_"};
+const char* const kTimerNames[kSkinLayerCount] = {"mechTimer", "glassTimer", "boxTimer", "pointsTimer"};
+}  // namespace
+
+QString frameName(const QString& skinFolder, SkinLayer layer, int frame) {
+    return skinFolder + QString::fromLatin1(kPrefixes[static_cast<int>(layer)]) +
+           QStringLiteral("%1").arg(frame, 4, 10, QLatin1Char('0'));
+}
+
+bool layerAnimates(const QString& skinFolder, SkinLayer layer) {
+    const QString name = QString::fromLatin1(kPrefixes[static_cast<int>(layer)]) + QStringLiteral("0001");
+    return Files::existsNoCase(skinFolder, name + QStringLiteral(".bmp")) ||
+           Files::existsNoCase(skinFolder, name + QStringLiteral(".jpg"));
+}
+
+int faceIntervalFor(const QString& skinFolder) {
+    for (int l = 0; l < kSkinLayerCount; ++l)
+        if (layerAnimates(skinFolder, static_cast<SkinLayer>(l))) return 200;
+    return 1000;
+}
+
+void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
+               std::unique_ptr<Bitmap24>& slot) {
+    // A counter that would overflow (years of stepping a skin with thousands of frames)
+    // starts over rather than going negative.
+    counter = counter == std::numeric_limits<int>::max() ? 0 : counter + 1;
+    if (!loadSkinImage(frameName(skinFolder, layer, counter), slot, cache)) {
+        counter = 0;
+        loadSkinImage(frameName(skinFolder, layer, 0), slot, cache);
+    }
+}
+
+LayerAnimator::LayerAnimator(QObject* parent) : QObject(parent) {
+    for (int l = 0; l < kSkinLayerCount; ++l) {
+        const auto layer = static_cast<SkinLayer>(l);
+        auto* t = new QTimer(this);
+        t->setObjectName(QLatin1String(kTimerNames[l]));
+        t->setTimerType(Qt::CoarseTimer);
+        t->setInterval(kStepMs);
+        connect(t, &QTimer::timeout, this, [this, layer] {
+            if (layer == SkinLayer::mech) emit mechTimerTicked();
+            step(layer);
+        });
+        timers_[static_cast<size_t>(l)] = t;
+    }
+}
+
+void LayerAnimator::dropFrames() {
+    for (auto& f : frames_) f.reset();
+}
+
+void LayerAnimator::step(SkinLayer layer) {
+    if (!skinFolder_.isEmpty()) stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)]);
+}
+
+void LayerAnimator::stepAll() {
+    for (int l = 0; l < kSkinLayerCount; ++l) step(static_cast<SkinLayer>(l));
+}
+
+void LayerAnimator::updateTimers(bool keepMechTimer) {
+    // A layer with a single frame never changes, so its timer stays off: a still skin
+    // wakes the program once a second rather than twenty-one times.
+    for (int l = 0; l < kSkinLayerCount; ++l) {
+        const auto layer = static_cast<SkinLayer>(l);
+        const bool on = (layer == SkinLayer::mech && keepMechTimer) ||
+                        (!skinFolder_.isEmpty() && layerAnimates(skinFolder_, layer));
+        QTimer* t = timers_[index(layer)];
+        if (t->isActive() != on) on ? t->start() : t->stop();
+    }
+}

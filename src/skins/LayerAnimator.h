@@ -1,0 +1,74 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "platform/Bitmap24.h"
+#include "skins/ImageCache.h"
+
+class QTimer;
+
+// The four animated layers of a skin, in the order their steps run.
+enum class SkinLayer { mech = 0, glass = 1, box = 2, points = 3 };
+constexpr int kSkinLayerCount = 4;
+
+// "mech_%04d" etc. inside the skin folder.
+QString frameName(const QString& skinFolder, SkinLayer layer, int frame);
+
+// Whether the layer has a second frame (0001, .bmp or .jpg, any letter case) to step to.
+bool layerAnimates(const QString& skinFolder, SkinLayer layer);
+
+// The face timer's interval for a skin folder: 200 ms when any layer has a frame 0001
+// (".bmp" or ".jpg"), else 1000 ms. Frame 0000 alone counts as still.
+int faceIntervalFor(const QString& skinFolder);
+
+// One frame step of a layer: the next frame after `counter`, or frame 0000 when the
+// sequence has ended. `counter` is -1 before the first step.
+void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
+               std::unique_ptr<Bitmap24>& slot);
+
+// The current frame of each layer of the current skin, the decoded frames it has seen and
+// one timer per layer. A layer steps every 200 ms while its skin has a second frame for it;
+// a still layer has no timer running. The frame numbers are kept across skin switches, so
+// two skins with the same frame count keep their phase.
+class LayerAnimator : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kStepMs = 200;
+
+    explicit LayerAnimator(QObject* parent = nullptr);
+
+    // The folder the frames come from; empty: no layer steps.
+    void setSkinFolder(const QString& folder) { skinFolder_ = folder; }
+    const QString& skinFolder() const { return skinFolder_; }
+
+    // The layer's current frame, or null when it has none.
+    const Bitmap24* frame(SkinLayer layer) const { return frames_[index(layer)].get(); }
+    int frameNumber(SkinLayer layer) const { return counters_[index(layer)]; }
+    void dropFrames();
+    // Decoded frames of the current skin; emptied by every skin switch.
+    ImageCache& cache() { return cache_; }
+
+    void step(SkinLayer layer);
+    // One step of every layer: mech, glass, box, points.
+    void stepAll();
+
+    // Runs the timers of the layers that animate. The mech timer also runs while
+    // `keepMechTimer` is set: its tick carries the mousephobia check.
+    void updateTimers(bool keepMechTimer);
+    QTimer* timer(SkinLayer layer) const { return timers_[index(layer)]; }
+
+signals:
+    // The mech timer ticked; its frame step follows.
+    void mechTimerTicked();
+
+private:
+    static size_t index(SkinLayer layer) { return static_cast<size_t>(layer); }
+
+    QString skinFolder_;
+    ImageCache cache_;
+    std::array<std::unique_ptr<Bitmap24>, kSkinLayerCount> frames_;
+    std::array<int, kSkinLayerCount> counters_{-1, -1, -1, -1};
+    std::array<QTimer*, kSkinLayerCount> timers_{};
+};

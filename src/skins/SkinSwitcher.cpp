@@ -1,0 +1,61 @@
+#include "skins/SkinSwitcher.h"
+
+#include <QTimer>
+
+#include "platform/Files.h"
+#include "platform/Logging.h"
+#include "skins/LayerAnimator.h"
+#include "skins/MaskLoader.h"
+#include "skins/SkinDefinitions.h"
+
+SkinSwitcher::SkinSwitcher(LayerAnimator& layers, ISoundPlayer& sound, QObject* parent)
+    : QObject(parent), layers_(layers), sound_(sound), rotationTimer_(new QTimer(this)) {
+    rotationTimer_->setObjectName(QStringLiteral("rotationTimer"));
+    rotationTimer_->setTimerType(Qt::CoarseTimer);
+    rotationTimer_->setInterval(kRotationMs);
+    connect(rotationTimer_, &QTimer::timeout, this, &SkinSwitcher::rotationDue);
+}
+
+void SkinSwitcher::setProgramFolder(const QString& folder) {
+    programFolder_ = folder;
+    if (!programFolder_.endsWith(QLatin1Char('/'))) programFolder_ += QLatin1Char('/');
+    skinFolder_ = programFolder_;
+    layers_.setSkinFolder(skinFolder_);
+}
+
+QString SkinSwitcher::installedSkinFolder(const QString& folderName) const {
+    return programFolder_ + QStringLiteral("Skins/") + folderName + QLatin1Char('/');
+}
+
+void SkinSwitcher::ensureMask() {
+    if (!mask_.isEmpty()) return;
+    if (!loadMask(skinFolder_, mask_)) qCDebug(lcSkins) << "no usable mask in" << skinFolder_ << "- the plain face";
+}
+
+void SkinSwitcher::switchTo(const QString& folder, ClockOptions& options) {
+    skinFolder_ = folder;
+    layers_.setSkinFolder(folder);
+    layers_.cache().clear();
+    // The layer timers follow the new skin before its Defs.ini is read.
+    layers_.updateTimers(options.MousePhobia);
+    if (!loadMask(skinFolder_, mask_)) qCDebug(lcSkins) << "no usable mask in" << skinFolder_ << "- the plain face";
+    emit maskLoaded(QSize(mask_.width(), mask_.height()));
+    if (readSkinDefinitions(skinFolder_, options, dialRect_))
+        layers_.stepAll();
+    else
+        dialRect_ = DialRect{};  // a skin without its own dial rectangle gets the centred dial, not the last skin's
+}
+
+void SkinSwitcher::ringBell() {
+    const QString bell = Files::findNoCase(skinFolder_, QStringLiteral("bell.wav"));
+    sound_.play(bell.isEmpty() ? skinFolder_ + QStringLiteral("bell.wav") : bell);
+}
+
+void SkinSwitcher::setRotating(bool on) {
+    if (on)
+        rotationTimer_->start();
+    else
+        rotationTimer_->stop();
+}
+
+bool SkinSwitcher::rotating() const { return rotationTimer_->isActive(); }

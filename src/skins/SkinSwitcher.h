@@ -1,0 +1,64 @@
+#pragma once
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include "face/DialRect.h"
+#include "options/ClockOptions.h"
+#include "platform/Bitmap24.h"
+#include "platform/SoundPlayer.h"
+
+class LayerAnimator;
+class QTimer;
+
+// The skin in use: its folder, its mask and dial rectangle, and the minute timer of the
+// "Random" rotation. Switching empties the frame cache, loads the mask, lets the skin's
+// Defs.ini choose its options and steps every layer to its first frame.
+class SkinSwitcher : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRotationMs = 60000;
+
+    SkinSwitcher(LayerAnimator& layers, ISoundPlayer& sound, QObject* parent = nullptr);
+
+    // The folder of the program, which holds the Default skin and "Skins/". Ends with "/".
+    void setProgramFolder(const QString& folder);
+    const QString& programFolder() const { return programFolder_; }
+    // The folder of the skin in use, ending with "/".
+    const QString& skinFolder() const { return skinFolder_; }
+    // The name of the skin's folder; empty for the Default skin, kRandomSkinName while
+    // the rotation is on.
+    const QString& skinName() const { return skinName_; }
+    void setSkinName(const QString& name) { skinName_ = name; }
+    QString installedSkinFolder(const QString& folderName) const;
+
+    const Bitmap24& mask() const { return mask_; }
+    // Loads the mask of the skin folder in use when none is loaded yet.
+    void ensureMask();
+    const DialRect& dialRect() const { return dialRect_; }
+
+    // Switches to the skin in `folder`. maskLoaded() is emitted once its mask is in, before
+    // the skin's Defs.ini (if any) sets `options` and the dial rectangle.
+    void switchTo(const QString& folder, ClockOptions& options);
+    // The skin's bell, played once after a switch.
+    void ringBell();
+
+    void setRotating(bool on);
+    bool rotating() const;
+    QTimer* rotationTimer() const { return rotationTimer_; }
+
+signals:
+    void maskLoaded(QSize size);
+    // A minute of the rotation has passed.
+    void rotationDue();
+
+private:
+    LayerAnimator& layers_;
+    ISoundPlayer& sound_;
+    QString programFolder_;
+    QString skinFolder_;
+    QString skinName_;
+    Bitmap24 mask_;
+    DialRect dialRect_;
+    QTimer* rotationTimer_;
+};

@@ -1,0 +1,545 @@
+#include "ui/ClockController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
+#include "face/Chimes.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/Logging.h"
+#include "platform/OwnerName.h"
+#include "platform/RegFileStore.h"
+#include "platform/SdlSoundPlayer.h"
+#include "settings/Autostart.h"
+#include "settings/ConfigFile.h"
+#include "settings/SettingsStore.h"
+#include "skins/LayerAnimator.h"
+#include "skins/SkinMenu.h"
+#include "skins/SkinSwitcher.h"
+#include "ui/AboutDialog.h"
+#include "ui/ClockWindow.h"
+#include "ui/FaceView.h"
+#include "ui/InfoWindow.h"
+#include "ui/OptionMenu.h"
+#include "ui/TrayIcon.h"
+#include "window/BehindClock.h"
+#include "window/MousePhobia.h"
+#include "window/Transparency.h"
+#include "window/WindowGeometry.h"
+
+namespace {
+struct BusyReset {
+    bool& flag;
+    ~BusyReset() { flag = false; }
+};
+
+QString withoutAccessKeys(QString text) { return text.remove(QLatin1Char('&')); }
+}  // namespace
+
+template <typename F>
+void ClockController::guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Dialogs::showException(window_.get(), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Dialogs::showException(window_.get(), QStringLiteral("Unknown error"));
+    }
+}
+
+ClockController::ClockController(ClockServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+    clock_ = services_.clock;
+    if (!clock_) clock_ = (ownClock_ = std::make_unique<SystemClock>()).get();
+    random_ = services_.random;
+    if (!random_) random_ = (ownRandom_ = std::make_unique<SystemRandom>()).get();
+    registry_ = services_.registry;
+    if (!registry_) registry_ = (ownRegistry_ = std::make_unique<RegFileStore>()).get();
+    sound_ = services_.sound;
+    if (!sound_) sound_ = (ownSound_ = std::make_unique<SdlSoundPlayer>()).get();
+    screen_ = services_.screen;
+    if (!screen_) screen_ = (ownScreen_ = std::make_unique<QtScreenSource>()).get();
+    uptime_.start();
+
+    window_ = std::make_unique<ClockWindow>();
+    behind_ = std::make_unique<BehindClock>(*screen_, screenImage_);
+    connect(window_.get(), &ClockWindow::aboutToCover, this,
+            [this](const QRect& from, const QRect& to) { behind_->beforeMove(from, to, uptime_.elapsed()); });
+    connect(window_.get(), &ClockWindow::menuRequested, this, &ClockController::showMenuAt);
+
+    fade_ = new window::AutoFade(*window_, options_, this);
+
+    menu_ = new OptionMenu(window_.get());
+    connect(menu_, &OptionMenu::entryTriggered, this,
+            [this](const MenuEntry* e, QAction* a) { guarded([&] { onMenuEntry(e, a); }); });
+    connect(menu_, &OptionMenu::aboutToShow, this, [this] { guarded([&] { refreshSkinMenu(); }); });
+    connect(menu_->menu(), &QMenu::aboutToHide, this, [this] { menuClosedAt_ = uptime_.elapsed(); });
+
+    languages_ = new LanguageList(options_, this);
+    layers_ = new LayerAnimator(this);
+    connect(layers_, &LayerAnimator::mechTimerTicked, this, [this] { guarded([&] { fleeFromPointer(); }); });
+    skins_ = new SkinSwitcher(*layers_, *sound_, this);
+    connect(skins_, &SkinSwitcher::maskLoaded, this, &ClockController::onSkinMaskLoaded);
+    connect(skins_, &SkinSwitcher::rotationDue, this, [this] { guarded([&] { onRotationDue(); }); });
+
+    faceTimer_ = new QTimer(this);
+    faceTimer_->setObjectName(QStringLiteral("faceTimer"));
+    faceTimer_->setTimerType(Qt::CoarseTimer);
+    faceTimer_->setInterval(200);
+    connect(faceTimer_, &QTimer::timeout, this, [this] { guarded([&] { onFaceTick(); }); });
+
+    const FaceView* face = window_->faceView();
+    connect(face, &FaceView::pressed, this, [this](QPoint p) { guarded([&] { onFacePressed(p); }); });
+    connect(face, &FaceView::moved, this, [this](QPoint p, bool held) { guarded([&] { onFaceMoved(p, held); }); });
+    connect(face, &FaceView::released, this, [this] { guarded([&] { onFaceReleased(); }); });
+    connect(face, &FaceView::entered, this, [this] { guarded([&] { onFaceEntered(); }); });
+    connect(face, &FaceView::left, this, [this] { guarded([&] { onFaceLeft(); }); });
+}
+
+ClockController::~ClockController() {
+    shutdown();
+    // The windows go first, while everything their last signals reach still exists.
+    window_.reset();
+}
+
+void ClockController::start() {
+    if (started_) return;
+    started_ = true;
+
+    // The picture behind the clock covers the start-up screen; fewer than 24 bits a pixel
+    // spoil the face, so the user is told.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        screenImage_.setSize(screen->size().width(), screen->size().height());
+        if (screen->depth() < 24)
+            Dialogs::showMessage(window_.get(), QStringLiteral("Orvanta"),
+                                 QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
+    }
+    // A desktop without a tray is no reason to stop.
+    try {
+        tray_ = new ClockTrayIcon(this);
+        connect(tray_, &ClockTrayIcon::clicked, this, [this] { guarded([&] { toggleClockShown(); }); });
+        connect(tray_, &ClockTrayIcon::menuRequested, this, &ClockController::showMenuAt);
+    } catch (...) {
+        qCDebug(lcDesktop) << "no tray icon; the clock runs on without it";
+        delete tray_;
+        tray_ = nullptr;
+    }
+    chimeLatch_ = false;
+    skins_->setProgramFolder(services_.programFolder.isEmpty() ? Files::programFolder() : services_.programFolder);
+    updateFaceInterval();
+
+    // The information window, hidden; the stored settings then apply the stored skin.
+    info_ = new InfoWindow(window_.get(), &options_, clock_);
+    connect(info_, &InfoWindow::languageChosen, languages_, &LanguageList::choose);
+    connect(languages_, &LanguageList::listChanged, info_, &InfoWindow::showLanguages);
+    loadSettings();
+    if (skins_->mask().isEmpty()) {
+        skins_->ensureMask();
+        window_->resizeFace(skins_->mask().width(), skins_->mask().height());
+    }
+    // The language files retitle the menu and the information window.
+    languages_->setTargets(menu_->menu(), info_);
+    languages_->findLanguageFiles(skins_->programFolder());
+
+    updateFaceInterval();
+    ownerName_ = currentOwnerName();
+    applyInformationWindow();
+    layers_->dropFrames();
+    applyStayOnTop();
+    // One tick of each layer, so every layer has its first frame.
+    fleeFromPointer();
+    layers_->stepAll();
+    faceTimer_->start();
+    updateAutostart();
+    applyStoredZoom();
+    refreshSkinMenu();
+    syncMenu();
+    toggleClockShown();
+    // The first face at once rather than a second later.
+    onFaceTick();
+}
+
+void ClockController::shutdown() {
+    if (shutDown_ || !started_) return;
+    shutDown_ = true;
+    faceTimer_->stop();
+    for (int l = 0; l < kSkinLayerCount; ++l) layers_->timer(static_cast<SkinLayer>(l))->stop();
+    fade_->delayTimer()->stop();
+    skins_->setRotating(false);
+    // Let a running tick finish.
+    QCoreApplication::processEvents();
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    layers_->cache().clear();
+    layers_->dropFrames();
+    screenImage_.clear();
+    try {
+        saveSettings();
+    } catch (const std::exception& e) {
+        qCDebug(lcSettings) << "settings not stored at exit:" << e.what();
+    } catch (...) {
+        qCDebug(lcSettings) << "settings not stored at exit";
+    }
+    // The icon leaves the notification area with the program.
+    delete tray_;
+    tray_ = nullptr;
+}
+
+void ClockController::updateFaceInterval() {
+    faceTimer_->setInterval(faceIntervalFor(skins_->skinFolder()));
+    layers_->updateTimers(options_.MousePhobia);
+}
+
+void ClockController::onFaceTick() {
+    if (faceBusy_) return;
+    faceBusy_ = true;
+    BusyReset reset{faceBusy_};
+
+    FaceInputs in;
+    in.options = &options_;
+    in.mask = &skins_->mask();
+    in.mech = layers_->frame(SkinLayer::mech);
+    in.glass = layers_->frame(SkinLayer::glass);
+    in.box = layers_->frame(SkinLayer::box);
+    in.points = layers_->frame(SkinLayer::points);
+    in.dial = skins_->dialRect();
+    in.now = clock_->now();
+    in.random = random_;
+    in.ownerName = ownerName_;
+    in.screen = &screenImage_;
+    in.window = window_->geometry();
+    in.textCache = &textFitCache_;
+
+    Bitmap24 face;
+    lastWorldTime_ = composeFace(in, face);
+    if (info_) {
+        // The menu entry follows the window, so a close by its own button shows at the next tick.
+        info_->updateLifeStatistics(lastWorldTime_.ElapsedSeconds);
+        if (QAction* entry = menu_->action(QStringLiteral("IS1"))) entry->setChecked(options_.InformationSettings);
+    }
+    soundChimes(options_.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, skins_->skinFolder(), *sound_);
+    window_->present(face);
+}
+
+void ClockController::syncMenu() { menu_->syncFrom(options_); }
+
+void ClockController::onMenuEntry(const MenuEntry* entry, QAction* action) {
+    switch (entry->kind) {
+        case MenuKind::Toggle: {
+            bool& flag = flagRef(options_, entry->flag);
+            flag = !flag;
+            syncMenu();
+            runCommand(entry->command);
+            break;
+        }
+        case MenuKind::GroupItem:
+            if (entry->group == OptionGroup::Skin)
+                chooseSkin(action);
+            else
+                selectGroupItem(entry->group, menu_->positionOf(action));
+            break;
+        case MenuKind::Command:
+            runCommand(entry->command);
+            break;
+        case MenuKind::Submenu:
+        case MenuKind::Separator:
+            break;
+    }
+}
+
+void ClockController::runCommand(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::ApplyStayOnTop: applyStayOnTop(); break;
+        case MenuCommand::CountMousePhobiaClick: countMousePhobiaClick(); break;
+        case MenuCommand::ShowInformationWindow: applyInformationWindow(); break;
+        case MenuCommand::UpdateAutostart: updateAutostart(); break;
+        case MenuCommand::ShowAbout: showAbout(); break;
+        case MenuCommand::OpenSettingsFile: openSettingsFile(); break;
+        case MenuCommand::SaveSettingsFile: saveSettingsFile(); break;
+        case MenuCommand::Exit: exit(); break;
+        case MenuCommand::None: break;
+    }
+}
+
+void ClockController::triggerMenuEntry(const QString& name) {
+    QAction* a = menu_->action(name);
+    if (!a) return;
+    if (const MenuEntry* e = menu_->entryOf(a)) {
+        // The menu flips a checkable action before reporting; do the same.
+        if (a->isCheckable()) a->setChecked(!a->isChecked());
+        onMenuEntry(e, a);
+    }
+}
+
+void ClockController::selectGroupItem(OptionGroup group, int index) {
+    // A click always ends with its item checked, also when it was checked already,
+    // and its action runs again.
+    setGroupValue(options_, group, index);
+    syncMenu();
+    switch (group) {
+        case OptionGroup::Transparency:
+            if (index >= 0 && index <= 9) fade_->applyLevel();
+            break;
+        case OptionGroup::Zoom:
+            applyStoredZoom();
+            break;
+        default:
+            break;
+    }
+}
+
+void ClockController::applyStoredZoom() {
+    // No checked entry: nothing to run, the face keeps its size.
+    const Bitmap24& mask = skins_->mask();
+    if (mask.isEmpty() || options_.Zoom < 0 || options_.Zoom > 4) return;
+    const QSize size = window::zoomSize(options_.Zoom, QSize(mask.width(), mask.height()));
+    window_->resizeFace(size.width(), size.height());
+    keepOnScreen();
+}
+
+void ClockController::keepOnScreen() { window::keepOnScreen(*window_); }
+
+void ClockController::recomposeAfterMove() {
+    // The lens follows the window at once rather than at the next tick.
+    if (options_.Magnifyer) onFaceTick();
+}
+
+void ClockController::onFacePressed(QPoint at) { window::dragMouseDown(drag_, *window_, at.x(), at.y()); }
+
+void ClockController::onFaceMoved(QPoint at, bool buttonHeld) {
+    if (window::dragMouseMove(drag_, *window_, at.x(), at.y(), buttonHeld)) recomposeAfterMove();
+}
+
+void ClockController::onFaceReleased() { window::dragMouseUp(drag_, *window_); }
+
+void ClockController::onFaceEntered() {
+    // The enter that follows the closing of our menu gives the pointer back; it did not arrive.
+    const bool givenBack = menuClosedAt_ >= 0 && uptime_.elapsed() - menuClosedAt_ < 300;
+    fade_->mouseEnter(givenBack);
+}
+
+void ClockController::onFaceLeft() {
+    // A popup taking the pointer sends a leave while the pointer still rests on the face.
+    const FaceView* face = window_->faceView();
+    const QPoint at = face->mapFromGlobal(QCursor::pos());
+    const QRegion& shape = face->shape();
+    fade_->mouseLeave(shape.isEmpty() ? face->rect().contains(at) : shape.contains(at));
+}
+
+void ClockController::fleeFromPointer() {
+    if (window::mousePhobiaFlight(*window_, options_)) recomposeAfterMove();
+}
+
+void ClockController::exit() {
+    QCoreApplication::processEvents();
+    window_->close();
+    QCoreApplication::quit();
+}
+
+void ClockController::applyStayOnTop() { window_->setStayOnTop(options_.StayOnTop); }
+
+void ClockController::countMousePhobiaClick() {
+    layers_->updateTimers(options_.MousePhobia);
+    ++options_.MousePhobiaClicks;
+    if (window::mousePhobiaNoticeDue(options_.MousePhobiaClicks, options_.MousePhobia))
+        Dialogs::showMessage(window_.get(), QStringLiteral("Orvanta 2007"), window::mousePhobiaNotice());
+}
+
+void ClockController::applyInformationWindow() {
+    if (!info_) return;
+    if (options_.InformationSettings)
+        info_->show();
+    else
+        info_->hide();
+}
+
+void ClockController::updateAutostart() {
+    // A failure to write the entry is not reported; the clock runs on.
+    const QString entry = services_.autostartEntry.isEmpty() ? Autostart::entryPath() : services_.autostartEntry;
+    if (!Autostart::sync(options_.Autostart, QCoreApplication::applicationFilePath(), entry))
+        qCDebug(lcSettings) << "autostart entry not updated:" << entry;
+}
+
+void ClockController::saveSettingsFile() {
+    const QString path = Dialogs::askSaveSettingsFile(window_.get());
+    if (path.isEmpty()) return;
+    // A file that cannot be written is not reported.
+    if (!ConfigFile::save(path, options_)) qCDebug(lcSettings) << "settings file not written:" << path;
+    layers_->stepAll();
+}
+
+void ClockController::openSettingsFile() {
+    const QString path = Dialogs::askOpenSettingsFile(window_.get());
+    if (path.isEmpty()) return;
+    ConfigFile::open(path, options_, clock_->now());
+    optionsLoaded();
+    layers_->stepAll();
+}
+
+void ClockController::chooseSkin(QAction* entry) {
+    QMenu* skinMenu = menu_->submenu(QStringLiteral("Skin1"));
+    if (!entry || !skinMenu) return;
+    // Which skin: by the entry's position in the Skin submenu.
+    skins_->setRotating(false);
+    const QList<QAction*> entries = skinMenu->actions();
+    const int position = static_cast<int>(entries.indexOf(entry));
+    const int last = static_cast<int>(entries.size()) - 1;
+    QString folder;
+    if (position <= 0) {
+        folder = skins_->programFolder();
+        skins_->setSkinName(QString());
+    } else if (position == last) {
+        skins_->setSkinName(kRandomSkinName);
+        const int count = last - 3;  // skin entries between the two separators
+        if (count > 0) {
+            const int k = random_->Random(count);
+            folder = skins_->installedSkinFolder(skinEntryName(entries[k + 2]));
+        } else {
+            // No skin installed: the Default skin, until one appears.
+            folder = skins_->programFolder();
+        }
+        skins_->setRotating(true);
+    } else {
+        // The folder's own name, "&" included: the entry keeps it beside its caption.
+        skins_->setSkinName(skinEntryName(entry));
+        folder = skins_->installedSkinFolder(skins_->skinName());
+    }
+    checkOnlySkinEntry(skinMenu, entry);
+    options_.Skin = checkedSkinCaption(skinMenu);
+    faceTimer_->setInterval(faceIntervalFor(folder));
+    skins_->switchTo(folder, options_);
+    syncMenu();
+    keepOnScreen();
+    skins_->ringBell();
+}
+
+void ClockController::onSkinMaskLoaded(QSize size) {
+    // A new skin starts at its own size: 100 %.
+    window_->resizeFace(size.width(), size.height());
+    triggerMenuEntry(QStringLiteral("N1001"));
+}
+
+void ClockController::refreshSkinMenu() {
+    QMenu* skinMenu = menu_->submenu(QStringLiteral("Skin1"));
+    if (!skinMenu) return;
+    if (window_->isVisible()) window_->activateWindow();
+    rebuildSkinMenu(skinMenu, listSkinFolders(skins_->programFolder()), skins_->skinName(), window_->windowIcon(),
+                    [this](QAction* a) { guarded([&] { chooseSkin(a); }); });
+    options_.Skin = checkedSkinCaption(skinMenu);
+}
+
+void ClockController::onRotationDue() {
+    saveSettings();
+    QMenu* skinMenu = menu_->submenu(QStringLiteral("Skin1"));
+    if (!skinMenu || skinMenu->actions().isEmpty()) return;
+    QAction* random = skinMenu->actions().last();
+    if (random->isChecked()) chooseSkin(random);
+}
+
+void ClockController::toggleClockShown() {
+    const QRect area(window_->x(), window_->y(), window_->width(), window_->height());
+    if (clockShown_) {
+        window_->hide();
+        behind_->left(area, uptime_.elapsed());
+    } else {
+        // While the clock is away, its area shows what lies behind it.
+        behind_->beforeShow(area, uptime_.elapsed());
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+    }
+    clockShown_ = !clockShown_;
+}
+
+void ClockController::optionsLoaded() {
+    syncMenu();
+    layers_->updateTimers(options_.MousePhobia);
+    if (info_) info_->refreshFromOptions();
+}
+
+void ClockController::showAbout() {
+    // The menu stays reachable from the tray while the window is up: one at a time.
+    if (about_) return;
+    about_ = new AboutDialog(window_.get());
+    about_->setWindowModality(Qt::ApplicationModal);
+    connect(about_, &QDialog::finished, this, [this] {
+        if (about_) about_->deleteLater();
+        about_.clear();
+    });
+    about_->show();
+}
+
+AboutDialog* ClockController::aboutDialog() const { return about_; }
+
+void ClockController::showMenuAt(QPoint screenPos) {
+    // The menu's own open handler rebuilds the Skin submenu before it shows.
+    menu_->menu()->popup(screenPos);
+}
+
+void ClockController::saveSettings() {
+    syncMenu();
+    StoredSettings s;
+    s.options = options_;
+    if (QMenu* skinMenu = menu_->submenu(QStringLiteral("Skin1"))) {
+        for (QAction* a : skinMenu->actions())
+            if (a->isCheckable() && a->isChecked()) {
+                s.skin = withoutAccessKeys(a->text());
+                break;
+            }
+    }
+    for (int i = 0; i < kTopLevelItemCount; ++i) {
+        QAction* a = menu_->topLevelAction(i);
+        s.topLevelChecks[static_cast<size_t>(i)] = a && a->isCheckable() && a->isChecked();
+    }
+    s.clockTop = window_->y();
+    s.clockLeft = window_->x();
+    if (info_) {
+        s.infoTop = info_->y();
+        s.infoLeft = info_->x();
+    }
+    if (!saveStoredSettings(*registry_, s)) qCDebug(lcSettings) << "settings not stored";
+}
+
+void ClockController::loadSettings() {
+    const StoredSettings stored = loadStoredSettings(*registry_, options_, clock_->now());
+    // The stored level runs its entry, which also applies it to the window.
+    if (QAction* a = menu_->submenuAction(QStringLiteral("ransparency1"), stored.transparencyLevel))
+        triggerMenuEntry(a->objectName());
+
+    refreshSkinMenu();
+    if (QMenu* skinMenu = menu_->submenu(QStringLiteral("Skin1"))) {
+        QAction* chosen = nullptr;
+        for (QAction* a : skinMenu->actions())
+            if (a->isCheckable() && withoutAccessKeys(a->text()) == stored.skin) {
+                chosen = a;
+                break;
+            }
+        if (!chosen) chosen = menu_->action(QStringLiteral("Default1"));
+        for (QAction* a : skinMenu->actions())
+            if (a->isCheckable()) a->setChecked(a == chosen);
+        if (chosen) chooseSkin(chosen);
+    }
+    // The stored options win over what the skin's Defs.ini chose.
+    applyStoredOptions(stored, options_);
+
+    // The four positions stop at the first one missing.
+    if (stored.clockTop) {
+        window_->move(window_->x(), *stored.clockTop);
+        if (stored.clockLeft) {
+            window_->move(*stored.clockLeft, *stored.clockTop);
+            if (stored.infoTop && info_) {
+                info_->move(info_->x(), *stored.infoTop);
+                if (stored.infoLeft) info_->move(*stored.infoLeft, *stored.infoTop);
+            }
+        }
+    }
+    syncMenu();
+    optionsLoaded();
+}

@@ -1,0 +1,170 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "face/DialMarks.h"
+#include "face/FaceComposer.h"
+#include "face/WorldTime.h"
+#include "lang/LanguageList.h"
+#include "options/ClockOptions.h"
+#include "options/OptionLayout.h"
+#include "platform/Bitmap24.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/RegistryStore.h"
+#include "platform/ScreenSource.h"
+#include "platform/SoundPlayer.h"
+#include "window/FaceDrag.h"
+
+class AboutDialog;
+class BehindClock;
+class ClockTrayIcon;
+class ClockWindow;
+class InfoWindow;
+class LayerAnimator;
+class OptionMenu;
+class QAction;
+class QTimer;
+class SkinSwitcher;
+namespace window {
+class AutoFade;
+}
+
+// What the clock is given from outside; anything left null gets the real thing.
+struct ClockServices {
+    IClock* clock = nullptr;
+    IRandom* random = nullptr;
+    IRegistryStore* registry = nullptr;
+    ISoundPlayer* sound = nullptr;
+    IScreenSource* screen = nullptr;  // the magnifier's source of desktop pixels
+    QString programFolder;            // empty: the folder of the executable
+    QString autostartEntry;           // empty: the user's XDG autostart entry
+};
+
+// The clock program: owns the services, the options, the clock window with its option menu,
+// the information window, the tray icon, the skin and its layers, and runs start-up,
+// every face tick, the menu's commands and shutdown.
+class ClockController : public QObject {
+    Q_OBJECT
+public:
+    explicit ClockController(ClockServices services = {}, QObject* parent = nullptr);
+    ~ClockController() override;
+
+    // Start-up: the stored settings, the skin, the languages, the first face; the clock shows.
+    void start();
+    // Shutdown: the timers stop and the settings are stored. Runs once, also from the destructor.
+    void shutdown();
+
+    // One face: composed, the statistics and the chimes stepped, shown in the window.
+    void onFaceTick();
+    // Runs a menu entry by its object name, as a click on it would.
+    void triggerMenuEntry(const QString& name);
+    // Switches to the skin of an entry of the Skin submenu.
+    void chooseSkin(QAction* entry);
+    // The Skin submenu lists the installed skins again (each time the menu opens).
+    void refreshSkinMenu();
+    // The tray icon's click: the clock hides or shows.
+    void toggleClockShown();
+    // The mech layer's tick: the window flees a near pointer when Mousephobia is on.
+    void fleeFromPointer();
+    // Moves the window back inside the screen.
+    void keepOnScreen();
+
+    // The per-user store: read and applied at start-up, written at exit and every minute.
+    void loadSettings();
+    void saveSettings();
+
+    // Check marks follow the options after any change made outside the menu.
+    void syncMenu();
+
+    ClockOptions& options() { return options_; }
+    ClockWindow* window() const { return window_.get(); }
+    OptionMenu* menu() const { return menu_; }
+    InfoWindow* infoWindow() const { return info_; }
+    ClockTrayIcon* trayIcon() const { return tray_; }
+    AboutDialog* aboutDialog() const;
+    LanguageList& languages() { return *languages_; }
+    SkinSwitcher& skins() const { return *skins_; }
+    LayerAnimator& layers() const { return *layers_; }
+    window::AutoFade& fade() const { return *fade_; }
+    QTimer* faceTimer() const { return faceTimer_; }
+    const DragState& drag() const { return drag_; }
+    const Bitmap24& screenImage() const { return screenImage_; }
+    const WorldTimeResult& lastWorldTime() const { return lastWorldTime_; }
+    bool faceBusy() const { return faceBusy_; }
+    bool clockShown() const { return clockShown_; }
+    IClock& clock() const { return *clock_; }
+    IRegistryStore& registry() const { return *registry_; }
+
+private:
+    void onMenuEntry(const MenuEntry* entry, QAction* action);
+    void runCommand(MenuCommand command);
+    void selectGroupItem(OptionGroup group, int index);
+    void onSkinMaskLoaded(QSize size);
+    void onRotationDue();
+    void updateFaceInterval();
+    void applyStoredZoom();
+    void recomposeAfterMove();
+    void optionsLoaded();
+    void showMenuAt(QPoint screenPos);
+
+    void applyStayOnTop();
+    void countMousePhobiaClick();
+    void applyInformationWindow();
+    void updateAutostart();
+    void showAbout();
+    void openSettingsFile();
+    void saveSettingsFile();
+    void exit();
+
+    void onFacePressed(QPoint at);
+    void onFaceMoved(QPoint at, bool buttonHeld);
+    void onFaceReleased();
+    void onFaceEntered();
+    void onFaceLeft();
+
+    // Runs `f` with every error reported in the standard box; the program goes on.
+    template <typename F>
+    void guarded(F&& f);
+
+    ClockServices services_;
+    std::unique_ptr<IClock> ownClock_;
+    std::unique_ptr<IRandom> ownRandom_;
+    std::unique_ptr<IRegistryStore> ownRegistry_;
+    std::unique_ptr<ISoundPlayer> ownSound_;
+    std::unique_ptr<IScreenSource> ownScreen_;
+    IClock* clock_ = nullptr;
+    IRandom* random_ = nullptr;
+    IRegistryStore* registry_ = nullptr;
+    ISoundPlayer* sound_ = nullptr;
+    IScreenSource* screen_ = nullptr;
+
+    ClockOptions options_;
+    Bitmap24 screenImage_;  // what lies behind the clock, for the lens
+    std::unique_ptr<BehindClock> behind_;
+    std::unique_ptr<ClockWindow> window_;
+    OptionMenu* menu_ = nullptr;      // child of the window
+    InfoWindow* info_ = nullptr;      // child of the window
+    QPointer<AboutDialog> about_;     // child of the window while it is open
+    ClockTrayIcon* tray_ = nullptr;   // null when the desktop refused the icon
+    LanguageList* languages_ = nullptr;
+    LayerAnimator* layers_ = nullptr;
+    SkinSwitcher* skins_ = nullptr;
+    window::AutoFade* fade_ = nullptr;
+    QTimer* faceTimer_ = nullptr;
+
+    DragState drag_;
+    QString ownerName_;
+    WorldTimeResult lastWorldTime_;
+    TextFitCache textFitCache_;
+    QElapsedTimer uptime_;
+    qint64 menuClosedAt_ = -1;
+    bool chimeLatch_ = false;
+    bool clockShown_ = false;
+    bool faceBusy_ = false;
+    bool started_ = false;
+    bool shutDown_ = false;
+};
