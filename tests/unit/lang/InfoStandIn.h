@@ -14,9 +14,9 @@
 struct InfoStandIn {
     std::unique_ptr<QWidget> root = std::make_unique<QWidget>();
     QTabWidget* tabs = nullptr;
-    QComboBox* CBLang = nullptr;
+    QComboBox* languageBox = nullptr;
     QLabel* unitsWord = nullptr;
-    QCheckBox* cdo = nullptr;
+    QCheckBox* dateOnlyBox = nullptr;
 
     template <typename W>
     W* add(QWidget* parent, const QString& name, const QString& text) {
@@ -46,18 +46,18 @@ struct InfoStandIn {
             add<QRadioButton>(gb1, QStringLiteral("rb%1").arg(i), QStringLiteral("rb %1 (with a date)").arg(i));
         add<QLabel>(gb1, QStringLiteral("Label150"), QStringLiteral("Before the Last Female Period:"));
         add<QLabel>(gb1, QStringLiteral("Label151"), QStringLiteral("Last Female Period:"));
-        cdo = add<QCheckBox>(options, QStringLiteral("cdo"), QStringLiteral("Date only"));
-        cdo->setToolTip(QStringLiteral("Ignore the time of day"));
+        dateOnlyBox = add<QCheckBox>(options, QStringLiteral("cdo"), QStringLiteral("Date only"));
+        dateOnlyBox->setToolTip(QStringLiteral("Ignore the time of day"));
         auto* gb2 = add<QGroupBox>(options, QStringLiteral("GroupBox2"), QStringLiteral(" Units "));
         new QVBoxLayout(gb2);
         add<QRadioButton>(gb2, QStringLiteral("RadioButton1"), QStringLiteral("Metric (km)"));
         add<QRadioButton>(gb2, QStringLiteral("RadioButton2"), QStringLiteral("British (miles)"));
         unitsWord = add<QLabel>(gb2, QStringLiteral("Label152"), QStringLiteral("km, kg, l"));
         add<QLabel>(options, QStringLiteral("Label154"), QStringLiteral("Lang:"));
-        CBLang = new QComboBox(options);
-        CBLang->setObjectName(QStringLiteral("CBLang"));
-        CBLang->addItem(QStringLiteral("English (Default)"));
-        options->layout()->addWidget(CBLang);
+        languageBox = new QComboBox(options);
+        languageBox->setObjectName(QStringLiteral("CBLang"));
+        languageBox->addItem(QStringLiteral("English (Default)"));
+        options->layout()->addWidget(languageBox);
         // Row captions of the statistics pages; which page holds which row does not matter.
         for (int n = 1; n <= 141; n += 2)
             add<QLabel>(pages[2 + (n / 16) % 9], QStringLiteral("Label%1").arg(n), QStringLiteral("row %1").arg(n));

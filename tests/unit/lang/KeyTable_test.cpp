@@ -144,8 +144,8 @@ TEST_F(KeyTableTest, TextsWithoutKeysStayAsTheyAre) {
     }
     EXPECT_EQ(info.root->windowTitle(), QStringLiteral("Information / Settings"));
     EXPECT_EQ(info.unitsWord->text(), QStringLiteral("km, kg, l"));
-    EXPECT_EQ(info.CBLang->itemText(0), QStringLiteral("English (Default)"));
-    EXPECT_EQ(info.cdo->toolTip(), QStringLiteral("Ignore the time of day"));
+    EXPECT_EQ(info.languageBox->itemText(0), QStringLiteral("English (Default)"));
+    EXPECT_EQ(info.dateOnlyBox->toolTip(), QStringLiteral("Ignore the time of day"));
 }
 
 TEST_F(KeyTableTest, AFileWithOnlyExitChangesOnlyExit) {

@@ -24,12 +24,12 @@ struct LanguageFilesTest : ::testing::Test {
     void SetUp() override {
         list.setTargets(&menu.root, info.root.get());
         // As the information window shows the list and reports the user's picks.
-        QObject::connect(&list, &LanguageList::listChanged, info.CBLang, [this](const QStringList& entries, int selected) {
-            info.CBLang->clear();
-            info.CBLang->addItems(entries);
-            info.CBLang->setCurrentIndex(selected);
+        QObject::connect(&list, &LanguageList::listChanged, info.languageBox, [this](const QStringList& entries, int selected) {
+            info.languageBox->clear();
+            info.languageBox->addItems(entries);
+            info.languageBox->setCurrentIndex(selected);
         });
-        QObject::connect(info.CBLang, &QComboBox::activated, &list, &LanguageList::choose);
+        QObject::connect(info.languageBox, &QComboBox::activated, &list, &LanguageList::choose);
     }
     QString path(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
     void write(const QString& name, const QByteArray& bytes) const {
@@ -41,12 +41,12 @@ struct LanguageFilesTest : ::testing::Test {
     QString controlText(const char* name) { return info.root->findChild<QAbstractButton*>(name)->text(); }
     QStringList comboItems() {
         QStringList items;
-        for (int i = 0; i < info.CBLang->count(); ++i) items << info.CBLang->itemText(i);
+        for (int i = 0; i < info.languageBox->count(); ++i) items << info.languageBox->itemText(i);
         return items;
     }
     void pick(int index) {
-        info.CBLang->setCurrentIndex(index);
-        emit info.CBLang->activated(index);
+        info.languageBox->setCurrentIndex(index);
+        emit info.languageBox->activated(index);
     }
 };
 }  // namespace
@@ -55,7 +55,7 @@ TEST_F(LanguageFilesTest, NoFilesListsOnlyTheBuiltInEntry) {
     list.findLanguageFiles(folder.path());
     EXPECT_EQ(comboItems(), QStringList{"English (Default)"});
     EXPECT_EQ(list.files(), QStringList{"English (Default)"});
-    EXPECT_EQ(info.CBLang->currentIndex(), 0);
+    EXPECT_EQ(info.languageBox->currentIndex(), 0);
     EXPECT_EQ(menuText("Quad1"), QStringLiteral("Squares"));
     EXPECT_EQ(controlText("BitBtn1"), QStringLiteral("Exit!"));
     EXPECT_EQ(options.LanguageName, QStringLiteral("English (Default)"));
@@ -78,7 +78,7 @@ TEST_F(LanguageFilesTest, StoredIndexSelectsAndAppliesAndOneBeyondTheListGivesBu
     write("a.lang", "[Main]\nLanguage=Kurz\n[Menu]\nExit=Ende\n[Page1]\nrb14=Letzte Periode\n");
     options.LanguageIndex = 1;
     list.findLanguageFiles(folder.path());
-    EXPECT_EQ(info.CBLang->currentIndex(), 1);
+    EXPECT_EQ(info.languageBox->currentIndex(), 1);
     EXPECT_EQ(menuText("Exit1"), QStringLiteral("Ende"));
     EXPECT_EQ(menuText("Zoom1"), QStringLiteral("Zoom"));
     EXPECT_EQ(info.root->findChild<QLabel*>("Label151")->text(), QStringLiteral("Letzte Periode"));
@@ -87,7 +87,7 @@ TEST_F(LanguageFilesTest, StoredIndexSelectsAndAppliesAndOneBeyondTheListGivesBu
     // The file was deleted between two runs: the stored index now points past the end.
     QFile::remove(path("a.lang"));
     list.findLanguageFiles(folder.path());
-    EXPECT_EQ(info.CBLang->currentIndex(), -1);
+    EXPECT_EQ(info.languageBox->currentIndex(), -1);
     EXPECT_EQ(list.selectedIndex(), -1);
     EXPECT_EQ(menuText("Exit1"), QStringLiteral("Exit"));
     EXPECT_EQ(info.root->findChild<QLabel*>("Label151")->text(), QStringLiteral("Last Female Period"));

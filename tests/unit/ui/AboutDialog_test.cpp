@@ -58,7 +58,7 @@ struct AboutTest : ::testing::Test {
 }  // namespace
 
 TEST_F(AboutTest, LinksGoToTheDesktopOpener) {
-    AboutDialog form(nullptr);
+    AboutDialog dialog(nullptr);
     const QString home = AboutLinks::kHomePage, product = AboutLinks::kProductPage,
                   skins = AboutLinks::kSkinsPage;
     const QString support = QStringLiteral("mailto:") + AboutLinks::kSupportMail;
@@ -70,25 +70,25 @@ TEST_F(AboutTest, LinksGoToTheDesktopOpener) {
                  {"Label9", product}, {"Label12", skins}, {"Label14", send}};
     for (const auto& c : cases) {
         opened.clear();
-        auto* label = form.findChild<QLabel*>(c.label);
+        auto* label = dialog.findChild<QLabel*>(c.label);
         ASSERT_TRUE(label) << c.label;
         click(label);
         EXPECT_EQ(opened, QStringList{c.link}) << c.label;
     }
     // The address labels show their own target.
-    EXPECT_EQ(form.findChild<QLabel*>("Label7")->text(), support);
-    EXPECT_EQ(form.findChild<QLabel*>("Label12")->text(), skins);
-    EXPECT_EQ(form.findChild<QLabel*>("Label1")->text(), QStringLiteral("Orvanta 4.6.2007"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("Label7")->text(), support);
+    EXPECT_EQ(dialog.findChild<QLabel*>("Label12")->text(), skins);
+    EXPECT_EQ(dialog.findChild<QLabel*>("Label1")->text(), QStringLiteral("Orvanta 4.6.2007"));
     // A caption label opens nothing.
     opened.clear();
-    click(form.findChild<QLabel*>("Label10"));
+    click(dialog.findChild<QLabel*>("Label10"));
     EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(AboutTest, HoverUnderlinesAddressLabelsOnly) {
-    AboutDialog form(nullptr);
-    auto* label9 = form.findChild<QLabel*>("Label9");
-    auto* label1 = form.findChild<QLabel*>("Label1");
+    AboutDialog dialog(nullptr);
+    auto* label9 = dialog.findChild<QLabel*>("Label9");
+    auto* label1 = dialog.findChild<QLabel*>("Label1");
     EXPECT_FALSE(label9->font().underline());
     EXPECT_TRUE(label9->font().bold());
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
@@ -105,8 +105,8 @@ TEST_F(AboutTest, HoverUnderlinesAddressLabelsOnly) {
 }
 
 TEST_F(AboutTest, FadesInAndOutInStepsWhileOtherEventsRun) {
-    AboutDialog form(nullptr);
-    QSignalSpy steps(&form, &AboutDialog::alphaChanged);
+    AboutDialog dialog(nullptr);
+    QSignalSpy steps(&dialog, &AboutDialog::alphaChanged);
     // Something else that wants to run while the window fades.
     int ticks = 0;
     QTimer other;
@@ -114,25 +114,25 @@ TEST_F(AboutTest, FadesInAndOutInStepsWhileOtherEventsRun) {
     other.start(1);
 
     int finished = -1;
-    QObject::connect(&form, &QDialog::finished, [&](int r) { finished = r; });
-    form.show();
-    waitUntil([&] { return !form.fading(); });
+    QObject::connect(&dialog, &QDialog::finished, [&](int r) { finished = r; });
+    dialog.show();
+    waitUntil([&] { return !dialog.fading(); });
     EXPECT_EQ(alphas(steps), fadeInSteps());
     EXPECT_GT(ticks, 10);
 
     steps.clear();
     ticks = 0;
     // OK, the default button, closes through the fade-out.
-    auto* ok = form.findChild<QPushButton*>("BitBtn1");
+    auto* ok = dialog.findChild<QPushButton*>("BitBtn1");
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->isDefault());
     ok->click();
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(dialog.isVisible());
     waitUntil([&] { return finished >= 0; });
     EXPECT_EQ(alphas(steps), fadeOutSteps());
     EXPECT_GT(ticks, 10);
     EXPECT_EQ(finished, QDialog::Accepted);
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(AboutTest, EveryWayOfClosingFadesOutWithItsResult) {
@@ -147,51 +147,51 @@ TEST_F(AboutTest, EveryWayOfClosingFadesOutWithItsResult) {
         {"closeFaded", [](AboutDialog& f) { f.closeFaded(QDialog::Accepted); }, QDialog::Accepted},
     };
     for (const auto& c : cases) {
-        AboutDialog form(nullptr);
-        form.show();
-        waitUntil([&] { return !form.fading(); });
-        QSignalSpy steps(&form, &AboutDialog::alphaChanged);
-        QSignalSpy finished(&form, &QDialog::finished);
-        c.close(form);
-        EXPECT_TRUE(form.fading()) << c.way;
-        EXPECT_TRUE(form.isVisible()) << c.way;
+        AboutDialog dialog(nullptr);
+        dialog.show();
+        waitUntil([&] { return !dialog.fading(); });
+        QSignalSpy steps(&dialog, &AboutDialog::alphaChanged);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        c.close(dialog);
+        EXPECT_TRUE(dialog.fading()) << c.way;
+        EXPECT_TRUE(dialog.isVisible()) << c.way;
         // A second request while fading out neither restarts the fade nor closes twice.
-        c.close(form);
+        c.close(dialog);
         waitUntil([&] { return finished.count() > 0; });
         EXPECT_EQ(alphas(steps), fadeOutSteps()) << c.way;
         ASSERT_EQ(finished.count(), 1) << c.way;
         EXPECT_EQ(finished.at(0).at(0).toInt(), c.result) << c.way;
-        EXPECT_EQ(form.result(), c.result) << c.way;
-        EXPECT_FALSE(form.isVisible()) << c.way;
-        EXPECT_FALSE(form.fading()) << c.way;
+        EXPECT_EQ(dialog.result(), c.result) << c.way;
+        EXPECT_FALSE(dialog.isVisible()) << c.way;
+        EXPECT_FALSE(dialog.fading()) << c.way;
     }
 }
 
 TEST_F(AboutTest, FadingInStartsOverAndStopsOnceClosing) {
-    AboutDialog form(nullptr);
-    form.show();
-    waitUntil([&] { return !form.fading(); });
-    EXPECT_EQ(form.alpha(), 250);
+    AboutDialog dialog(nullptr);
+    dialog.show();
+    waitUntil([&] { return !dialog.fading(); });
+    EXPECT_EQ(dialog.alpha(), 250);
 
     // Coming back to the window starts again from fully transparent.
-    QSignalSpy steps(&form, &AboutDialog::alphaChanged);
-    form.fadeIn();
-    EXPECT_TRUE(form.fading());
-    EXPECT_EQ(form.alpha(), 0);
-    waitUntil([&] { return !form.fading(); });
+    QSignalSpy steps(&dialog, &AboutDialog::alphaChanged);
+    dialog.fadeIn();
+    EXPECT_TRUE(dialog.fading());
+    EXPECT_EQ(dialog.alpha(), 0);
+    waitUntil([&] { return !dialog.fading(); });
     EXPECT_EQ(alphas(steps), fadeInSteps());
 
     // Once closing, fading in is refused: the window must still go away.
-    QSignalSpy finished(&form, &QDialog::finished);
-    form.reject();
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.reject();
     steps.clear();
-    form.fadeIn();
+    dialog.fadeIn();
     EXPECT_TRUE(steps.isEmpty());
     waitUntil([&] { return finished.count() > 0; });
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(steps.isEmpty());
-    EXPECT_EQ(form.alpha(), 5);
+    EXPECT_EQ(dialog.alpha(), 5);
 }
 
 TEST_F(AboutTest, TheMenuNeverOpensASecondWindow) {

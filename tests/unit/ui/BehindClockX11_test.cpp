@@ -52,36 +52,36 @@ TEST(BehindClockOnX11, TheClockNeverAppearsBehindItself) {
     ClockServices services;
     services.programFolder = folder.path();
     services.registry = &settings;
-    ClockController form(services);
-    form.options().Magnifyer = true;
-    form.start();
+    ClockController controller(services);
+    controller.options().Magnifyer = true;
+    controller.start();
     pump(500);
-    ASSERT_TRUE(form.window()->isVisible());
-    ASSERT_EQ(form.screenImage().width(), QGuiApplication::primaryScreen()->size().width());
+    ASSERT_TRUE(controller.window()->isVisible());
+    ASSERT_EQ(controller.screenImage().width(), QGuiApplication::primaryScreen()->size().width());
 
     // A drag in steps, each recomposing the face at once, then ticks after a pause.
     for (int step = 0; step < 15; ++step) {
-        form.window()->move(form.window()->x() + 23, form.window()->y() + 11);
-        form.onFaceTick();
-        ASSERT_EQ(notDesktop(form.screenImage(), form.window()->geometry(), desktop), 0) << "step " << step;
+        controller.window()->move(controller.window()->x() + 23, controller.window()->y() + 11);
+        controller.onFaceTick();
+        ASSERT_EQ(notDesktop(controller.screenImage(), controller.window()->geometry(), desktop), 0) << "step " << step;
         pump(step % 5 == 0 ? 300 : 20);
     }
     // A glide, as a flight makes it, and a hide and show through the tray.
-    window::glideTo(*form.window(), 600, 400);
-    form.onFaceTick();
+    window::glideTo(*controller.window(), 600, 400);
+    controller.onFaceTick();
     pump(800);
-    form.onFaceTick();
-    form.toggleClockShown();
+    controller.onFaceTick();
+    controller.toggleClockShown();
     pump(100);
-    form.toggleClockShown();
+    controller.toggleClockShown();
     pump(300);
-    form.onFaceTick();
-    EXPECT_EQ(notDesktop(form.screenImage(), form.window()->geometry(), desktop), 0)
+    controller.onFaceTick();
+    EXPECT_EQ(notDesktop(controller.screenImage(), controller.window()->geometry(), desktop), 0)
         << "the clock's black face got into the picture";
     // Twice the size: the new part is taken before the clock covers it.
-    form.triggerMenuEntry("N2001");
+    controller.triggerMenuEntry("N2001");
     pump(300);
-    form.onFaceTick();
-    EXPECT_EQ(notDesktop(form.screenImage(), form.window()->geometry(), desktop), 0) << "after growing";
-    form.shutdown();
+    controller.onFaceTick();
+    EXPECT_EQ(notDesktop(controller.screenImage(), controller.window()->geometry(), desktop), 0) << "after growing";
+    controller.shutdown();
 }

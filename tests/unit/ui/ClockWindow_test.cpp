@@ -40,110 +40,110 @@ public:
     }
 };
 
-struct FormFixture : ::testing::Test {
+struct ClockWindowTest : ::testing::Test {
     QTemporaryDir folder;
     CountingClock clock;
     PlainScreen screen;
-    std::unique_ptr<ClockController> form;
+    std::unique_ptr<ClockController> controller;
 
     void SetUp() override {
         ClockServices services;
         services.clock = &clock;
         services.screen = &screen;
         services.programFolder = folder.path();
-        form = std::make_unique<ClockController>(services);
-        form->start();
+        controller = std::make_unique<ClockController>(services);
+        controller->start();
     }
     void TearDown() override { Dialogs::setMessageHook({}); }
 
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* box = form->window()->faceView();
+        QWidget* box = controller->window()->faceView();
         QMouseEvent e(type, QPointF(at), QPointF(box->mapToGlobal(at)), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(box, &e);
     }
 };
 }  // namespace
 
-TEST_F(FormFixture, ZoomEntriesSizeTheWindowAndKeepItOnScreen) {
-    form->triggerMenuEntry("N751");
-    EXPECT_EQ(form->window()->geometry(), (WindowRect{form->window()->x(), form->window()->y(), 176, 176}));
-    form->window()->move(600, 400);
-    form->triggerMenuEntry("N2001");
-    const WindowRect r = form->window()->geometry();
-    const WindowRect s = form->window()->screenRect();
+TEST_F(ClockWindowTest, ZoomEntriesSizeTheWindowAndKeepItOnScreen) {
+    controller->triggerMenuEntry("N751");
+    EXPECT_EQ(controller->window()->geometry(), (WindowRect{controller->window()->x(), controller->window()->y(), 176, 176}));
+    controller->window()->move(600, 400);
+    controller->triggerMenuEntry("N2001");
+    const WindowRect r = controller->window()->geometry();
+    const WindowRect s = controller->window()->screenRect();
     EXPECT_EQ(r.width, 530);
     EXPECT_TRUE(r.left >= 0 && r.right() <= s.width && r.top >= 0 && r.bottom() <= s.height)
         << r.left << "," << r.top << " on " << s.width << "x" << s.height;
-    EXPECT_EQ(form->options().Zoom, 4);
-    EXPECT_TRUE(form->menu()->action("N2001")->isChecked());
-    EXPECT_FALSE(form->menu()->action("N751")->isChecked());
+    EXPECT_EQ(controller->options().Zoom, 4);
+    EXPECT_TRUE(controller->menu()->action("N2001")->isChecked());
+    EXPECT_FALSE(controller->menu()->action("N751")->isChecked());
 }
 
-TEST_F(FormFixture, LevelEntriesSetTheOpacityAtOnce) {
+TEST_F(ClockWindowTest, LevelEntriesSetTheOpacityAtOnce) {
     const struct {
         const char* entry;
         int alpha;
     } rows[] = {{"N301", 180}, {"N901", 25}, {"NoTransparent1", 255}};
     for (const auto& r : rows) {
-        form->triggerMenuEntry(r.entry);
-        EXPECT_EQ(form->window()->opacity(), r.alpha) << r.entry;
-        EXPECT_NEAR(form->window()->windowOpacity(), r.alpha / 255.0, 0.002) << r.entry;
+        controller->triggerMenuEntry(r.entry);
+        EXPECT_EQ(controller->window()->opacity(), r.alpha) << r.entry;
+        EXPECT_NEAR(controller->window()->windowOpacity(), r.alpha / 255.0, 0.002) << r.entry;
     }
-    EXPECT_TRUE(form->menu()->action("Auto1")->isChecked()) << "Auto keeps its mark";
+    EXPECT_TRUE(controller->menu()->action("Auto1")->isChecked()) << "Auto keeps its mark";
 }
 
-TEST_F(FormFixture, PointerLeavingAndEnteringTheFaceDrivesTheFade) {
-    form->triggerMenuEntry("N501");
-    form->window()->move(300, 200);  // away from the pointer, so a leave is a real one
+TEST_F(ClockWindowTest, PointerLeavingAndEnteringTheFaceDrivesTheFade) {
+    controller->triggerMenuEntry("N501");
+    controller->window()->move(300, 200);  // away from the pointer, so a leave is a real one
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(form->window()->faceView(), &enter);
-    EXPECT_TRUE(form->fade().fading());
+    QCoreApplication::sendEvent(controller->window()->faceView(), &enter);
+    EXPECT_TRUE(controller->fade().fading());
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(form->window()->faceView(), &leave);
-    EXPECT_TRUE(form->fade().delayTimer()->isActive());
-    fireTimer(form->fade().delayTimer());
-    EXPECT_EQ(form->window()->opacity(), 255) << "the fade-out starts from opaque";
-    EXPECT_EQ(form->fade().fadeTarget(), 127);
+    QCoreApplication::sendEvent(controller->window()->faceView(), &leave);
+    EXPECT_TRUE(controller->fade().delayTimer()->isActive());
+    fireTimer(controller->fade().delayTimer());
+    EXPECT_EQ(controller->window()->opacity(), 255) << "the fade-out starts from opaque";
+    EXPECT_EQ(controller->fade().fadeTarget(), 127);
 }
 
-TEST_F(FormFixture, AnyButtonDragsAndEachStepRecomposesWithTheMagnifier) {
+TEST_F(ClockWindowTest, AnyButtonDragsAndEachStepRecomposesWithTheMagnifier) {
     for (bool magnifier : {true, false}) {
-        form->options().Magnifyer = magnifier;
-        form->window()->move(200, 150);
+        controller->options().Magnifyer = magnifier;
+        controller->window()->move(200, 150);
         mouse(QEvent::MouseButtonPress, {50, 40}, Qt::RightButton, Qt::RightButton);
-        EXPECT_TRUE(form->drag().Dragging);
+        EXPECT_TRUE(controller->drag().Dragging);
         // The clock is read a fixed number of times by every face tick.
         int before = clock.reads;
-        form->onFaceTick();
+        controller->onFaceTick();
         const int readsPerTick = clock.reads - before;
         ASSERT_GT(readsPerTick, 0);
         before = clock.reads;
         mouse(QEvent::MouseMove, {60, 45}, Qt::NoButton, Qt::RightButton);
         // Face coordinates: the window has moved under the pointer.
         mouse(QEvent::MouseMove, {60, 40}, Qt::NoButton, Qt::RightButton);
-        EXPECT_EQ(form->window()->x(), 220);
-        EXPECT_EQ(form->window()->y(), 155);
+        EXPECT_EQ(controller->window()->x(), 220);
+        EXPECT_EQ(controller->window()->y(), 155);
         EXPECT_EQ(clock.reads - before, magnifier ? 2 * readsPerTick : 0);
         mouse(QEvent::MouseButtonRelease, {70, 40}, Qt::RightButton, Qt::NoButton);
-        EXPECT_FALSE(form->drag().Dragging);
+        EXPECT_FALSE(controller->drag().Dragging);
         mouse(QEvent::MouseMove, {90, 90}, Qt::NoButton, Qt::NoButton);
-        EXPECT_EQ(form->window()->x(), 220) << "no drag after the release";
+        EXPECT_EQ(controller->window()->x(), 220) << "no drag after the release";
     }
 }
 
-TEST_F(FormFixture, TheMousephobiaNoticeShowsOnClicksOneThreeAndFive) {
+TEST_F(ClockWindowTest, TheMousephobiaNoticeShowsOnClicksOneThreeAndFive) {
     std::vector<int> shownAt;
     Dialogs::setMessageHook([&](const QString& title, const QString& text) {
         EXPECT_EQ(title, "Orvanta 2007");
         EXPECT_EQ(text, window::mousePhobiaNotice());
-        shownAt.push_back(form->options().MousePhobiaClicks);
+        shownAt.push_back(controller->options().MousePhobiaClicks);
     });
     // The stored count starts at 1 on a first start, so clicks 1, 3 and 5 make it 2, 4 and 6.
-    ASSERT_EQ(form->options().MousePhobiaClicks, 1);
-    for (int i = 0; i < 9; ++i) form->triggerMenuEntry("MouseTransparent1");
+    ASSERT_EQ(controller->options().MousePhobiaClicks, 1);
+    for (int i = 0; i < 9; ++i) controller->triggerMenuEntry("MouseTransparent1");
     EXPECT_EQ(shownAt, (std::vector<int>{2, 4, 6}));
-    EXPECT_EQ(form->options().MousePhobiaClicks, 10);
-    EXPECT_TRUE(form->options().MousePhobia);
+    EXPECT_EQ(controller->options().MousePhobiaClicks, 10);
+    EXPECT_TRUE(controller->options().MousePhobia);
     EXPECT_EQ(window::mousePhobiaNotice(),
               "You are entered in Mousephobia Mode.\nFor use Normal (Fearlessness) Mode please use mouse with Ctrl key!");
 }

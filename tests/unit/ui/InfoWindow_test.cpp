@@ -43,10 +43,10 @@ void tick(QTimer* timer) {
 // Controls are found by the object names the language files use.
 class InfoWindowTest : public ::testing::Test {
 protected:
-    InfoWindowTest() : form(&owner, &options, &clock) { form.setNumberMarks(kEnglish); }
+    InfoWindowTest() : info(&owner, &options, &clock) { info.setNumberMarks(kEnglish); }
     template <class T = QWidget>
     T* child(const QString& name) {
-        T* w = form.findChild<T*>(name);
+        T* w = info.findChild<T*>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
@@ -70,23 +70,23 @@ protected:
     QWidget owner;
     ClockOptions options;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    InfoWindow form;
+    InfoWindow info;
 };
 }  // namespace
 
 TEST_F(InfoWindowTest, HasItsComponentsNamesAndTexts) {
-    EXPECT_EQ(form.objectName(), "Form3");
-    EXPECT_EQ(form.windowTitle(), "Information / Settings");
-    EXPECT_EQ(form.size(), QSize(719, 559));
-    EXPECT_EQ(form.minimumSize(), QSize(719, 559));
-    EXPECT_NEAR(form.windowOpacity(), 230.0 / 255.0, 0.005);
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(info.objectName(), "Form3");
+    EXPECT_EQ(info.windowTitle(), "Information / Settings");
+    EXPECT_EQ(info.size(), QSize(719, 559));
+    EXPECT_EQ(info.minimumSize(), QSize(719, 559));
+    EXPECT_NEAR(info.windowOpacity(), 230.0 / 255.0, 0.005);
+    EXPECT_FALSE(info.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(info.isVisible());
     for (int i = 1; i <= 16; ++i) ASSERT_NE(startButton(i), nullptr) << i;
     for (const char* name : {"PageControl1", "GroupBox1", "GroupBox2", "cdo", "CBLang", "RadioButton1",
                              "RadioButton2", "Label143", "Label150", "Label151", "Label154", "BitBtn1",
                              "DateTimePicker1", "DateTimePicker2", "DateTimePicker3"})
-        EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
+        EXPECT_NE(info.findChild<QWidget*>(name), nullptr) << name;
     EXPECT_TRUE(startButton(2)->isChecked());
     EXPECT_TRUE(metric()->isChecked());
     EXPECT_EQ(languages()->count(), 1);
@@ -182,14 +182,14 @@ TEST_F(InfoWindowTest, EachPickerEditsAndShowsItsOwnDate) {
             }
 
         options.*c.option = {2001, 2, 3, 4, 5, 6};
-        form.refreshFromOptions();
+        info.refreshFromOptions();
         EXPECT_EQ(picker(c.name)->text(), "03.02.2001 04:05:06") << c.name;
         for (const auto& other : cases)
             if (other.option != c.option) {
                 EXPECT_NE(picker(other.name)->text(), "03.02.2001 04:05:06") << c.name;
             }
         options = before;
-        form.refreshFromOptions();
+        info.refreshFromOptions();
     }
     // The caption beside each period picker names its date.
     EXPECT_EQ(label("Label151")->y(), picker("DateTimePicker2")->y() + 1);
@@ -209,7 +209,7 @@ TEST_F(InfoWindowTest, OptionsTabColumnsFollowTheDesignedOrder) {
     EXPECT_GT(languages()->y(), dateOnly()->y());
     EXPECT_GT(child("GroupBox2")->x(), dateOnly()->geometry().right());
     // Nothing on the Options tab is cut off by the page at the smallest window size.
-    form.show();
+    info.show();
     QApplication::processEvents();
     const QWidget* options = page(0);
     EXPECT_LE(child("GroupBox2")->geometry().bottom(), options->height()) << options->height();
@@ -218,8 +218,8 @@ TEST_F(InfoWindowTest, OptionsTabColumnsFollowTheDesignedOrder) {
 }
 
 TEST_F(InfoWindowTest, GrowsWithTheWindowAndKeepsItsMinimum) {
-    form.show();
-    form.resize(1000, 700);
+    info.show();
+    info.resize(1000, 700);
     QApplication::processEvents();
     EXPECT_EQ(tabs()->width(), 1000);
     EXPECT_GT(tabs()->height(), 559 - 60 + 141);
@@ -227,9 +227,9 @@ TEST_F(InfoWindowTest, GrowsWithTheWindowAndKeepsItsMinimum) {
     EXPECT_EQ(closeButton()->geometry().bottom(), 700 - 7 - 1);
     EXPECT_GT(warning()->width(), 1000 - 127 - 40);
     EXPECT_GT(warning()->y(), tabs()->geometry().bottom());
-    form.resize(300, 200);
+    info.resize(300, 200);
     QApplication::processEvents();
-    EXPECT_EQ(form.size(), QSize(719, 559));
+    EXPECT_EQ(info.size(), QSize(719, 559));
 }
 
 TEST_F(InfoWindowTest, ControlsAreTheViewOfTheOptions) {
@@ -242,7 +242,7 @@ TEST_F(InfoWindowTest, ControlsAreTheViewOfTheOptions) {
     QDateTimeEdit* birthday = picker("DateTimePicker1");
     birthday->setDateTime(QDateTime(QDate(1975, 3, 14), QTime(14, 30, 0), Qt::UTC));
     EXPECT_EQ(options.Birthday, (LocalDateTime{1975, 3, 14, 14, 30, 0}));
-    // Field by field: the hour steps in 24-hour form, so the afternoon stays distinct.
+    // Field by field: the hour steps in 24-hour info, so the afternoon stays distinct.
     EXPECT_EQ(birthday->text(), "14.03.1975 14:30:00");
     EXPECT_FALSE(birthday->calendarPopup());
     birthday->setCurrentSection(QDateTimeEdit::HourSection);
@@ -256,7 +256,7 @@ TEST_F(InfoWindowTest, ControlsAreTheViewOfTheOptions) {
     options.Units = Units::None;
     options.LastPeriod = {2007, 1, 29, 6, 0, 0};
     options.PeriodBeforeLast = {2007, 1, 1, 18, 0, 0};
-    form.refreshFromOptions();
+    info.refreshFromOptions();
     for (int i = 1; i <= 16; ++i) EXPECT_FALSE(startButton(i)->isChecked()) << i;
     EXPECT_FALSE(dateOnly()->isChecked());
     EXPECT_FALSE(metric()->isChecked());
@@ -275,7 +275,7 @@ TEST_F(InfoWindowTest, ControlsAreTheViewOfTheOptions) {
 }
 
 TEST_F(InfoWindowTest, UnitWordsOfTheOtherSystemAreGreyed) {
-    form.show();
+    info.show();
     auto enabled = [&](const char* word) {
         for (QLabel* l : child("GroupBox2")->findChildren<QLabel*>())
             if (l->text() == word) return l->isEnabled();
@@ -294,8 +294,8 @@ TEST_F(InfoWindowTest, UnitWordsOfTheOtherSystemAreGreyed) {
 
 TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesThatItIsShown) {
     options.InformationSettings = false;
-    form.show();
-    form.updateLifeStatistics(86400);
+    info.show();
+    info.updateLifeStatistics(86400);
     EXPECT_TRUE(options.InformationSettings);
     EXPECT_EQ(label("Label54")->text(), "4,147,200.00 km");
     EXPECT_EQ(label("Label12")->text(), "86,400");
@@ -305,63 +305,63 @@ TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesThatItIsShown) {
     // The units change shows at the next refresh, not before.
     imperial()->click();
     EXPECT_EQ(label("Label54")->text(), "4,147,200.00 km");
-    form.updateLifeStatistics(86400);
+    info.updateLifeStatistics(86400);
     EXPECT_EQ(label("Label54")->text(), "2,577,501.55 miles");
     EXPECT_EQ(label("Label110")->text(), "120.96 m");
     EXPECT_EQ(label("Label28")->text(), "0.42 l");
 
     // Both unit buttons unchecked (an empty settings file) count as British / American.
     options.Units = Units::None;
-    form.refreshFromOptions();
-    form.updateLifeStatistics(-86400);
+    info.refreshFromOptions();
+    info.updateLifeStatistics(-86400);
     EXPECT_EQ(label("Label54")->text(), "-2,577,501.55 miles");
 }
 
 TEST_F(InfoWindowTest, HiddenWindowWritesNothingButThatItIsHidden) {
-    form.show();
-    form.updateLifeStatistics(86400);
+    info.show();
+    info.updateLifeStatistics(86400);
     closeButton()->click();
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(info.isVisible());
     EXPECT_TRUE(options.InformationSettings);  // not before the next tick
     label("Label6")->setText("kept");
     clock.advanceSeconds(3600);
-    form.updateLifeStatistics(172800);
+    info.updateLifeStatistics(172800);
     EXPECT_EQ(label("Label6")->text(), "kept");
     EXPECT_EQ(label("Label54")->text(), "4,147,200.00 km");
     EXPECT_FALSE(options.InformationSettings);
     // Shown again: fresh statistics at the next tick.
-    form.show();
-    form.updateLifeStatistics(172800);
+    info.show();
+    info.updateLifeStatistics(172800);
     EXPECT_EQ(label("Label6")->text(), "2.00");
     EXPECT_TRUE(options.InformationSettings);
 }
 
 TEST_F(InfoWindowTest, EnterPressesTheCloseButton) {
-    form.show();
-    form.activateWindow();
+    info.show();
+    info.activateWindow();
     dateOnly()->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(dateOnly(), &press);
-    EXPECT_FALSE(form.isVisible());
-    form.updateLifeStatistics(0);
+    EXPECT_FALSE(info.isVisible());
+    info.updateLifeStatistics(0);
     EXPECT_FALSE(options.InformationSettings);
 }
 
 TEST_F(InfoWindowTest, PulseTimersRunOnlyWhileShown) {
-    QTimer* pulse = pulseTimer(form, 200);
-    QTimer* green = pulseTimer(form, 300);
+    QTimer* pulse = pulseTimer(info, 200);
+    QTimer* green = pulseTimer(info, 300);
     ASSERT_TRUE(pulse && green);
-    EXPECT_EQ(form.findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(), 2);
+    EXPECT_EQ(info.findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(), 2);
     for (QTimer* t : {pulse, green}) {
         EXPECT_EQ(t->timerType(), Qt::CoarseTimer);
         EXPECT_FALSE(t->isSingleShot());
         EXPECT_FALSE(t->isActive()) << "created hidden";
     }
-    form.show();
+    info.show();
     EXPECT_TRUE(pulse->isActive() && green->isActive());
-    form.hide();
+    info.hide();
     EXPECT_FALSE(pulse->isActive() || green->isActive());
-    form.show();
+    info.show();
     EXPECT_TRUE(pulse->isActive() && green->isActive());
 }
 
@@ -382,8 +382,8 @@ TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
     // The green timer steps green only; the colours change at the next red and blue tick.
     // Hidden, the levels run on and nothing is recoloured.
     const QColor navy(0, 0, 128);
-    QTimer* pulse = pulseTimer(form, 200);
-    QTimer* green = pulseTimer(form, 300);
+    QTimer* pulse = pulseTimer(info, 200);
+    QTimer* green = pulseTimer(info, 300);
     const std::vector<QLabel*> values = statisticLabels(true);
     tick(green);
     tick(green);
@@ -391,7 +391,7 @@ TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
     tick(pulse);
     EXPECT_EQ(values[5]->palette().color(QPalette::WindowText), navy);
     // Shown, every value text takes the current colour, and each tick recolours the texts in view.
-    form.show();
+    info.show();
     EXPECT_EQ(warning()->palette().color(QPalette::WindowText), QColor(24, 24, 0));
     for (QLabel* l : values) EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 24, 24));
     tabs()->setCurrentIndex(4);
@@ -402,11 +402,11 @@ TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
     tabs()->setCurrentIndex(7);
     EXPECT_EQ(label("Label110")->palette().color(QPalette::WindowText), QColor(0, 24, 36));
     EXPECT_EQ(statisticLabels(false)[3]->palette().color(QPalette::WindowText),
-              form.palette().color(QPalette::WindowText));
+              info.palette().color(QPalette::WindowText));
 }
 
 TEST_F(InfoWindowTest, TabsWrapAndSwitch) {
-    form.show();
+    info.show();
     QApplication::processEvents();
     // Ten tabs with 32-pixel icons do not fit one row of the smallest window: they wrap.
     const int firstRow = tabs()->tabButton(0)->y();
@@ -420,21 +420,21 @@ TEST_F(InfoWindowTest, TabsWrapAndSwitch) {
 
 TEST_F(InfoWindowTest, LanguageListIsShownQuietlyAndPicksAreReported) {
     std::vector<int> chosen;
-    QObject::connect(&form, &InfoWindow::languageChosen, [&](int index) { chosen.push_back(index); });
+    QObject::connect(&info, &InfoWindow::languageChosen, [&](int index) { chosen.push_back(index); });
     int activated = 0;
     QObject::connect(languages(), &QComboBox::activated, [&] { ++activated; });
 
-    form.showLanguages({"English (Default)", "Deutsch", "Français"}, 1);
+    info.showLanguages({"English (Default)", "Deutsch", "Français"}, 1);
     EXPECT_EQ(languages()->count(), 3);
     EXPECT_EQ(languages()->itemText(2), "Français");
     EXPECT_EQ(languages()->currentIndex(), 1);
-    form.showLanguages({"English (Default)", "Deutsch"}, -1);
+    info.showLanguages({"English (Default)", "Deutsch"}, -1);
     EXPECT_EQ(languages()->count(), 2);
     EXPECT_EQ(languages()->currentIndex(), -1);
     EXPECT_TRUE(chosen.empty());
 
     // A pick by the user: the combo box's own signal (which the language list listens to) and ours.
-    form.showLanguages({"English (Default)", "Deutsch", "Français"}, 0);
+    info.showLanguages({"English (Default)", "Deutsch", "Français"}, 0);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(languages(), &down);
     EXPECT_EQ(languages()->currentIndex(), 1);
@@ -442,10 +442,11 @@ TEST_F(InfoWindowTest, LanguageListIsShownQuietlyAndPicksAreReported) {
     EXPECT_EQ(activated, 1);
 }
 
-// The controller creates the information window, shows it by IS1 and feeds it every tick.
+// The controller creates the information window, shows it through its menu entry and
+// feeds it every tick.
 class ClockWithInfo : public ::testing::Test {
 protected:
-    ClockWithInfo() : form(services()) { form.start(); }
+    ClockWithInfo() : controller(services()) { controller.start(); }
     ClockServices services() {
         // One language file beside the program, to see the list reach the combo box.
         writeFile(folder.filePath("test.lang"), "[Main]\nLanguage=Testish\n[Menu]\nExit=Quit now\n");
@@ -454,9 +455,9 @@ protected:
         s.programFolder = folder.path();
         return s;
     }
-    QAction* is1() { return form.menu()->action("IS1"); }
+    QAction* is1() { return controller.menu()->action("IS1"); }
     bool pulseRuns() {
-        const QList<QTimer*> timers = form.infoWindow()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+        const QList<QTimer*> timers = controller.infoWindow()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
         EXPECT_EQ(timers.size(), 2);
         for (QTimer* t : timers)
             if (!t->isActive()) return false;
@@ -464,66 +465,66 @@ protected:
     }
     QTemporaryDir folder;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    ClockController form;
+    ClockController controller;
 };
 
 TEST_F(ClockWithInfo, MenuEntryAndCloseButtonShowAndHide) {
-    ASSERT_NE(form.infoWindow(), nullptr);
-    EXPECT_EQ(form.infoWindow()->parent(), form.window());
-    EXPECT_TRUE(form.infoWindow()->isVisible());  // InformationSettings is on at first start
+    ASSERT_NE(controller.infoWindow(), nullptr);
+    EXPECT_EQ(controller.infoWindow()->parent(), controller.window());
+    EXPECT_TRUE(controller.infoWindow()->isVisible());  // InformationSettings is on at first start
     EXPECT_TRUE(is1()->isChecked());
-    EXPECT_NE(form.infoWindow()->findChild<QLabel*>("Label12")->text(), "00:00:00");
+    EXPECT_NE(controller.infoWindow()->findChild<QLabel*>("Label12")->text(), "00:00:00");
 
     EXPECT_TRUE(pulseRuns());
-    form.triggerMenuEntry("IS1");
-    EXPECT_FALSE(form.infoWindow()->isVisible());
-    EXPECT_FALSE(form.options().InformationSettings);
+    controller.triggerMenuEntry("IS1");
+    EXPECT_FALSE(controller.infoWindow()->isVisible());
+    EXPECT_FALSE(controller.options().InformationSettings);
     // No pulse for a window nobody sees.
     EXPECT_FALSE(pulseRuns());
-    form.triggerMenuEntry("IS1");
-    EXPECT_TRUE(form.infoWindow()->isVisible());
+    controller.triggerMenuEntry("IS1");
+    EXPECT_TRUE(controller.infoWindow()->isVisible());
     EXPECT_TRUE(pulseRuns());
 
     // Closed by its own button, the menu entry follows at the next face tick.
-    form.infoWindow()->findChild<QPushButton*>("BitBtn1")->click();
-    EXPECT_FALSE(form.infoWindow()->isVisible());
+    controller.infoWindow()->findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_FALSE(controller.infoWindow()->isVisible());
     EXPECT_TRUE(is1()->isChecked());
-    form.onFaceTick();
+    controller.onFaceTick();
     EXPECT_FALSE(is1()->isChecked());
-    EXPECT_FALSE(form.options().InformationSettings);
-    form.triggerMenuEntry("IS1");
-    EXPECT_TRUE(form.infoWindow()->isVisible());
+    EXPECT_FALSE(controller.options().InformationSettings);
+    controller.triggerMenuEntry("IS1");
+    EXPECT_TRUE(controller.infoWindow()->isVisible());
     EXPECT_TRUE(is1()->isChecked());
 }
 
 TEST_F(ClockWithInfo, StartChoiceMovesTheHandsAtTheNextTick) {
-    form.infoWindow()->setNumberMarks(kEnglish);
-    form.onFaceTick();
-    const WorldTimeResult before = form.lastWorldTime();
-    form.infoWindow()->findChild<QRadioButton*>("rb3")->click();  // Unix' zero time
-    EXPECT_EQ(form.lastWorldTime().ElapsedSeconds, before.ElapsedSeconds);
-    form.onFaceTick();
+    controller.infoWindow()->setNumberMarks(kEnglish);
+    controller.onFaceTick();
+    const WorldTimeResult before = controller.lastWorldTime();
+    controller.infoWindow()->findChild<QRadioButton*>("rb3")->click();  // Unix' zero time
+    EXPECT_EQ(controller.lastWorldTime().ElapsedSeconds, before.ElapsedSeconds);
+    controller.onFaceTick();
     const int64_t unixElapsed = int64_t(18262) * 86400 + 10 * 3600 + 30 * 60 + 15;
-    EXPECT_EQ(form.lastWorldTime().ElapsedSeconds, unixElapsed);
-    EXPECT_EQ(form.infoWindow()->findChild<QLabel*>("Label12")->text(), formatNumber(double(unixElapsed), 0));
-    form.options().DateOnly = false;  // the first-start load turns "Use Date only" on
-    form.infoWindow()->refreshFromOptions();
-    form.infoWindow()->findChild<QRadioButton*>("rb4")->click();  // first satellite, 22:28:46: other hand angles
-    form.onFaceTick();
-    EXPECT_NE(form.lastWorldTime().HourAngle, before.HourAngle);
-    EXPECT_NE(form.lastWorldTime().MinuteAngle, before.MinuteAngle);
+    EXPECT_EQ(controller.lastWorldTime().ElapsedSeconds, unixElapsed);
+    EXPECT_EQ(controller.infoWindow()->findChild<QLabel*>("Label12")->text(), formatNumber(double(unixElapsed), 0));
+    controller.options().DateOnly = false;  // the first-start load turns "Use Date only" on
+    controller.infoWindow()->refreshFromOptions();
+    controller.infoWindow()->findChild<QRadioButton*>("rb4")->click();  // first satellite, 22:28:46: other hand angles
+    controller.onFaceTick();
+    EXPECT_NE(controller.lastWorldTime().HourAngle, before.HourAngle);
+    EXPECT_NE(controller.lastWorldTime().MinuteAngle, before.MinuteAngle);
 }
 
 // The language list reaches the combo box, and a pick in the box retitles the menu.
 TEST_F(ClockWithInfo, LanguageListAndComboBoxWorkTogether) {
-    auto* combo = form.infoWindow()->findChild<QComboBox*>("CBLang");
+    auto* combo = controller.infoWindow()->findChild<QComboBox*>("CBLang");
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->itemText(1), "Testish");
     EXPECT_EQ(combo->currentIndex(), 0);
     combo->setCurrentIndex(1);
     emit combo->activated(1);
-    EXPECT_EQ(form.languages().selectedIndex(), 1);
-    EXPECT_EQ(form.options().LanguageName, "Testish");
-    EXPECT_EQ(form.menu()->action("Exit1")->text(), "Quit now");
+    EXPECT_EQ(controller.languages().selectedIndex(), 1);
+    EXPECT_EQ(controller.options().LanguageName, "Testish");
+    EXPECT_EQ(controller.menu()->action("Exit1")->text(), "Quit now");
 }

@@ -71,59 +71,59 @@ TEST(OptionMenu, SubmenuPositionsCountSeparators) {
     EXPECT_TRUE(isGroupItem(OptionGroup::Sounds, 9));
 }
 
-class FormTest : public ::testing::Test {
+class MenuOnTheClockTest : public ::testing::Test {
 protected:
-    ClockController form;
-    QAction* a(const char* name) { return form.menu()->action(name); }
+    ClockController controller;
+    QAction* a(const char* name) { return controller.menu()->action(name); }
     QStringList checkedIn(const char* submenu) {
         QStringList out;
-        for (QAction* act : form.menu()->submenu(submenu)->actions())
+        for (QAction* act : controller.menu()->submenu(submenu)->actions())
             if (act->isChecked()) out << act->objectName();
         return out;
     }
 };
 
-TEST_F(FormTest, GroupClicksSelectOneItemAndKeepToggles) {
-    form.triggerMenuEntry("N301");
-    form.triggerMenuEntry("N301");  // a click on the checked item re-applies it
-    EXPECT_EQ(form.options().Transparency, 3);
+TEST_F(MenuOnTheClockTest, GroupClicksSelectOneItemAndKeepToggles) {
+    controller.triggerMenuEntry("N301");
+    controller.triggerMenuEntry("N301");  // a click on the checked item re-applies it
+    EXPECT_EQ(controller.options().Transparency, 3);
     EXPECT_EQ(checkedIn("ransparency1"), (QStringList{"N301", "Auto1", "Magnifyer1"}));
 
-    form.triggerMenuEntry("Line1");
-    EXPECT_EQ(form.options().Marks, MarkStyle::Line);
+    controller.triggerMenuEntry("Line1");
+    EXPECT_EQ(controller.options().Marks, MarkStyle::Line);
     EXPECT_EQ(checkedIn("Marks1"), (QStringList{"Line1", "Labels1"}));
-    form.triggerMenuEntry("Labels1");
-    EXPECT_EQ(form.options().Marks, MarkStyle::Line);
-    EXPECT_FALSE(form.options().Labels);
+    controller.triggerMenuEntry("Labels1");
+    EXPECT_EQ(controller.options().Marks, MarkStyle::Line);
+    EXPECT_FALSE(controller.options().Labels);
     EXPECT_EQ(checkedIn("Marks1"), QStringList{"Line1"});
 
     for (const char* chime : {"Every3Hours1", "Every6Hours1"}) {
-        form.triggerMenuEntry(chime);
+        controller.triggerMenuEntry(chime);
         EXPECT_EQ(checkedIn("Sound1"), QStringList{chime});
     }
-    EXPECT_EQ(form.options().Sounds, ChimeInterval::Every6Hours);
+    EXPECT_EQ(controller.options().Sounds, ChimeInterval::Every6Hours);
 
-    form.triggerMenuEntry("MarsDay1");
-    EXPECT_EQ(form.options().Clocks, ClockCycle::MarsDay);
-    EXPECT_EQ(groupValue(form.options(), OptionGroup::Clocks), 9);
-    form.triggerMenuEntry("Sky1");
-    EXPECT_EQ(form.options().Arrows, ArrowColor::Sky);
+    controller.triggerMenuEntry("MarsDay1");
+    EXPECT_EQ(controller.options().Clocks, ClockCycle::MarsDay);
+    EXPECT_EQ(groupValue(controller.options(), OptionGroup::Clocks), 9);
+    controller.triggerMenuEntry("Sky1");
+    EXPECT_EQ(controller.options().Arrows, ArrowColor::Sky);
     EXPECT_EQ(checkedIn("Arows1"), QStringList{"Sky1"});
 }
 
-TEST_F(FormTest, TogglesFlipTheirOptionAndMark) {
-    form.triggerMenuEntry("Direction1");
-    EXPECT_TRUE(form.options().ReverseDirection);
+TEST_F(MenuOnTheClockTest, TogglesFlipTheirOptionAndMark) {
+    controller.triggerMenuEntry("Direction1");
+    EXPECT_TRUE(controller.options().ReverseDirection);
     EXPECT_TRUE(a("Direction1")->isChecked());
-    form.triggerMenuEntry("Seconds1");
-    EXPECT_FALSE(form.options().Seconds);
+    controller.triggerMenuEntry("Seconds1");
+    EXPECT_FALSE(controller.options().Seconds);
     EXPECT_FALSE(a("Seconds1")->isChecked());
     int notices = 0;  // turning Mousephobia on shows its notice, which would wait for a person
     Dialogs::setMessageHook([&](const QString&, const QString&) { ++notices; });
-    form.triggerMenuEntry("MouseTransparent1");
+    controller.triggerMenuEntry("MouseTransparent1");
     Dialogs::setMessageHook({});
-    EXPECT_EQ(form.options().MousePhobiaClicks, 1);
-    EXPECT_TRUE(form.options().MousePhobia);
+    EXPECT_EQ(controller.options().MousePhobiaClicks, 1);
+    EXPECT_TRUE(controller.options().MousePhobia);
     EXPECT_EQ(notices, 1);
 }
 

@@ -28,8 +28,8 @@ protected:
         services.programFolder = root();
         services.sound = &sound;
         services.random = &random;
-        form = std::make_unique<ClockController>(services);
-        form->skins().setProgramFolder(root());
+        controller = std::make_unique<ClockController>(services);
+        controller->skins().setProgramFolder(root());
     }
 
     QString root() const { return dir.path() + "/"; }
@@ -42,7 +42,7 @@ protected:
         }
         return folder;
     }
-    QMenu* skinMenu() const { return form->menu()->submenu("Skin1"); }
+    QMenu* skinMenu() const { return controller->menu()->submenu("Skin1"); }
     QStringList captions() const {
         QStringList out;
         for (QAction* a : skinMenu()->actions()) out << (a->isSeparator() ? "-" : a->text());
@@ -64,7 +64,7 @@ protected:
     SilentSoundPlayer sound;
     ScriptedRandom random;
     ClockServices services;
-    std::unique_ptr<ClockController> form;
+    std::unique_ptr<ClockController> controller;
 };
 
 TEST_F(SkinMenuTest, RebuildListsSkinFoldersAtEveryOpening) {
@@ -77,16 +77,16 @@ TEST_F(SkinMenuTest, RebuildListsSkinFoldersAtEveryOpening) {
     addSkin("R&B");
     writeFile(addSkin("BadIcon") + "Icon.ico", "not an icon");
 
-    form->refreshSkinMenu();
+    controller->refreshSkinMenu();
     EXPECT_EQ(captions(), QStringList({"Default", "-", "alpha", "BadIcon", "Beta", "R&&B", "-", "Random"}));
     EXPECT_EQ(checked(), QStringList({"Default"}));
     EXPECT_FALSE(entry("alpha")->icon().isNull());
     EXPECT_TRUE(entry("BadIcon")->icon().isNull());
-    EXPECT_EQ(form->options().Skin, "Default");
+    EXPECT_EQ(controller->options().Skin, "Default");
 
     // Added while the clock runs: listed at the next opening, without a restart.
     addSkin("Gamma");
-    form->refreshSkinMenu();
+    controller->refreshSkinMenu();
     EXPECT_EQ(captions(), QStringList({"Default", "-", "alpha", "BadIcon", "Beta", "Gamma", "R&&B", "-", "Random"}));
 }
 
@@ -95,52 +95,52 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     writeFile(beta + "DEFS.INI", "[Zoom]\nValue=4\n[Arrows]\nValue=5\n[Main]\nLeft=10\nRight=50\nTop=4\nBottom=40\n");
     writeFile(beta + "Mech_0000.bmp", solidBmp(8, 8, {9, 9, 9}));
     writeFile(beta + "glass_0001.jpg", solidJpeg(8, 8, {9, 9, 9}));
-    form->layers().cache().add("stale", nullptr);
+    controller->layers().cache().add("stale", nullptr);
 
-    form->refreshSkinMenu();
+    controller->refreshSkinMenu();
     entry("Beta")->trigger();
-    EXPECT_EQ(form->skins().skinName(), "Beta");
-    EXPECT_EQ(form->skins().skinFolder(), beta);
-    EXPECT_EQ(form->options().Skin, "Beta");
-    EXPECT_EQ(form->skins().mask().width(), 60);
-    EXPECT_EQ(form->window()->width(), 60);  // Zoom 4 is checked but not applied
-    EXPECT_EQ(form->window()->height(), 44);
-    EXPECT_EQ(form->options().Zoom, 4);
-    EXPECT_TRUE(form->menu()->action("N2001")->isChecked());
-    EXPECT_EQ(form->options().Arrows, ArrowColor::White);
-    EXPECT_EQ(form->skins().dialRect(), (DialRect{10, 4, 50, 40}));
-    EXPECT_EQ(form->faceTimer()->interval(), 200);
-    EXPECT_EQ(form->layers().cache().find("stale"), nullptr);
+    EXPECT_EQ(controller->skins().skinName(), "Beta");
+    EXPECT_EQ(controller->skins().skinFolder(), beta);
+    EXPECT_EQ(controller->options().Skin, "Beta");
+    EXPECT_EQ(controller->skins().mask().width(), 60);
+    EXPECT_EQ(controller->window()->width(), 60);  // Zoom 4 is checked but not applied
+    EXPECT_EQ(controller->window()->height(), 44);
+    EXPECT_EQ(controller->options().Zoom, 4);
+    EXPECT_TRUE(controller->menu()->action("N2001")->isChecked());
+    EXPECT_EQ(controller->options().Arrows, ArrowColor::White);
+    EXPECT_EQ(controller->skins().dialRect(), (DialRect{10, 4, 50, 40}));
+    EXPECT_EQ(controller->faceTimer()->interval(), 200);
+    EXPECT_EQ(controller->layers().cache().find("stale"), nullptr);
     // Defs.ini ends with one step of every layer: the first frames are there at once.
-    ASSERT_NE(form->layers().frame(SkinLayer::mech), nullptr);
-    EXPECT_EQ(form->layers().frame(SkinLayer::mech)->width(), 8);
-    EXPECT_EQ(form->layers().frame(SkinLayer::glass), nullptr);  // its sequence starts at 0001
+    ASSERT_NE(controller->layers().frame(SkinLayer::mech), nullptr);
+    EXPECT_EQ(controller->layers().frame(SkinLayer::mech)->width(), 8);
+    EXPECT_EQ(controller->layers().frame(SkinLayer::glass), nullptr);  // its sequence starts at 0001
     EXPECT_EQ(sound.lastPath, beta + "bell.wav");
-    EXPECT_FALSE(form->skins().rotationTimer()->isActive());
+    EXPECT_FALSE(controller->skins().rotationTimer()->isActive());
 
-    form->refreshSkinMenu();
+    controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Beta"}));
 
     // Back to Default: checked at the next opening, the 265 x 265 face without a mask.
-    form->triggerMenuEntry("Default1");
-    EXPECT_EQ(form->skins().skinName(), "");
-    EXPECT_EQ(form->skins().skinFolder(), root());
-    EXPECT_EQ(form->window()->width(), 265);
-    EXPECT_EQ(form->faceTimer()->interval(), 1000);
-    EXPECT_EQ(form->skins().dialRect(), DialRect{});  // no Defs.ini: the centred dial, not Beta's
-    EXPECT_EQ(form->options().Arrows, ArrowColor::White);  // the options stay as Beta left them
-    form->refreshSkinMenu();
+    controller->triggerMenuEntry("Default1");
+    EXPECT_EQ(controller->skins().skinName(), "");
+    EXPECT_EQ(controller->skins().skinFolder(), root());
+    EXPECT_EQ(controller->window()->width(), 265);
+    EXPECT_EQ(controller->faceTimer()->interval(), 1000);
+    EXPECT_EQ(controller->skins().dialRect(), DialRect{});  // no Defs.ini: the centred dial, not Beta's
+    EXPECT_EQ(controller->options().Arrows, ArrowColor::White);  // the options stay as Beta left them
+    controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Default"}));
 }
 
 TEST_F(SkinMenuTest, AmpersandInAFolderNameStillFindsItsFiles) {
     addSkin("R&B", "Mask.bmp", 70, 30);
-    form->refreshSkinMenu();
+    controller->refreshSkinMenu();
     entry("R&&B")->trigger();
-    EXPECT_EQ(form->skins().skinName(), "R&B");
-    EXPECT_EQ(form->skins().mask().width(), 70);
-    EXPECT_EQ(form->options().Skin, "R&B");
-    form->refreshSkinMenu();
+    EXPECT_EQ(controller->skins().skinName(), "R&B");
+    EXPECT_EQ(controller->skins().mask().width(), 70);
+    EXPECT_EQ(controller->options().Skin, "R&B");
+    controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"R&&B"}));
 }
 
@@ -149,37 +149,37 @@ TEST_F(SkinMenuTest, RandomRotatesAmongTheSkins) {
     addSkin("b", "Mask.bmp", 32, 32);
     addSkin("c", "Mask.bmp", 33, 33);
     random.values = {1, 2};
-    form->refreshSkinMenu();
+    controller->refreshSkinMenu();
     entry("Random")->trigger();
     EXPECT_EQ(random.asked.back(), 3);
-    EXPECT_EQ(form->skins().skinName(), "__random");
-    EXPECT_EQ(form->skins().mask().width(), 32);
-    EXPECT_TRUE(form->skins().rotationTimer()->isActive());
-    EXPECT_EQ(form->options().Skin, "Random");
-    form->refreshSkinMenu();
+    EXPECT_EQ(controller->skins().skinName(), "__random");
+    EXPECT_EQ(controller->skins().mask().width(), 32);
+    EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
+    EXPECT_EQ(controller->options().Skin, "Random");
+    controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Random"}));
 
-    fireTimer(form->skins().rotationTimer());  // 60 s later: another draw
-    EXPECT_EQ(form->skins().mask().width(), 33);
+    fireTimer(controller->skins().rotationTimer());  // 60 s later: another draw
+    EXPECT_EQ(controller->skins().mask().width(), 33);
     EXPECT_EQ(random.asked.size(), 2u);
-    EXPECT_TRUE(form->skins().rotationTimer()->isActive());
+    EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
 
     // Any other choice stops the rotation.
     entry("a")->trigger();
-    EXPECT_FALSE(form->skins().rotationTimer()->isActive());
-    fireTimer(form->skins().rotationTimer());
+    EXPECT_FALSE(controller->skins().rotationTimer()->isActive());
+    fireTimer(controller->skins().rotationTimer());
     EXPECT_EQ(random.asked.size(), 2u);
 }
 
 TEST_F(SkinMenuTest, RandomWithoutSkinsShowsTheDefaultSkin) {
     writeFile(root() + "Mask.bmp", makeBmp(77, 66, 1, Compression::None, false));
-    form->refreshSkinMenu();
+    controller->refreshSkinMenu();
     EXPECT_EQ(captions(), QStringList({"Default", "-", "-", "Random"}));
     entry("Random")->trigger();
-    EXPECT_EQ(form->skins().skinFolder(), root());
-    EXPECT_EQ(form->skins().mask().width(), 77);
-    EXPECT_EQ(form->skins().skinName(), "__random");
-    EXPECT_TRUE(form->skins().rotationTimer()->isActive());
+    EXPECT_EQ(controller->skins().skinFolder(), root());
+    EXPECT_EQ(controller->skins().mask().width(), 77);
+    EXPECT_EQ(controller->skins().skinName(), "__random");
+    EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
 }
 
 }  // namespace
@@ -189,32 +189,32 @@ TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
     writeFile(root() + "mech_0000.bmp", solidBmp(4, 4, {1, 0, 0}));
     writeFile(root() + "mech_0001.bmp", solidBmp(4, 4, {2, 0, 0}));
     writeFile(root() + "points_0000.bmp", solidBmp(4, 4, {9, 0, 0}));
-    form->start();
-    EXPECT_EQ(form->faceTimer()->interval(), 200);
-    ASSERT_NE(form->layers().frame(SkinLayer::mech), nullptr);
-    EXPECT_EQ(rgbAt(*form->layers().frame(SkinLayer::mech), 0, 0).r, 1);
-    EXPECT_NE(form->layers().frame(SkinLayer::points), nullptr);
-    EXPECT_EQ(form->layers().frame(SkinLayer::glass), nullptr);
+    controller->start();
+    EXPECT_EQ(controller->faceTimer()->interval(), 200);
+    ASSERT_NE(controller->layers().frame(SkinLayer::mech), nullptr);
+    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 1);
+    EXPECT_NE(controller->layers().frame(SkinLayer::points), nullptr);
+    EXPECT_EQ(controller->layers().frame(SkinLayer::glass), nullptr);
     for (SkinLayer l : {SkinLayer::mech, SkinLayer::glass, SkinLayer::box, SkinLayer::points})
-        EXPECT_EQ(form->layers().frameNumber(l), 0);
-    fireTimer(form->layers().timer(SkinLayer::mech));
-    EXPECT_EQ(rgbAt(*form->layers().frame(SkinLayer::mech), 0, 0).r, 2);
-    fireTimer(form->layers().timer(SkinLayer::mech));
-    EXPECT_EQ(rgbAt(*form->layers().frame(SkinLayer::mech), 0, 0).r, 1);
-    fireTimer(form->layers().timer(SkinLayer::points));
-    EXPECT_EQ(form->layers().frameNumber(SkinLayer::points), 0);
+        EXPECT_EQ(controller->layers().frameNumber(l), 0);
+    fireTimer(controller->layers().timer(SkinLayer::mech));
+    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 2);
+    fireTimer(controller->layers().timer(SkinLayer::mech));
+    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 1);
+    fireTimer(controller->layers().timer(SkinLayer::points));
+    EXPECT_EQ(controller->layers().frameNumber(SkinLayer::points), 0);
     // Only a layer with a second frame keeps its timer running; mousephobia keeps the mech timer too.
-    EXPECT_TRUE(form->layers().timer(SkinLayer::mech)->isActive());
+    EXPECT_TRUE(controller->layers().timer(SkinLayer::mech)->isActive());
     for (SkinLayer still : {SkinLayer::glass, SkinLayer::box, SkinLayer::points})
-        EXPECT_FALSE(form->layers().timer(still)->isActive());
+        EXPECT_FALSE(controller->layers().timer(still)->isActive());
     QFile::remove(root() + "mech_0001.bmp");
-    form->layers().updateTimers(form->options().MousePhobia);
-    EXPECT_FALSE(form->layers().timer(SkinLayer::mech)->isActive()) << "a still skin";
-    form->options().MousePhobia = true;
-    form->layers().updateTimers(form->options().MousePhobia);
-    EXPECT_TRUE(form->layers().timer(SkinLayer::mech)->isActive()) << "mousephobia on a still skin";
+    controller->layers().updateTimers(controller->options().MousePhobia);
+    EXPECT_FALSE(controller->layers().timer(SkinLayer::mech)->isActive()) << "a still skin";
+    controller->options().MousePhobia = true;
+    controller->layers().updateTimers(controller->options().MousePhobia);
+    EXPECT_TRUE(controller->layers().timer(SkinLayer::mech)->isActive()) << "mousephobia on a still skin";
     writeFile(root() + "Glass_0001.JPG", QByteArray());
-    form->layers().updateTimers(form->options().MousePhobia);
-    EXPECT_TRUE(form->layers().timer(SkinLayer::glass)->isActive()) << "found in any letter case";
+    controller->layers().updateTimers(controller->options().MousePhobia);
+    EXPECT_TRUE(controller->layers().timer(SkinLayer::glass)->isActive()) << "found in any letter case";
 }
 }  // namespace

@@ -16,54 +16,54 @@
 namespace {
 struct TrayTest : ::testing::Test {
     QTemporaryDir folder;
-    std::unique_ptr<ClockController> form;
+    std::unique_ptr<ClockController> controller;
     int menuOpened = 0;
 
     void SetUp() override {
         ClockServices s;
         s.programFolder = folder.path();
-        form = std::make_unique<ClockController>(s);
-        form->start();
-        QObject::connect(form->menu()->menu(), &QMenu::aboutToShow, [this] { ++menuOpened; });
+        controller = std::make_unique<ClockController>(s);
+        controller->start();
+        QObject::connect(controller->menu()->menu(), &QMenu::aboutToShow, [this] { ++menuOpened; });
     }
-    void TearDown() override { form->menu()->menu()->hide(); }
+    void TearDown() override { controller->menu()->menu()->hide(); }
     void press(QSystemTrayIcon::ActivationReason r, QPoint at = {}) {
-        form->trayIcon()->activated(r, at);
+        controller->trayIcon()->activated(r, at);
         QApplication::processEvents();
     }
 };
 }  // namespace
 
 TEST_F(TrayTest, IconCarriesTheSundialAndTooltip) {
-    ASSERT_TRUE(form->trayIcon());
-    QSystemTrayIcon* icon = form->trayIcon()->icon();
+    ASSERT_TRUE(controller->trayIcon());
+    QSystemTrayIcon* icon = controller->trayIcon()->icon();
     EXPECT_EQ(icon->toolTip(), QStringLiteral("Orvanta 2007"));
     const QImage shown = icon->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(shown, AppIcons::imageList()[31].convertToFormat(QImage::Format_ARGB32));
-    EXPECT_FALSE(form->window()->windowIcon().isNull());
+    EXPECT_FALSE(controller->window()->windowIcon().isNull());
 }
 
 TEST_F(TrayTest, LeftClicksHideAndShowTheClock) {
     // Start-up ends with the clock shown.
-    EXPECT_TRUE(form->clockShown());
-    EXPECT_TRUE(form->window()->isVisible());
+    EXPECT_TRUE(controller->clockShown());
+    EXPECT_TRUE(controller->window()->isVisible());
     press(QSystemTrayIcon::Trigger);
-    EXPECT_FALSE(form->clockShown());
-    EXPECT_FALSE(form->window()->isVisible());
+    EXPECT_FALSE(controller->clockShown());
+    EXPECT_FALSE(controller->window()->isVisible());
     press(QSystemTrayIcon::Trigger);
-    EXPECT_TRUE(form->clockShown());
-    EXPECT_TRUE(form->window()->isVisible());
+    EXPECT_TRUE(controller->clockShown());
+    EXPECT_TRUE(controller->window()->isVisible());
     EXPECT_EQ(menuOpened, 0);
 }
 
 TEST_F(TrayTest, RightPressOpensTheOptionMenuAtTheCursorAlsoWhenHidden) {
     press(QSystemTrayIcon::Trigger);  // hide the clock first
     press(QSystemTrayIcon::Context, QPoint(300, 200));
-    QMenu* menu = form->menu()->menu();
+    QMenu* menu = controller->menu()->menu();
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->pos(), QPoint(300, 200));
     EXPECT_EQ(menuOpened, 1);  // the open handler ran before it showed
-    EXPECT_FALSE(form->clockShown());
+    EXPECT_FALSE(controller->clockShown());
 
     menu->hide();
     press(QSystemTrayIcon::MiddleClick, QPoint(10, 10));
