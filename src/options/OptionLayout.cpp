@@ -1,7 +1,5 @@
 #include "options/OptionLayout.h"
 
-#include <cstring>
-
 namespace {
 using K = MenuKind;
 using G = OptionGroup;
@@ -120,14 +118,6 @@ std::vector<MenuEntry> build() {
     return m;
 }
 
-const MenuEntry* findIn(const std::vector<MenuEntry>& entries, const QString& name) {
-    for (const MenuEntry& e : entries) {
-        if (name == QLatin1String(e.name)) return &e;
-        if (const MenuEntry* c = findIn(e.children, name)) return c;
-    }
-    return nullptr;
-}
-
 const MenuEntry* groupSubmenu(OptionGroup group) {
     for (const MenuEntry& e : optionMenuLayout())
         if (e.kind == MenuKind::Submenu && e.group == group) return &e;
@@ -139,15 +129,6 @@ const std::vector<MenuEntry>& optionMenuLayout() {
     static const std::vector<MenuEntry> layout = build();
     return layout;
 }
-
-int topLevelIndexOf(const char* name) {
-    const auto& layout = optionMenuLayout();
-    for (size_t i = 0; i < layout.size(); ++i)
-        if (std::strcmp(layout[i].name, name) == 0) return static_cast<int>(i);
-    return -1;
-}
-
-const MenuEntry* findMenuEntry(const QString& name) { return findIn(optionMenuLayout(), name); }
 
 int groupItemCount(OptionGroup group) {
     const MenuEntry* s = groupSubmenu(group);

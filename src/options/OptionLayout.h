@@ -59,9 +59,6 @@ struct MenuEntry {
 // The 30 top-level entries of the option menu in order, with their submenus.
 const std::vector<MenuEntry>& optionMenuLayout();
 
-// The top-level index of a submenu holding a group, or -1.
-int topLevelIndexOf(const char* name);
-const MenuEntry* findMenuEntry(const QString& name);
 
 // Number of items of the submenu that holds a group (for range checks of stored numbers).
 int groupItemCount(OptionGroup group);

@@ -15,7 +15,7 @@ public:
     static QString defaultPath();
     static constexpr const char* kKeyPath = "HKEY_CURRENT_USER\\Software\\Quenlis\\Orvanta";
 
-    bool open() override;   // reads the file (once it changed on disk) into memory
+    bool open() override;   // reads the file into memory at the first open; later opens keep what is there
     bool close() override;  // saves atomically when something was written since open()
 
     bool writeInteger(const QString& name, int32_t value) override;

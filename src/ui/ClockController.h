@@ -94,7 +94,6 @@ public:
     const DragState& drag() const { return drag_; }
     const Bitmap24& screenImage() const { return screenImage_; }
     const WorldTimeResult& lastWorldTime() const { return lastWorldTime_; }
-    bool faceBusy() const { return faceBusy_; }
     bool clockShown() const { return clockShown_; }
     IClock& clock() const { return *clock_; }
     IRegistryStore& registry() const { return *registry_; }

@@ -24,8 +24,6 @@ public:
     QWidget* page(int index) const;
     QToolButton* tabButton(int index) const { return tabs_.at(static_cast<size_t>(index)); }
     void setTabText(int index, const QString& caption);
-    // Height taken by the rows of tabs at the current width.
-    int tabRowsHeight() const { return tabsHeight_; }
 
 signals:
     void currentChanged(int index);
