@@ -1,6 +1,11 @@
-#include <QImage>
-#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QWidget>
 
 #include "ui/FaceView.h"
 
@@ -52,4 +57,34 @@ TEST(FaceView, ShowsEveryPresentedFaceExactly) {
         EXPECT_FALSE(box.shape().contains(QPoint(20 * zoom, 15 * zoom)));
         EXPECT_TRUE(box.shape().contains(QPoint(21 * zoom + zoom, 15 * zoom)));
     }
+}
+
+TEST(FaceView, ReportsThePointerInFaceCoordinates) {
+    FaceView view(nullptr);
+    view.resize(100, 80);
+    QSignalSpy pressed(&view, &FaceView::pressed), moved(&view, &FaceView::moved), released(&view, &FaceView::released),
+        entered(&view, &FaceView::entered), left(&view, &FaceView::left);
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(view.mapToGlobal(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &e);
+    };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&view, &enter);
+    send(QEvent::MouseButtonPress, {10, 20}, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, {30, 40}, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, {30, 40}, Qt::RightButton, Qt::NoButton);
+    send(QEvent::MouseMove, {50, 60}, Qt::NoButton, Qt::NoButton);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+
+    EXPECT_EQ(entered.count(), 1);
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed[0][0].toPoint(), QPoint(10, 20));
+    ASSERT_EQ(moved.count(), 2);
+    EXPECT_EQ(moved[0][0].toPoint(), QPoint(30, 40));
+    EXPECT_TRUE(moved[0][1].toBool()) << "a button was held";
+    EXPECT_EQ(moved[1][0].toPoint(), QPoint(50, 60));
+    EXPECT_FALSE(moved[1][1].toBool());
+    EXPECT_EQ(released.count(), 1);
+    EXPECT_EQ(left.count(), 1);
 }

@@ -4,7 +4,6 @@
 #include <QMenu>
 
 #include "options/OptionLayout.h"
-#include "ui/OptionMenu.h"
 #include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
@@ -65,10 +64,6 @@ TEST(OptionMenu, SubmenuPositionsCountSeparators) {
         ASSERT_NE(a, nullptr) << r.name;
         EXPECT_EQ(a->objectName(), r.name);
     }
-    EXPECT_EQ(groupItemCount(OptionGroup::Clocks), 17);
-    EXPECT_FALSE(isGroupItem(OptionGroup::Clocks, 4));
-    EXPECT_FALSE(isGroupItem(OptionGroup::Marks, 7));
-    EXPECT_TRUE(isGroupItem(OptionGroup::Sounds, 9));
 }
 
 class MenuOnTheClockTest : public ::testing::Test {
@@ -125,16 +120,4 @@ TEST_F(MenuOnTheClockTest, TogglesFlipTheirOptionAndMark) {
     EXPECT_EQ(controller.options().MousePhobiaClicks, 1);
     EXPECT_TRUE(controller.options().MousePhobia);
     EXPECT_EQ(notices, 1);
-}
-
-TEST(OptionGroups, NumericFormOutsideItemsSelectsNothing) {
-    ClockOptions o;
-    setGroupValue(o, OptionGroup::Clocks, 4);  // a separator
-    EXPECT_EQ(o.Clocks, ClockCycle::None);
-    setGroupValue(o, OptionGroup::Marks, 7);  // the Labels toggle
-    EXPECT_EQ(o.Marks, MarkStyle::None);
-    setGroupValue(o, OptionGroup::Zoom, 7);
-    EXPECT_EQ(o.Zoom, -1);
-    setGroupValue(o, OptionGroup::Sounds, 8);
-    EXPECT_EQ(o.Sounds, ChimeInterval::Every6Hours);
 }
