@@ -14,7 +14,7 @@ namespace {
 // Same draws on every run, unlike the clock's own generator.
 class FixedSequence : public IRandom {
 public:
-    int Random(int n) override {
+    int bounded(int n) override {
         state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
         return n <= 0 ? 0 : static_cast<int>((state_ >> 33) % static_cast<uint64_t>(n));
     }

@@ -18,7 +18,7 @@ namespace {
 // Used when no random source is handed in: the palettes then keep their base colours.
 class NoShimmer : public IRandom {
 public:
-    int Random(int) override { return 0; }
+    int bounded(int) override { return 0; }
 };
 }  // namespace
 

@@ -50,15 +50,15 @@ Scheme schemeOf(ArrowColor arrows, Shimmer& shimmer) {
 int shimmerOffset(Shimmer s, IRandom& random, bool lastBlue) {
     switch (s) {
         case Shimmer::Silver:
-            return lastBlue ? random.Random(10) - 10 : random.Random(20) - 10;
+            return lastBlue ? random.bounded(10) - 10 : random.bounded(20) - 10;
         case Shimmer::Gold:
-            return random.Random(10) - 5;
+            return random.bounded(10) - 5;
         case Shimmer::Sky:
-            return random.Random(20) - 10;
+            return random.bounded(20) - 10;
         case Shimmer::Black:
-            return random.Random(20);
+            return random.bounded(20);
         case Shimmer::White:
-            return -random.Random(20);
+            return -random.bounded(20);
         case Shimmer::None:
             break;
     }

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-int32_t DayNumber(uint16_t year, uint16_t month, uint16_t day) {
+int32_t dayNumber(uint16_t year, uint16_t month, uint16_t day) {
     int y = year, m = month;
     if (m < 3) {
         m += 12;
@@ -58,7 +58,7 @@ const StartRow kStarts[] = {
 constexpr int64_t kPellonShift = 51217984800;  // 1623 years of 365.25 days
 
 int32_t dayNumberOf(const LocalDateTime& t) {
-    return DayNumber(static_cast<uint16_t>(t.year), static_cast<uint16_t>(t.month),
+    return dayNumber(static_cast<uint16_t>(t.year), static_cast<uint16_t>(t.month),
                      static_cast<uint16_t>(t.day));
 }
 }  // namespace
@@ -101,7 +101,7 @@ int64_t computeElapsedSeconds(const ClockOptions& options, const LocalDateTime& 
         cycle.CyclePeriod = static_cast<double>(static_cast<int64_t>(startDays - beforeDays) * 86400);
         if (!(cycle.CyclePeriod > 0)) cycle.CyclePeriod = 2332800;
     } else {
-        startDays = DayNumber(static_cast<uint16_t>(chosen->year), static_cast<uint16_t>(chosen->month),
+        startDays = dayNumber(static_cast<uint16_t>(chosen->year), static_cast<uint16_t>(chosen->month),
                               static_cast<uint16_t>(chosen->day));
     }
 

@@ -6,7 +6,7 @@
 
 // Day number of a date: every fourth year a leap year, century years included.
 // Only differences of day numbers mean anything.
-int32_t DayNumber(uint16_t year, uint16_t month, uint16_t day);
+int32_t dayNumber(uint16_t year, uint16_t month, uint16_t day);
 
 struct CycleSpec {
     double CyclePeriod;  // seconds of one revolution of the hour hand

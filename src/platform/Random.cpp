@@ -9,7 +9,7 @@ void SystemRandom::seedFromTime() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-int SystemRandom::Random(int n) {
+int SystemRandom::bounded(int n) {
     if (n <= 0) return 0;
     return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(engine_));
 }

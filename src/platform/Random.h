@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <random>
 
-// Random(n): a uniform whole number from 0 to n - 1; 0 for n <= 0.
+// bounded(n): a uniform whole number from 0 to n - 1; 0 for n <= 0.
 class IRandom {
 public:
     virtual ~IRandom() = default;
-    virtual int Random(int n) = 0;
+    virtual int bounded(int n) = 0;
 };
 
 class SystemRandom : public IRandom {
@@ -14,7 +14,7 @@ public:
     SystemRandom();
     void seedFromTime();
     void seed(uint64_t value) { engine_.seed(value); }
-    int Random(int n) override;
+    int bounded(int n) override;
 
 private:
     std::mt19937_64 engine_;

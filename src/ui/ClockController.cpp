@@ -399,7 +399,7 @@ void ClockController::chooseSkin(QAction* entry) {
         skins_->setSkinName(kRandomSkinName);
         const int count = last - 3;  // skin entries between the two separators
         if (count > 0) {
-            const int k = random_->Random(count);
+            const int k = random_->bounded(count);
             folder = skins_->installedSkinFolder(skinEntryName(entries[k + 2]));
         } else {
             // No skin installed: the Default skin, until one appears.

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QImage>
 
-int ScriptedRandom::Random(int n) {
+int ScriptedRandom::bounded(int n) {
     asked.push_back(n);
     if (values.empty()) return 0;
     const int v = values[std::min(next, values.size() - 1)];

@@ -13,7 +13,7 @@ public:
     std::vector<int> values;
     std::vector<int> asked;  // the n of every call
     size_t next = 0;
-    int Random(int n) override;
+    int bounded(int n) override;
 };
 
 // Runs a timer's tick now, through its own signal, as the event loop would.

@@ -51,7 +51,7 @@ TEST(HandPalette, ColoredNeverShimmersAndDrawsNoRandomNumbers) {
 }
 
 TEST(HandPalette, DrawsShimmerInTheDocumentedOrder) {
-    // Gold draws Random(10) - 5 eighteen times: give each draw its own value.
+    // Gold draws bounded(10) - 5 eighteen times: give each draw its own value.
     ScriptedRandom random;
     for (int i = 0; i < 18; ++i) random.values.push_back(i % 10);
     const HandPalette p = computeHandPalette(ArrowColor::Gold, random);

@@ -23,11 +23,11 @@ double onDial(double turn, int steps) { return frac(turn) * steps; }
 
 TEST(DayNumber, CountsEveryFourthYearAsLeap) {
     // Differences only: one day, one leap February, a century year counted as leap.
-    EXPECT_EQ(DayNumber(2024, 3, 1) - DayNumber(2024, 2, 28), 2);
-    EXPECT_EQ(DayNumber(2023, 3, 1) - DayNumber(2023, 2, 28), 1);
-    EXPECT_EQ(DayNumber(1900, 3, 1) - DayNumber(1900, 2, 28), 2);
-    EXPECT_EQ(DayNumber(1970, 1, 2) - DayNumber(1970, 1, 1), 1);
-    EXPECT_EQ(DayNumber(1, 1, 1), 399);  // trunc(0 * 365.25) + trunc(13 * 30.6 + 0.7) + 1
+    EXPECT_EQ(dayNumber(2024, 3, 1) - dayNumber(2024, 2, 28), 2);
+    EXPECT_EQ(dayNumber(2023, 3, 1) - dayNumber(2023, 2, 28), 1);
+    EXPECT_EQ(dayNumber(1900, 3, 1) - dayNumber(1900, 2, 28), 2);
+    EXPECT_EQ(dayNumber(1970, 1, 2) - dayNumber(1970, 1, 1), 1);
+    EXPECT_EQ(dayNumber(1, 1, 1), 399);  // trunc(0 * 365.25) + trunc(13 * 30.6 + 0.7) + 1
 }
 
 TEST(WorldTime, CycleTable) {
