@@ -128,7 +128,6 @@ void ClockController::start() {
         connect(tray_, &ClockTrayIcon::menuRequested, this, &ClockController::showMenuAt);
     } catch (...) {
         qCDebug(lcDesktop) << "no tray icon; the clock runs on without it";
-        delete tray_;
         tray_ = nullptr;
     }
     chimeLatch_ = false;
@@ -188,8 +187,7 @@ void ClockController::shutdown() {
         qCDebug(lcSettings) << "settings not stored at exit";
     }
     // The icon leaves the notification area with the program.
-    delete tray_;
-    tray_ = nullptr;
+    if (tray_) tray_->icon()->hide();
 }
 
 void ClockController::updateFaceInterval() {
