@@ -13,8 +13,8 @@ LanguageLookup builtInTexts();
 
 // One pass over the key table: every key is read (so nothing of an earlier language
 // survives) and set as the caption of its target: an entry of the option menu (built
-// from the option layout table) or a control of the information window, by object name. Either target may be missing; rows
-// whose target is absent are skipped.
+// from the option layout table) or a control of the information window, by object name.
+// Either target may be missing; rows whose target is absent are skipped.
 void applyLanguage(const LanguageLookup& read, QMenu* menu, QWidget* infoWindow);
 
 // Sets the caption of the control named `name` under `root` (label, button, check box,

@@ -4,7 +4,6 @@ namespace {
 using K = MenuKind;
 using G = OptionGroup;
 using F = OptionFlag;
-
 using C = MenuCommand;
 
 MenuEntry sep(const char* name) { return {name, "-", K::Separator, false, F::None, G::None, C::None, {}}; }
@@ -25,25 +24,25 @@ std::vector<MenuEntry> build() {
     std::vector<MenuEntry> m;
     m.push_back(submenu("ransparency1", "Transparency", G::Transparency,
                         {item("NoTransparent1", "No Transparency", G::Transparency, true),
-                         item("N101", "10%", G::Transparency, false),
-                         item("N201", "20%", G::Transparency, false),
-                         item("N301", "30%", G::Transparency, false),
-                         item("N401", "40%", G::Transparency, false),
-                         item("N501", "50%", G::Transparency, false),
-                         item("N601", "60%", G::Transparency, false),
-                         item("N701", "70%", G::Transparency, false),
-                         item("N801", "80%", G::Transparency, false),
-                         item("N901", "90%", G::Transparency, false),
+                         item("N101", "10%", G::Transparency),
+                         item("N201", "20%", G::Transparency),
+                         item("N301", "30%", G::Transparency),
+                         item("N401", "40%", G::Transparency),
+                         item("N501", "50%", G::Transparency),
+                         item("N601", "60%", G::Transparency),
+                         item("N701", "70%", G::Transparency),
+                         item("N801", "80%", G::Transparency),
+                         item("N901", "90%", G::Transparency),
                          sep("N2"),
                          toggle("Auto1", "Auto", F::AutoTransparency, true),
                          sep("N18"),
                          toggle("Magnifyer1", "Magnifyer", F::Magnifyer, true)}));
     m.push_back(submenu("Zoom1", "Zoom", G::Zoom,
-                        {item("N502", "50%", G::Zoom, false),
-                         item("N751", "75%", G::Zoom, false),
+                        {item("N502", "50%", G::Zoom),
+                         item("N751", "75%", G::Zoom),
                          item("N1001", "100%", G::Zoom, true),
-                         item("N1501", "150%", G::Zoom, false),
-                         item("N2001", "200%", G::Zoom, false)}));
+                         item("N1501", "150%", G::Zoom),
+                         item("N2001", "200%", G::Zoom)}));
     m.push_back(toggle("StayonTop1", "Stay on Top", F::StayOnTop, true, C::ApplyStayOnTop));
     m.push_back(toggle("MouseTransparent1", "Mousephobia (press Ctrl for fearlessness)", F::MousePhobia,
                        false, C::CountMousePhobiaClick));
@@ -55,41 +54,41 @@ std::vector<MenuEntry> build() {
     m.push_back(sep("N7"));
     m.push_back(toggle("Seconds1", "Seconds", F::Seconds, true));
     m.push_back(submenu("Arows1", "Arrows", G::Arrows,
-                        {item("Color1", "Colored", G::Arrows, false),
-                         item("Silver1", "Silver", G::Arrows, false),
-                         item("Gold1", "Gold", G::Arrows, false),
-                         item("Sky1", "Sky", G::Arrows, false),
-                         item("Black1", "Black", G::Arrows, false),
-                         item("White1", "White", G::Arrows, false)}));
+                        {item("Color1", "Colored", G::Arrows),
+                         item("Silver1", "Silver", G::Arrows),
+                         item("Gold1", "Gold", G::Arrows),
+                         item("Sky1", "Sky", G::Arrows),
+                         item("Black1", "Black", G::Arrows),
+                         item("White1", "White", G::Arrows)}));
     m.push_back(toggle("ShadowedArows1", "Shadowed Arrows", F::ShadowedArrows, true));
     m.push_back(toggle("ShortArrows1", "Short Arrows", F::ShortArrows, false));
     m.push_back(toggle("hinArrows1", "Thin Arrows", F::ThinArrows, false));
     m.push_back(sep("N8"));
     m.push_back(submenu("Clocks1", "Clocks", G::Clocks,
-                        {item("N6H", "6 Hours (Quarter Sun Day)", G::Clocks, false),
-                         item("N12H", "12 Hours (Half Sun Day)", G::Clocks, false),
-                         item("N24H", "24 Hours (One Sun Day)", G::Clocks, false),
-                         item("N168H", "168 Hours (One Week)", G::Clocks, false),
+                        {item("N6H", "6 Hours (Quarter Sun Day)", G::Clocks),
+                         item("N12H", "12 Hours (Half Sun Day)", G::Clocks),
+                         item("N24H", "24 Hours (One Sun Day)", G::Clocks),
+                         item("N168H", "168 Hours (One Week)", G::Clocks),
                          sep("N9"),
-                         item("N708H", "708 Hours (Moon Month)", G::Clocks, false),
+                         item("N708H", "708 Hours (Moon Month)", G::Clocks),
                          sep("N10"),
-                         item("MercurysDay1", "Mercury's Day", G::Clocks, false),
-                         item("VenerasDay1", "Venera's Day", G::Clocks, false),
-                         item("MarsDay1", "Mars' Day", G::Clocks, false),
-                         item("JupitersDay1", "Jupiter's Day", G::Clocks, false),
-                         item("SaturnsDay1", "Saturn's Day", G::Clocks, false),
-                         item("UransDay1", "Uran's Day", G::Clocks, false),
-                         item("NeptunsDay1", "Neptun's Day", G::Clocks, false),
-                         item("PlutosDay1", "Pluto's Day", G::Clocks, false),
+                         item("MercurysDay1", "Mercury's Day", G::Clocks),
+                         item("VenerasDay1", "Venera's Day", G::Clocks),
+                         item("MarsDay1", "Mars' Day", G::Clocks),
+                         item("JupitersDay1", "Jupiter's Day", G::Clocks),
+                         item("SaturnsDay1", "Saturn's Day", G::Clocks),
+                         item("UransDay1", "Uran's Day", G::Clocks),
+                         item("NeptunsDay1", "Neptun's Day", G::Clocks),
+                         item("PlutosDay1", "Pluto's Day", G::Clocks),
                          sep("N11"),
-                         item("FemalePeriod1", "Female Period", G::Clocks, false)}));
+                         item("FemalePeriod1", "Female Period", G::Clocks)}));
     m.push_back(submenu("Marks1", "Marks", G::Marks,
-                        {item("SkinNative1", "Skin Native", G::Marks, false),
+                        {item("SkinNative1", "Skin Native", G::Marks),
                          sep("N12"),
-                         item("Dots1", "Dots", G::Marks, false),
-                         item("N13", "Circle", G::Marks, false),
-                         item("Quad1", "Square", G::Marks, false),
-                         item("Line1", "Line", G::Marks, false),
+                         item("Dots1", "Dots", G::Marks),
+                         item("N13", "Circle", G::Marks),
+                         item("Quad1", "Square", G::Marks),
+                         item("Line1", "Line", G::Marks),
                          sep("N14"),
                          toggle("Labels1", "Labels", F::Labels, true)}));
     m.push_back(toggle("Direction1", "Reverse Direction", F::ReverseDirection, false));
@@ -97,14 +96,14 @@ std::vector<MenuEntry> build() {
     m.push_back(submenu("Sound1", "Sound", G::Sounds,
                         {item("Disable1", "Disable", G::Sounds, true),
                          sep("N17"),
-                         item("every5minutes1", "Every 5 minutes", G::Sounds, false),
-                         item("Every10minutes1", "Every 10 minutes", G::Sounds, false),
-                         item("Every15minutes1", "Every 15 minutes", G::Sounds, false),
-                         item("Every30minutes1", "Every 30 minutes", G::Sounds, false),
-                         item("EveryHour1", "Every Hour", G::Sounds, false),
-                         item("Every3Hours1", "Every 3 Hours", G::Sounds, false),
-                         item("Every6Hours1", "Every 6 Hours", G::Sounds, false),
-                         item("OnlyMidday1", "Only Midday/Midnight", G::Sounds, false)}));
+                         item("every5minutes1", "Every 5 minutes", G::Sounds),
+                         item("Every10minutes1", "Every 10 minutes", G::Sounds),
+                         item("Every15minutes1", "Every 15 minutes", G::Sounds),
+                         item("Every30minutes1", "Every 30 minutes", G::Sounds),
+                         item("EveryHour1", "Every Hour", G::Sounds),
+                         item("Every3Hours1", "Every 3 Hours", G::Sounds),
+                         item("Every6Hours1", "Every 6 Hours", G::Sounds),
+                         item("OnlyMidday1", "Only Midday/Midnight", G::Sounds)}));
     m.push_back(sep("N3"));
     m.push_back(toggle("Autostart1", "Autostart", F::Autostart, true, C::UpdateAutostart));
     m.push_back(sep("N6"));

@@ -59,7 +59,6 @@ struct MenuEntry {
 // The 30 top-level entries of the option menu in order, with their submenus.
 const std::vector<MenuEntry>& optionMenuLayout();
 
-
 // Number of items of the submenu that holds a group (for range checks of stored numbers).
 int groupItemCount(OptionGroup group);
 // Whether position `index` of the group's submenu is an item of the group (not a separator or toggle).

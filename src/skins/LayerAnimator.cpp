@@ -77,3 +77,7 @@ void LayerAnimator::updateTimers(bool keepMechTimer) {
         if (t->isActive() != on) on ? t->start() : t->stop();
     }
 }
+
+void LayerAnimator::stopTimers() {
+    for (QTimer* t : timers_) t->stop();
+}

@@ -57,6 +57,7 @@ public:
     // Runs the timers of the layers that animate. The mech timer also runs while
     // `keepMechTimer` is set: its tick carries the mousephobia check.
     void updateTimers(bool keepMechTimer);
+    void stopTimers();
     QTimer* timer(SkinLayer layer) const { return timers_[index(layer)]; }
 
 signals:

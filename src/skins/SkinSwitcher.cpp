@@ -28,7 +28,10 @@ QString SkinSwitcher::installedSkinFolder(const QString& folderName) const {
 }
 
 void SkinSwitcher::ensureMask() {
-    if (!mask_.isEmpty()) return;
+    if (mask_.isEmpty()) loadMaskOfSkin();
+}
+
+void SkinSwitcher::loadMaskOfSkin() {
     if (!loadMask(skinFolder_, mask_)) qCDebug(lcSkins) << "no usable mask in" << skinFolder_ << "- the plain face";
 }
 
@@ -38,8 +41,8 @@ void SkinSwitcher::switchTo(const QString& folder, ClockOptions& options) {
     layers_.cache().clear();
     // The layer timers follow the new skin before its Defs.ini is read.
     layers_.updateTimers(options.MousePhobia);
-    if (!loadMask(skinFolder_, mask_)) qCDebug(lcSkins) << "no usable mask in" << skinFolder_ << "- the plain face";
-    emit maskLoaded(QSize(mask_.width(), mask_.height()));
+    loadMaskOfSkin();
+    emit maskLoaded();
     if (readSkinDefinitions(skinFolder_, options, dialRect_))
         layers_.stepAll();
     else

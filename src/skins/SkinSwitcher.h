@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <QSize>
 #include <QString>
 
 #include "face/DialRect.h"
@@ -48,11 +47,13 @@ public:
     QTimer* rotationTimer() const { return rotationTimer_; }
 
 signals:
-    void maskLoaded(QSize size);
+    void maskLoaded();
     // A minute of the rotation has passed.
     void rotationDue();
 
 private:
+    void loadMaskOfSkin();
+
     LayerAnimator& layers_;
     ISoundPlayer& sound_;
     QString programFolder_;

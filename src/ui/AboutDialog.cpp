@@ -56,26 +56,19 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
     image->setGeometry(-16, -46, 256, 256);
 
     // The title opens the product's page, the maker's line the home page.
-    auto* title = makeLink("Label1", 246, 8, QString::fromUtf8(AboutLinks::kProductTitle), true);
-    connect(title, &LinkLabel::clicked, this, &AboutDialog::openProductPage);
-    auto* maker = makeLink("Label2", 246, 39, QString::fromUtf8(AboutLinks::kMakerLine), true);
-    connect(maker, &LinkLabel::clicked, this, &AboutDialog::openHomePage);
+    makeLink("Label1", 246, 8, QString::fromUtf8(AboutLinks::kProductTitle), true, &AboutDialog::openProductPage);
+    makeLink("Label2", 246, 39, QString::fromUtf8(AboutLinks::kMakerLine), true, &AboutDialog::openHomePage);
 
     makeCaption("Label5", 240, "Latest Quenlis' Products:");
-    auto* homePage = makeLink("Label6", 192, 240, QString::fromUtf8(AboutLinks::kHomePage), false);
-    connect(homePage, &LinkLabel::clicked, this, &AboutDialog::openHomePage);
+    makeLink("Label6", 192, 240, QString::fromUtf8(AboutLinks::kHomePage), false, &AboutDialog::openHomePage);
     makeCaption("Label8", 256, "Support:");
-    auto* supportMail = makeLink("Label7", 192, 256, mailto(AboutLinks::kSupportMail), false);
-    connect(supportMail, &LinkLabel::clicked, this, &AboutDialog::writeToSupport);
+    makeLink("Label7", 192, 256, mailto(AboutLinks::kSupportMail), false, &AboutDialog::writeToSupport);
     makeCaption("Label10", 275, "Latest Orvanta:");
-    auto* productPage = makeLink("Label9", 192, 275, QString::fromUtf8(AboutLinks::kProductPage), false);
-    connect(productPage, &LinkLabel::clicked, this, &AboutDialog::openProductPage);
+    makeLink("Label9", 192, 275, QString::fromUtf8(AboutLinks::kProductPage), false, &AboutDialog::openProductPage);
     makeCaption("Label11", 294, "Skins for Orvanta:");
-    auto* skinsPage = makeLink("Label12", 192, 294, QString::fromUtf8(AboutLinks::kSkinsPage), false);
-    connect(skinsPage, &LinkLabel::clicked, this, &AboutDialog::openSkinsPage);
+    makeLink("Label12", 192, 294, QString::fromUtf8(AboutLinks::kSkinsPage), false, &AboutDialog::openSkinsPage);
     makeCaption("Label13", 313, "Send your Skin for ORV:");
-    auto* skinsMail = makeLink("Label14", 192, 313, mailto(AboutLinks::kSkinsMail), false);
-    connect(skinsMail, &LinkLabel::clicked, this, &AboutDialog::sendSkin);
+    makeLink("Label14", 192, 313, mailto(AboutLinks::kSkinsMail), false, &AboutDialog::sendSkin);
 
     okButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("BitBtn1"));
@@ -90,7 +83,8 @@ AboutDialog::~AboutDialog() = default;
 
 bool AboutDialog::fading() const { return fadeTimer_->isActive(); }
 
-LinkLabel* AboutDialog::makeLink(const char* name, int left, int top, const QString& text, bool large) {
+void AboutDialog::makeLink(const char* name, int left, int top, const QString& text, bool large,
+                           void (AboutDialog::*open)()) {
     auto* label = new LinkLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(large ? tahoma(21, true, true) : tahoma(11, true, false));
@@ -103,10 +97,10 @@ LinkLabel* AboutDialog::makeLink(const char* name, int left, int top, const QStr
     if (!large) {
         // Bold alone at rest, underlined too while the pointer is on it; the big title
         // lines stay underlined all the time.
-        connect(label, &LinkLabel::entered, label, [label] { highlightLink(label); });
-        connect(label, &LinkLabel::left, label, [label] { unhighlightLink(label); });
+        connect(label, &LinkLabel::entered, label, [label] { underline(label, true); });
+        connect(label, &LinkLabel::left, label, [label] { underline(label, false); });
     }
-    return label;
+    connect(label, &LinkLabel::clicked, this, open);
 }
 
 QLabel* AboutDialog::makeCaption(const char* name, int top, const char* text) {
@@ -117,17 +111,10 @@ QLabel* AboutDialog::makeCaption(const char* name, int top, const char* text) {
     return label;
 }
 
-void AboutDialog::highlightLink(QLabel* label) {
+void AboutDialog::underline(QLabel* label, bool on) {
     QFont f = label->font();
     f.setBold(true);
-    f.setUnderline(true);
-    label->setFont(f);
-}
-
-void AboutDialog::unhighlightLink(QLabel* label) {
-    QFont f = label->font();
-    f.setBold(true);
-    f.setUnderline(false);
+    f.setUnderline(on);
     label->setFont(f);
 }
 

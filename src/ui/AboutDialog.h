@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 
-class LinkLabel;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -46,10 +45,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    LinkLabel* makeLink(const char* name, int left, int top, const QString& text, bool large);
+    // A link label that runs `open` when clicked.
+    void makeLink(const char* name, int left, int top, const QString& text, bool large, void (AboutDialog::*open)());
     QLabel* makeCaption(const char* name, int top, const char* text);
-    static void highlightLink(QLabel* label);
-    static void unhighlightLink(QLabel* label);
+    // Hover feedback of the address links: bold always, underlined while the pointer is on one.
+    static void underline(QLabel* label, bool on);
     void setAlpha(int alpha);
     void fadeStep();
 

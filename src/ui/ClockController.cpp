@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "face/Chimes.h"
+#include "face/FaceComposer.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Logging.h"
@@ -81,6 +82,7 @@ ClockController::ClockController(ClockServices services, QObject* parent)
             [this](const MenuEntry* e, QAction* a) { guarded([&] { onMenuEntry(e, a); }); });
     connect(menu_, &OptionMenu::aboutToShow, this, [this] { guarded([&] { refreshSkinMenu(); }); });
     connect(menu_->menu(), &QMenu::aboutToHide, this, [this] { menuClosedAt_ = uptime_.elapsed(); });
+    informationEntry_ = menu_->action(QStringLiteral("IS1"));
 
     languages_ = new LanguageList(options_, this);
     layers_ = new LayerAnimator(this);
@@ -169,7 +171,7 @@ void ClockController::shutdown() {
     if (shutDown_ || !started_) return;
     shutDown_ = true;
     faceTimer_->stop();
-    for (int l = 0; l < kSkinLayerCount; ++l) layers_->timer(static_cast<SkinLayer>(l))->stop();
+    layers_->stopTimers();
     fade_->delayTimer()->stop();
     skins_->setRotating(false);
     // Let a running tick finish.
@@ -220,7 +222,7 @@ void ClockController::onFaceTick() {
     if (info_) {
         // The menu entry follows the window, so a close by its own button shows at the next tick.
         info_->updateLifeStatistics(lastWorldTime_.ElapsedSeconds);
-        if (QAction* entry = menu_->action(QStringLiteral("IS1"))) entry->setChecked(options_.InformationSettings);
+        if (informationEntry_) informationEntry_->setChecked(options_.InformationSettings);
     }
     soundChimes(options_.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, skins_->skinFolder(), *sound_);
     window_->present(face);
@@ -418,10 +420,9 @@ void ClockController::chooseSkin(QAction* entry) {
     skins_->ringBell();
 }
 
-void ClockController::onSkinMaskLoaded(QSize size) {
-    // A new skin starts at its own size: 100 %.
-    window_->resizeFace(size.width(), size.height());
-    triggerMenuEntry(QStringLiteral("N1001"));
+void ClockController::onSkinMaskLoaded() {
+    // A new skin starts at its own size: the 100 % entry (position 2 of the Zoom submenu).
+    selectGroupItem(OptionGroup::Zoom, 2);
 }
 
 void ClockController::refreshSkinMenu() {
@@ -519,10 +520,8 @@ void ClockController::loadSettings() {
                 chosen = a;
                 break;
             }
-        if (!chosen) chosen = menu_->action(QStringLiteral("Default1"));
-        for (QAction* a : skinMenu->actions())
-            if (a->isCheckable()) a->setChecked(a == chosen);
-        if (chosen) chooseSkin(chosen);
+        // The switch checks the chosen entry alone.
+        chooseSkin(chosen ? chosen : menu_->action(QStringLiteral("Default1")));
     }
     // The stored options win over what the skin's Defs.ini chose.
     applyStoredOptions(stored, options_);

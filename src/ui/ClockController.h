@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "face/DialMarks.h"
-#include "face/FaceComposer.h"
 #include "face/WorldTime.h"
 #include "lang/LanguageList.h"
 #include "options/ClockOptions.h"
@@ -68,17 +67,9 @@ public:
     void refreshSkinMenu();
     // The tray icon's click: the clock hides or shows.
     void toggleClockShown();
-    // The mech layer's tick: the window flees a near pointer when Mousephobia is on.
-    void fleeFromPointer();
-    // Moves the window back inside the screen.
-    void keepOnScreen();
-
     // The per-user store: read and applied at start-up, written at exit and every minute.
     void loadSettings();
     void saveSettings();
-
-    // Check marks follow the options after any change made outside the menu.
-    void syncMenu();
 
     ClockOptions& options() { return options_; }
     ClockWindow* window() const { return window_.get(); }
@@ -95,14 +86,18 @@ public:
     const Bitmap24& screenImage() const { return screenImage_; }
     const WorldTimeResult& lastWorldTime() const { return lastWorldTime_; }
     bool clockShown() const { return clockShown_; }
-    IClock& clock() const { return *clock_; }
-    IRegistryStore& registry() const { return *registry_; }
 
 private:
+    // Check marks follow the options after any change made outside the menu.
+    void syncMenu();
+    // The mech layer's tick: the window flees a near pointer when Mousephobia is on.
+    void fleeFromPointer();
+    // Moves the window back inside the screen.
+    void keepOnScreen();
     void onMenuEntry(const MenuEntry* entry, QAction* action);
     void runCommand(MenuCommand command);
     void selectGroupItem(OptionGroup group, int index);
-    void onSkinMaskLoaded(QSize size);
+    void onSkinMaskLoaded();
     void onRotationDue();
     void updateFaceInterval();
     void applyStoredZoom();
@@ -146,6 +141,7 @@ private:
     std::unique_ptr<BehindClock> behind_;
     std::unique_ptr<ClockWindow> window_;
     OptionMenu* menu_ = nullptr;      // child of the window
+    QAction* informationEntry_ = nullptr;  // "Information / Settings", kept in step every tick
     InfoWindow* info_ = nullptr;      // child of the window
     QPointer<AboutDialog> about_;     // child of the window while it is open
     ClockTrayIcon* tray_ = nullptr;   // null when the desktop refused the icon

@@ -163,10 +163,12 @@ InfoWindow::InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clo
 
     // Created stopped: the pulse starts when the window is first shown.
     pulseTimer_ = new QTimer(this);
+    pulseTimer_->setObjectName(QStringLiteral("pulseTimer"));
     pulseTimer_->setTimerType(Qt::CoarseTimer);
     pulseTimer_->setInterval(200);
     connect(pulseTimer_, &QTimer::timeout, this, &InfoWindow::onPulseTick);
     greenPulseTimer_ = new QTimer(this);
+    greenPulseTimer_->setObjectName(QStringLiteral("greenPulseTimer"));
     greenPulseTimer_->setTimerType(Qt::CoarseTimer);
     greenPulseTimer_->setInterval(300);
     connect(greenPulseTimer_, &QTimer::timeout, this, &InfoWindow::onGreenPulseTick);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QMetaObject>
+#include <QTest>
 #include <QTimer>
 
 #include <QFile>
@@ -32,3 +33,5 @@ void fireTimer(QTimer* timer) {
     // timeout() is a private signal: only the meta-object may emit it from outside.
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }

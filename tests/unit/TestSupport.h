@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 class QTimer;
 
@@ -15,6 +16,9 @@ public:
     size_t next = 0;
     int bounded(int n) override;
 };
+
+// Runs the event loop until `done` holds or `timeoutMs` has passed; whether it holds.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // Runs a timer's tick now, through its own signal, as the event loop would.
 void fireTimer(QTimer* timer);

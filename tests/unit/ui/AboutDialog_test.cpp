@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "TestSupport.h"
 #include "ui/AboutLinks.h"
 #include "ui/AboutDialog.h"
 #include "ui/ClockController.h"
@@ -32,12 +32,6 @@ std::vector<int> fadeOutSteps() {
     std::vector<int> steps;
     for (int a = 255; a >= 5; a -= 5) steps.push_back(a);
     return steps;
-}
-
-void waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void click(QWidget* w) {

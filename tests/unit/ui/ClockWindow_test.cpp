@@ -5,6 +5,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "ui/FaceView.h"
@@ -95,13 +96,17 @@ TEST_F(ClockWindowTest, LevelEntriesSetTheOpacityAtOnce) {
 TEST_F(ClockWindowTest, PointerLeavingAndEnteringTheFaceDrivesTheFade) {
     controller->triggerMenuEntry("N501");
     controller->window()->move(300, 200);  // away from the pointer, so a leave is a real one
+    // The enter the window system queued when the clock showed under the pointer comes first.
+    QTest::qWait(100);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(controller->window()->faceView(), &enter);
     EXPECT_TRUE(controller->fade().fading());
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(controller->window()->faceView(), &leave);
     EXPECT_TRUE(controller->fade().delayTimer()->isActive());
-    fireTimer(controller->fade().delayTimer());
+    // Three seconds later, through the event loop; the fade-out's first step is 15 ms away.
+    QTimer* delay = controller->fade().delayTimer();
+    ASSERT_TRUE(waitUntil([&] { return !delay->isActive(); }));
     EXPECT_EQ(controller->window()->opacity(), 255) << "the fade-out starts from opaque";
     EXPECT_EQ(controller->fade().fadeTarget(), 127);
 }

@@ -159,7 +159,9 @@ TEST_F(SkinMenuTest, RandomRotatesAmongTheSkins) {
     controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Random"}));
 
-    fireTimer(controller->skins().rotationTimer());  // 60 s later: another draw
+    // A minute later another draw, through the event loop (the minute shortened here).
+    controller->skins().rotationTimer()->setInterval(20);
+    ASSERT_TRUE(waitUntil([&] { return random.asked.size() == 2; }));
     EXPECT_EQ(controller->skins().mask().width(), 33);
     EXPECT_EQ(random.asked.size(), 2u);
     EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
@@ -167,6 +169,7 @@ TEST_F(SkinMenuTest, RandomRotatesAmongTheSkins) {
     // Any other choice stops the rotation.
     entry("a")->trigger();
     EXPECT_FALSE(controller->skins().rotationTimer()->isActive());
+    // A tick already on its way draws nothing once Random is no longer checked.
     fireTimer(controller->skins().rotationTimer());
     EXPECT_EQ(random.asked.size(), 2u);
 }
@@ -197,10 +200,16 @@ TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
     EXPECT_EQ(controller->layers().frame(SkinLayer::glass), nullptr);
     for (SkinLayer l : {SkinLayer::mech, SkinLayer::glass, SkinLayer::box, SkinLayer::points})
         EXPECT_EQ(controller->layers().frameNumber(l), 0);
-    fireTimer(controller->layers().timer(SkinLayer::mech));
+    // The mech timer steps the frames through the event loop.
+    const auto nextMechStep = [&] {
+        const int before = controller->layers().frameNumber(SkinLayer::mech);
+        return waitUntil([&] { return controller->layers().frameNumber(SkinLayer::mech) != before; });
+    };
+    ASSERT_TRUE(nextMechStep());
     EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 2);
-    fireTimer(controller->layers().timer(SkinLayer::mech));
+    ASSERT_TRUE(nextMechStep());
     EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 1);
+    // A still layer's timer never runs; a stray tick would show frame 0000 again.
     fireTimer(controller->layers().timer(SkinLayer::points));
     EXPECT_EQ(controller->layers().frameNumber(SkinLayer::points), 0);
     // Only a layer with a second frame keeps its timer running; mousephobia keeps the mech timer too.

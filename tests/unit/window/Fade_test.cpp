@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include "FakeWindowPort.h"
+#include "TestSupport.h"
 #include "window/Transparency.h"
 
 using window::AutoFade;
@@ -154,9 +154,7 @@ TEST_F(FadeFixture, TheTimersRunAWholeFadeInTheEventLoop) {
     fade.mouseLeave();
     fade.mouseEnter();
     EXPECT_FALSE(delay.isActive()) << "coming back stops the delay";
-    QElapsedTimer waited;
-    waited.start();
-    while (port.alpha != 255 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    waitUntil([&] { return port.alpha == 255; });
     EXPECT_EQ(port.alpha, 255);
     EXPECT_FALSE(fade.fading());
     EXPECT_TRUE(delay.isSingleShot());
