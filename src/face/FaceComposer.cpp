@@ -20,6 +20,12 @@ class NoShimmer : public IRandom {
 public:
     int bounded(int) override { return 0; }
 };
+
+// The screen column (or row) the lens shows at face column `at`: offsets from the window's
+// centre scaled by 2/3, which magnifies 1.5 times.
+int lensSource(int windowStart, int windowSize, int faceSize, int at) {
+    return static_cast<int>(std::trunc(windowStart + windowSize / 2 - (faceSize / 2 - at) * (2.0 / 3)));
+}
 }  // namespace
 
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
@@ -140,6 +146,18 @@ void copyPoints(const Bitmap24& points, Bitmap24& work) {
     }
 }
 
+QRect magnifierSourceArea(const WindowRect& window, QSize faceSize, QSize screenSize) {
+    if (faceSize.isEmpty() || screenSize.isEmpty()) return {};
+    // The source grows with the face column and row, and is clamped like the reads.
+    const auto column = [&](int x) {
+        return std::clamp(lensSource(window.left, window.width, faceSize.width(), x), 0, screenSize.width() - 1);
+    };
+    const auto row = [&](int y) {
+        return std::clamp(lensSource(window.top, window.height, faceSize.height(), y), 0, screenSize.height() - 1);
+    };
+    return QRect(QPoint(column(0), row(0)), QPoint(column(faceSize.width() - 1), row(faceSize.height() - 1)));
+}
+
 void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work) {
     if (screen.isEmpty() || work.isEmpty()) return;
     const int W = work.width(), H = work.height();
@@ -147,9 +165,7 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
     // The screen column of every face column, computed once per tick.
     std::vector<int> columns(static_cast<size_t>(W));
     for (int x = 0; x < W; ++x) {
-        const int sx = static_cast<int>(
-            std::trunc(window.left + window.width / 2 - (W / 2 - x) * (2.0 / 3)));
-        columns[static_cast<size_t>(x)] = 3 * std::clamp(sx, 0, maxX);
+        columns[static_cast<size_t>(x)] = 3 * std::clamp(lensSource(window.left, window.width, W, x), 0, maxX);
     }
 #ifdef __SSE2__
     // The key colour's bytes repeated, starting at each of the three byte phases.
@@ -162,9 +178,7 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
     const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(21846);
 #endif
     for (int y = 0; y < H; ++y) {
-        const int sy = std::clamp(
-            static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * (2.0 / 3))), 0,
-            maxY);
+        const int sy = std::clamp(lensSource(window.top, window.height, H, y), 0, maxY);
         const uint8_t* s = screen.row(sy);
         uint8_t* row = work.row(y);
         int x = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -48,3 +50,7 @@ void copyPoints(const Bitmap24& points, Bitmap24& work);
 // mixed one third into every non-black face pixel. Bytes equal to the key colour's byte
 // keep their value, so holes stay holes. An empty screen image leaves the face as it is.
 void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work);
+
+// The part of a screen of `screenSize` that applyMagnifier reads for a face of
+// `faceSize` in `window`: the middle of the window, two thirds of the face across.
+QRect magnifierSourceArea(const WindowRect& window, QSize faceSize, QSize screenSize);

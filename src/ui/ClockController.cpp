@@ -18,6 +18,7 @@
 #include "platform/OwnerName.h"
 #include "platform/RegFileStore.h"
 #include "platform/SdlSoundPlayer.h"
+#include "platform/X11ScreenSource.h"
 #include "settings/Autostart.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsStore.h"
@@ -66,7 +67,7 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     sound_ = services_.sound;
     if (!sound_) sound_ = (ownSound_ = std::make_unique<SdlSoundPlayer>()).get();
     screen_ = services_.screen;
-    if (!screen_) screen_ = (ownScreen_ = std::make_unique<QtScreenSource>()).get();
+    if (!screen_) screen_ = (ownScreen_ = std::make_unique<X11ScreenSource>()).get();
     uptime_.start();
 
     window_ = std::make_unique<ClockWindow>();
@@ -216,6 +217,12 @@ void ClockController::onFaceTick() {
     in.screen = &screenImage_;
     in.window = window_->geometry();
     in.textCache = &textFitCache_;
+
+    // The lens reads what lies beneath the clock now, where the desktop allows it.
+    if (options_.Magnifyer && clockShown_)
+        behind_->refresh(window_->internalWinId(),
+                         magnifierSourceArea(in.window, QSize(in.mask->width(), in.mask->height()),
+                                             QSize(screenImage_.width(), screenImage_.height())));
 
     Bitmap24 face;
     lastWorldTime_ = composeFace(in, face);
@@ -448,6 +455,9 @@ void ClockController::toggleClockShown() {
         window_->hide();
         behind_->left(area, uptime_.elapsed());
     } else {
+        // Asked before the window maps, so that the window system's change of how it keeps
+        // the windows never shows on the clock; with the lens off, only when it is turned on.
+        if (options_.Magnifyer) behind_->goLive(window_->winId());
         // While the clock is away, its area shows what lies behind it.
         behind_->beforeShow(area, uptime_.elapsed());
         window_->show();
