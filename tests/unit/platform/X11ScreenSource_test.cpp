@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 #include "TestSupport.h"
@@ -87,10 +88,11 @@ TEST(X11ScreenSourceOnX11, ReadsTheWindowsBeneathOursAsTheyAreNow) {
         << std::hex << image.pixel(area.left() + 5, area.top() + 5);
     glass.hide();
 
-    // Hidden, it leaves only the desktop; shown again, it is back.
+    // Both hidden, they leave only the desktop; shown again, the red one is back.
     red.hide();
-    EXPECT_TRUE(waitUntil([&] { return read(ours) == BeneathRead::Done && count(image, area, Qt::red) == 0; }, 5000));
-    EXPECT_EQ(image.pixel(area.left(), area.top()), desktop);
+    const QColor plain(int(desktop & 0xFF), int((desktop >> 8) & 0xFF), int(desktop >> 16));
+    EXPECT_TRUE(waitUntil([&] { return read(ours) == BeneathRead::Done && count(image, area, plain) == all; }, 5000))
+        << count(image, area, plain) << " of " << all << " show the desktop";
     red.show();
     ours.raise();
     above.raise();
