@@ -407,6 +407,8 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
     return BeneathRead::Done;
 }
 
+// The events about the root's children come only because we asked for them; they are kept
+// from Qt, which takes any configure event reported on the root for a change of screens.
 bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -422,7 +424,7 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
             const auto it = find(e->window);
             if (it == stack_.end()) {
                 stackDirty_ = true;
-                break;
+                return true;
             }
             const QRect outer(e->x, e->y, e->width + 2 * e->border_width, e->height + 2 * e->border_width);
             // A new size gives the window a new pixmap.
@@ -430,14 +432,14 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
             it->outer = outer;
             const xcb_window_t below = it == stack_.begin() ? xcb_window_t(XCB_WINDOW_NONE) : std::prev(it)->id;
             if (e->above_sibling != below) stackDirty_ = true;
-            break;
+            return true;
         }
         case XCB_MAP_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
             if (e->event != root_) break;
             forget(e->window);
             stackDirty_ = true;
-            break;
+            return true;
         }
         case XCB_UNMAP_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
@@ -445,14 +447,14 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
             forget(e->window);
             if (const auto it = find(e->window); it != stack_.end()) it->viewable = false;
             stackDirty_ = true;
-            break;
+            return true;
         }
         case XCB_DESTROY_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
             if (e->event != root_) break;
             forget(e->window);
             if (const auto it = find(e->window); it != stack_.end()) stack_.erase(it);
-            break;
+            return true;
         }
         case XCB_REPARENT_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
@@ -460,13 +462,25 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
                 forget(e->window);
                 stackDirty_ = true;
             }
-            break;
+            return e->event == root_;
         }
-        case XCB_CREATE_NOTIFY:
-        case XCB_CIRCULATE_NOTIFY:
-        case XCB_GRAVITY_NOTIFY:
+        case XCB_CREATE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
             stackDirty_ = true;
-            break;
+            return e->parent == root_;
+        }
+        case XCB_CIRCULATE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_circulate_notify_event_t*>(event);
+            if (e->event != root_) break;
+            stackDirty_ = true;
+            return true;
+        }
+        case XCB_GRAVITY_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_gravity_notify_event_t*>(event);
+            if (e->event != root_) break;
+            stackDirty_ = true;
+            return true;
+        }
         case XCB_PROPERTY_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             if (e->window == root_ && std::find(std::begin(backgroundAtoms_), std::end(backgroundAtoms_), e->atom) !=
