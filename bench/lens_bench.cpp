@@ -56,16 +56,18 @@ int64_t cpuNs(const QByteArray& pid) {
 }
 
 // One face tick's reading: args are the clock's size and the number of windows beneath it,
-// each a little further down and right, so that every one shows a strip inside the lens.
+// each further right than the one below it, so that every one shows a strip of the lens (and
+// the desktop the leftmost strip).
 void BM_LensTick(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const int count = static_cast<int>(state.range(1));
     const QRect clock(200, 100, size, size);
+    const int lensLeft = clock.x() + size / 6, lensWidth = 2 * size / 3;
     std::vector<std::unique_ptr<Plain>> beneath;
     for (int i = 0; i < count; ++i) {
-        const int step = size / 24 * i;
+        const int left = lensLeft + lensWidth * (i + 1) / (count + 1);
         beneath.push_back(std::make_unique<Plain>(QColor::fromHsv(i * 36, 200, 220),
-                                                  QRect(clock.x() - 30 + step, clock.y() - 30 + step, size, size)));
+                                                  QRect(left, clock.y() - 30, size, size + 60)));
         beneath.back()->show();
     }
     Plain ours(Qt::black, clock);

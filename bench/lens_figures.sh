@@ -7,7 +7,7 @@
 #     with the lens on and off, the clock standing over another program's window.
 # Every cost run is repeated in rounds (ROUNDS, default 3); the median is shown.
 # Usage: bench/lens_figures.sh [seconds per cost run, default 60] [--no-readme]
-# Builds into build-bench/ (benchmarks on). Needs Xvfb, xcompmgr and xlogo
+# Builds into build-bench/ (benchmarks on; BENCH_BUILD names another). Needs Xvfb, xcompmgr and xlogo
 # (scripts/install-deps.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,7 +15,7 @@ seconds="${1:-60}"
 readme=yes
 [[ "${2:-}" == --no-readme ]] && readme=no
 rounds="${ROUNDS:-3}"
-build="$here/build-bench"
+build="${BENCH_BUILD:-$here/build-bench}"  # any build folder configured with -DORVANTA_BENCH=ON
 tmp="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
