@@ -122,7 +122,12 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     EXPECT_EQ(checked(), QStringList({"Beta"}));
 
     // Back to Default: checked at the next opening, the 265 x 265 face without a mask.
+    // Default is still and has no Defs.ini, yet its own frame replaces Beta's at once.
+    writeFile(root() + "mech_0000.bmp", solidBmp(12, 12, {7, 7, 7}));
     controller->triggerMenuEntry("Default1");
+    ASSERT_NE(controller->layers().frame(SkinLayer::mech), nullptr);
+    EXPECT_EQ(controller->layers().frame(SkinLayer::mech)->width(), 12);
+    EXPECT_FALSE(controller->layers().timer(SkinLayer::mech)->isActive());
     EXPECT_EQ(controller->skins().skinName(), "");
     EXPECT_EQ(controller->skins().skinFolder(), root());
     EXPECT_EQ(controller->window()->width(), 265);
@@ -131,6 +136,22 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     EXPECT_EQ(controller->options().Arrows, ArrowColor::White);  // the options stay as Beta left them
     controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Default"}));
+}
+
+TEST_F(SkinMenuTest, MousephobiaFromAStillSkinsDefsRunsTheMechTimer) {
+    // The mech timer carries the flight check; it must follow the options the Defs.ini set.
+    const QString still = addSkin("Still");
+    writeFile(still + "Defs.ini", "[Main]\nMousePhobia=1\n");
+    writeFile(still + "mech_0000.bmp", solidBmp(8, 8, {9, 9, 9}));
+    controller->refreshSkinMenu();
+    entry("Still")->trigger();
+    EXPECT_TRUE(controller->options().MousePhobia);
+    EXPECT_TRUE(controller->layers().timer(SkinLayer::mech)->isActive());
+    EXPECT_FALSE(controller->layers().timer(SkinLayer::glass)->isActive());
+    // The real timer, through the event loop: its tick runs the flight check.
+    int ticks = 0;
+    QObject::connect(&controller->layers(), &LayerAnimator::mechTimerTicked, [&] { ++ticks; });
+    EXPECT_TRUE(waitUntil([&] { return ticks > 0; }, 5000));
 }
 
 TEST_F(SkinMenuTest, AmpersandInAFolderNameStillFindsItsFiles) {

@@ -134,10 +134,16 @@ TEST(StoredSettings, SettingsFileMenuCommandsGoThroughTheDialogs) {
     answer = path;
     controller.triggerMenuEntry("SaveSettings1");
     ASSERT_TRUE(QFile::exists(path));
+    // The next dialog opens where this file went; a cancelled one leaves that so.
+    EXPECT_EQ(Dialogs::settingsFolder(), dir.path());
+    answer.clear();
+    controller.triggerMenuEntry("OpenSettings1");
+    EXPECT_EQ(Dialogs::settingsFolder(), dir.path());
+    answer = path;
 
     controller.options().WorldTimeStart = 3;
     controller.triggerMenuEntry("OpenSettings1");
     EXPECT_EQ(controller.options().WorldTimeStart, 11);
-    EXPECT_EQ(asked, (QStringList{"save", "save", "open"}));
+    EXPECT_EQ(asked, (QStringList{"save", "save", "open", "open"}));
     Dialogs::setFileHook(nullptr);
 }
