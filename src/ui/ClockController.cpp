@@ -354,19 +354,6 @@ void ClockController::onFaceEntered() {
 
 void ClockController::onFaceLeft() {
     // A popup taking the pointer sends a leave while the pointer still rests on the face.
-    // One delayed save after a change rather than a write per click; the file is replaced
-    // atomically, so a save cut short never leaves a torn file.
-    saveTimer_ = new QTimer(this);
-    saveTimer_->setObjectName(QStringLiteral("saveTimer"));
-    saveTimer_->setSingleShot(true);
-    saveTimer_->setInterval(kSaveDelayMs);
-    connect(saveTimer_, &QTimer::timeout, this, [this] { guarded([&] { saveSettings(); }); });
-    // The session ending (log-out) and every way the event loop is left store the settings.
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, [this] { guarded([&] { saveSettings(); }); });
-        connect(app, &QCoreApplication::aboutToQuit, this, &ClockController::shutdown);
-    }
-
     const FaceView* face = window_->faceView();
     const QPoint at = face->mapFromGlobal(QCursor::pos());
     const QRegion& shape = face->shape();

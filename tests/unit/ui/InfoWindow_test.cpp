@@ -560,14 +560,14 @@ TEST_F(InfoWindowTest, EveryTextFitsInEachShippedLanguage) {
         applyLanguage(language.isEmpty() ? builtInTexts() : readLanguageFile(assets + language), nullptr, &info);
         for (QLabel* l : info.findChildren<QLabel*>()) {
             if (l->wordWrap() || l->text().isEmpty()) continue;
-            EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName() << " \"" << l->text() << "\"";
+            EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName().toStdString() << " \"" << l->text().toStdString() << "\"";
         }
         for (QAbstractButton* b : info.findChildren<QAbstractButton*>()) {
             if (qobject_cast<QToolButton*>(b)) continue;  // the tabs size themselves
-            EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName() << " \"" << b->text() << "\"";
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\"";
         }
         for (QGroupBox* g : info.findChildren<QGroupBox*>())
-            EXPECT_LE(g->fontMetrics().horizontalAdvance(g->title()) + 16, g->width()) << g->objectName();
+            EXPECT_LE(g->fontMetrics().horizontalAdvance(g->title()) + 16, g->width()) << g->objectName().toStdString();
         // The Units group keeps its right edge and stays clear of the language box.
         const QRect units = child<QGroupBox>("GroupBox2")->geometry();
         EXPECT_GE(units.left(), child<QComboBox>("CBLang")->geometry().right());
