@@ -215,11 +215,14 @@ TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
     writeFile(root() + "points_0000.bmp", solidBmp(4, 4, {9, 0, 0}));
     controller->start();
     EXPECT_EQ(controller->faceTimer()->interval(), 200);
+    // Applying the stored skin stepped every layer once (frame 0000); the start-up steps
+    // are the second ones: 0001 where there is one, 0000 again for a still layer.
     ASSERT_NE(controller->layers().frame(SkinLayer::mech), nullptr);
-    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 1);
+    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 2);
     EXPECT_NE(controller->layers().frame(SkinLayer::points), nullptr);
     EXPECT_EQ(controller->layers().frame(SkinLayer::glass), nullptr);
-    for (SkinLayer l : {SkinLayer::mech, SkinLayer::glass, SkinLayer::box, SkinLayer::points})
+    EXPECT_EQ(controller->layers().frameNumber(SkinLayer::mech), 1);
+    for (SkinLayer l : {SkinLayer::glass, SkinLayer::box, SkinLayer::points})
         EXPECT_EQ(controller->layers().frameNumber(l), 0);
     // The mech timer steps the frames through the event loop.
     const auto nextMechStep = [&] {
@@ -227,9 +230,9 @@ TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
         return waitUntil([&] { return controller->layers().frameNumber(SkinLayer::mech) != before; });
     };
     ASSERT_TRUE(nextMechStep());
-    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 2);
-    ASSERT_TRUE(nextMechStep());
     EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 1);
+    ASSERT_TRUE(nextMechStep());
+    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 2);
     // A still layer's timer never runs; a stray tick would show frame 0000 again.
     fireTimer(controller->layers().timer(SkinLayer::points));
     EXPECT_EQ(controller->layers().frameNumber(SkinLayer::points), 0);

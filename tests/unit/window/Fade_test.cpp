@@ -71,6 +71,8 @@ TEST_F(FadeFixture, AutoFadesOutThreeSecondsAfterLeavingAndInOnReturn) {
 
 TEST_F(FadeFixture, TheOppositeEventCutsAFadeOutShort) {
     choose(8);  // 80 %: opacity 51
+    fade.mouseEnter();
+    runFade();
     fade.mouseLeave();
     fade.delayElapsed();
     for (int i = 0; i < 5; ++i) fade.step();
