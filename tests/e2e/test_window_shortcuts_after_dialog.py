@@ -1,5 +1,6 @@
 """Ctrl+O opens the settings dialog on the real clock; after the dialog is cancelled with
-Escape, Ctrl+O works again at once, without a click on the clock first."""
+Escape, Ctrl+O works again at once, without a click on the clock first. It also works while
+the information window is the active one."""
 import time
 
 from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, write_bmp24, write_registry
@@ -36,6 +37,23 @@ def main():
             s.run("xdotool", "key", "Escape")
             check(wait_windows(s, 1), "Escape did not close the dialog")
             time.sleep(0.5)
+        s.proc.terminate()
+        s.wait_exit()
+
+        # With the information window as the active one.
+        write_registry(s, {"InfoSet": 1, "Top3": 80, "Left3": 120})
+        s.start()
+        s.find_window()
+        check(wait_windows(s, 2), f"clock and information window: {windows(s)}")
+        time.sleep(1.0)
+        info = [w for w in windows(s) if s.geometry(w)[:2] == (120, 80)]
+        check(len(info) == 1, "the information window is not where it was stored")
+        s.run("xdotool", "mousemove", "200", "90", "click", "1")
+        time.sleep(0.8)
+        s.run("xdotool", "key", "ctrl+o")
+        check(wait_windows(s, 3), "Ctrl+O in the information window opened no dialog")
+        s.run("xdotool", "key", "Escape")
+        check(wait_windows(s, 2), "Escape did not close the dialog")
     print("1 passed, 0 failed")
 
 
