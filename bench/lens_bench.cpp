@@ -85,8 +85,12 @@ void BM_LensTick(benchmark::State& state) {
     source.readBeneath(ours.winId(), area, image);  // the pixmaps are named once
     const QByteArray server = qgetenv("ORVANTA_XSERVER_PID");
     const int64_t server0 = cpuNs(server);
+    // The area moves by a pixel each time: a reading over an unchanged desktop would ask the
+    // server for nothing, and this measures the reading that follows a change.
+    int shift = 0;
     for (auto _ : state) {
-        if (source.readBeneath(ours.winId(), area, image) != BeneathRead::Done) state.SkipWithError("not read");
+        if (source.readBeneath(ours.winId(), area.translated(shift ^= 1, 0), image) != BeneathRead::Done)
+            state.SkipWithError("not read");
     }
     const double ticks = static_cast<double>(state.iterations());
     if (!server.isEmpty()) state.counters["server_ms"] = static_cast<double>(cpuNs(server) - server0) / 1e6 / ticks;
@@ -100,6 +104,26 @@ BENCHMARK(BM_LensTick)
     ->ArgNames({"size", "windows"})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+
+// The lens's first use, on the start path of a clock with the lens on: the Composite set-up
+// just before the window shows, then the first reading (stack, pixmaps, damage, pixels).
+void BM_LensFirstUse(benchmark::State& state) {
+    const QRect clock(200, 100, 265, 265);
+    Plain beneath(Qt::darkCyan, clock.adjusted(-40, -40, 40, 40));
+    beneath.show();
+    Plain ours(Qt::black, clock);
+    ours.show();
+    settle();
+    Bitmap24 image(QGuiApplication::primaryScreen()->size().width(), QGuiApplication::primaryScreen()->size().height());
+    const QRect area = magnifierSourceArea({clock.x(), clock.y(), 265, 265}, QSize(265, 265),
+                                           QSize(image.width(), image.height()));
+    for (auto _ : state) {
+        X11ScreenSource source;
+        if (!source.canReadBeneath(ours.winId()) || source.readBeneath(ours.winId(), area, image) != BeneathRead::Done)
+            state.SkipWithError("not read");
+    }
+}
+BENCHMARK(BM_LensFirstUse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

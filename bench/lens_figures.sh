@@ -113,10 +113,13 @@ import json, sys, datetime
 tmp, seconds, rounds = sys.argv[1], sys.argv[2], sys.argv[3]
 off_no, on_no, off_yes, on_yes = (list(map(float, a.split())) for a in sys.argv[4:8])
 cores, cpu, load = sys.argv[8:11]
-ticks = {}
+ticks, first = {}, {}
 for compositing in ("no", "yes"):
     for r in json.load(open(f"{tmp}/lens-{compositing}.json"))["benchmarks"]:
         if r.get("aggregate_name") != "median":
+            continue
+        if r["run_name"].startswith("BM_LensFirstUse"):
+            first[compositing] = (r["cpu_time"], r["real_time"])
             continue
         name = r["run_name"].split("/")
         size, windows = int(name[1].split(":")[1]), int(name[2].split(":")[1])
@@ -124,8 +127,9 @@ for compositing in ("no", "yes"):
 print(f"Measured by `bench/lens_figures.sh` on {datetime.date.today()}: {cores} cores ({cpu}),")
 print(f"load average {load} at the end, Xvfb 1024 × 768 × 24.")
 print()
-print("One face tick's reading of what lies beneath the clock (median of 5 runs; CPU of the")
-print("program and of the X server per tick, and the time the tick waits for it):")
+print("One face tick's reading of what lies beneath the clock when something beneath it changed")
+print("(median of 5 runs; CPU of the program and of the X server per tick, and the time the tick")
+print("waits for it). A tick over an unchanged desktop asks the server for nothing:")
 print()
 print("| clock | windows beneath | plain X11: program + server (wall) | with xcompmgr: program + server (wall) |")
 print("|---|---|---|---|")
@@ -136,6 +140,11 @@ for size in (265, 530):
             cpu_ms, server_ms, wall_ms = ticks[(compositing, size, windows)]
             cells.append(f"{cpu_ms:.2f} + {server_ms:.2f} ms ({wall_ms:.2f} ms)")
         print(f"| {size} px | {windows} | {cells[0]} | {cells[1]} |")
+print()
+print("The lens's first use, on the start path of a clock with the lens on (the Composite set-up")
+print("before the window shows and the first reading, 265 px, one window beneath): "
+      f"{first['no'][0]:.2f} ms CPU, {first['no'][1]:.2f} ms in all; with xcompmgr "
+      f"{first['yes'][0]:.2f} ms CPU, {first['yes'][1]:.2f} ms.")
 print()
 print(f"Whole cost of the still skin (Default) over {seconds} s, standing over another program's")
 print(f"window (CPU of the program, its Xvfb and xcompmgr where it runs; median of {rounds} rounds):")

@@ -15,6 +15,7 @@
 #if QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/composite.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #define ORVANTA_X11 1
 #endif
@@ -77,6 +78,7 @@ public:
         if (state_ != State::Ready || !qGuiApp) return;
         QCoreApplication::instance()->removeNativeEventFilter(this);
         for (const auto& entry : pixmaps_) xcb_free_pixmap(c_, entry.second);
+        for (const auto& entry : damages_) dropDamage(entry.second);
         xcb_flush(c_);
     }
 
@@ -99,6 +101,12 @@ private:
     void chooseSamplePoint();
     void readRootPixmap();
     void forget(xcb_window_t window);
+    // Requests on damage objects the server may have freed with their window: an error is
+    // dropped here rather than reaching Qt's error log.
+    void dropDamage(xcb_damage_damage_t damage) {
+        xcb_discard_reply(c_, xcb_damage_destroy_checked(c_, damage).sequence);
+    }
+    void watch(const TopLevel& w, std::vector<std::pair<xcb_window_t, xcb_void_cookie_t>>& checks);
     xcb_pixmap_t pixmapOf(const TopLevel& w, std::vector<std::pair<xcb_window_t, xcb_void_cookie_t>>& named);
     std::vector<TopLevel>::iterator find(xcb_window_t window) {
         return std::find_if(stack_.begin(), stack_.end(), [&](const TopLevel& t) { return t.id == window; });
@@ -119,6 +127,12 @@ private:
     QRect rootPixmapRect_;
     QPoint samplePoint_{-1, -1};  // a point where the root shows, for its colour
     uint8_t background_[3] = {0, 0, 0};
+    // Damage: the windows read report when their pixels change, so that a tick over an
+    // unchanged desktop reads nothing.
+    uint8_t damageEvent_ = 0;  // 0: no Damage extension, every tick reads
+    std::unordered_map<xcb_window_t, xcb_damage_damage_t> damages_;
+    bool changed_ = true;
+    QRect lastArea_;
 };
 
 bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
@@ -165,6 +179,12 @@ bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
         std::free(e);
         why = QStringLiteral("the X server refused to keep the windows off-screen");
         return false;
+    }
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c_, &xcb_damage_id);
+    if (damage && damage->present) {
+        Reply<xcb_damage_query_version_reply_t> v(
+            xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
+        if (v) damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
     }
     const char* names[3] = {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID", "_XSETROOT_ID"};
     xcb_intern_atom_cookie_t cookies[3];
@@ -241,6 +261,15 @@ bool X11ScreenSource::Beneath::refreshStack() {
             it = pixmaps_.erase(it);
         }
     }
+    for (auto it = damages_.begin(); it != damages_.end();) {
+        const bool present = std::any_of(stack.begin(), stack.end(), [&](const TopLevel& t) { return t.id == it->first; });
+        if (present) {
+            ++it;
+        } else {
+            dropDamage(it->second);
+            it = damages_.erase(it);
+        }
+    }
     stack_ = std::move(stack);
     chooseSamplePoint();
     return true;
@@ -290,6 +319,20 @@ void X11ScreenSource::Beneath::forget(xcb_window_t window) {
     pixmaps_.erase(it);
 }
 
+void X11ScreenSource::Beneath::watch(const TopLevel& w,
+                                     std::vector<std::pair<xcb_window_t, xcb_void_cookie_t>>& checks) {
+    if (!damageEvent_) return;
+    const auto it = damages_.find(w.id);
+    if (it != damages_.end()) {
+        // What it reported is read now; a change after this reports again.
+        xcb_discard_reply(c_, xcb_damage_subtract_checked(c_, it->second, XCB_NONE, XCB_NONE).sequence);
+        return;
+    }
+    const xcb_damage_damage_t damage = xcb_generate_id(c_);
+    checks.emplace_back(w.id, xcb_damage_create_checked(c_, damage, w.id, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY));
+    damages_.emplace(w.id, damage);
+}
+
 xcb_pixmap_t X11ScreenSource::Beneath::pixmapOf(const TopLevel& w,
                                                 std::vector<std::pair<xcb_window_t, xcb_void_cookie_t>>& named) {
     const auto it = pixmaps_.find(w.id);
@@ -313,16 +356,24 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
         own_ = window;
         stackDirty_ = true;
     }
-    if (stackDirty_ && !refreshStack()) return BeneathRead::NotNow;
+    if (stackDirty_) {
+        changed_ = true;
+        if (!refreshStack()) return BeneathRead::NotNow;
+    }
     const auto top = find(ownTop_);
     // Without knowing where we stand, our own pixels could be read: nothing this time.
     if (!ownTop_ || top == stack_.end()) {
         stackDirty_ = true;
         return BeneathRead::NotNow;
     }
+    const bool backgroundChanged = backgroundDirty_;
     if (backgroundDirty_) readRootPixmap();
     const QRect area = wanted & screen_ & QRect(0, 0, image.width(), image.height());
     if (area.isEmpty()) return BeneathRead::Done;
+    // Nothing moved, and no window read last time reported a change: the picture stands.
+    if (damageEvent_ && !changed_ && !backgroundChanged && area == lastArea_) return BeneathRead::Done;
+    changed_ = false;
+    lastArea_ = area;
 
     // What shows of each window below ours, from the top down: opaque windows hide what
     // lies below them, translucent ones let it through.
@@ -367,8 +418,9 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
     if (sampling)
         sample = xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(samplePoint_.x()),
                                static_cast<int16_t>(samplePoint_.y()), 1, 1, ~0u);
-    std::vector<std::pair<xcb_window_t, xcb_void_cookie_t>> named;
+    std::vector<std::pair<xcb_window_t, xcb_void_cookie_t>> named, watched;
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        watch(*it->window, watched);
         const xcb_pixmap_t pixmap = pixmapOf(*it->window, named);
         for (const QRect& r : fetchRects(it->region)) fetch(pixmap, it->window->outer.topLeft(), r, it->window->alpha, it->window->id);
         ++fetched.windows;
@@ -383,6 +435,12 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
             std::free(e);
             pixmaps_.erase(w);  // never created, so not freed
             stackDirty_ = true;
+        }
+    for (const auto& [w, cookie] : watched)
+        if (xcb_generic_error_t* e = xcb_request_check(c_, cookie)) {
+            std::free(e);
+            damages_.erase(w);
+            changed_ = true;
         }
     if (sampling) {
         Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(c_, sample, nullptr));
@@ -400,6 +458,7 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
             std::free(error);
             if (f.window) forget(f.window); else backgroundDirty_ = true;
             stackDirty_ = true;
+            changed_ = true;
             continue;
         }
         if (r) put(r.get(), f.rect, f.alpha, image);
@@ -412,6 +471,10 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
 bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if (damageEvent_ && (event->response_type & 0x7f) == damageEvent_) {
+        changed_ = true;
+        return true;
+    }
     switch (event->response_type & 0x7f) {
         case XCB_CONFIGURE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
@@ -429,6 +492,7 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
             const QRect outer(e->x, e->y, e->width + 2 * e->border_width, e->height + 2 * e->border_width);
             // A new size gives the window a new pixmap.
             if (outer.size() != it->outer.size()) forget(e->window);
+            if (outer != it->outer) changed_ = true;
             it->outer = outer;
             const xcb_window_t below = it == stack_.begin() ? xcb_window_t(XCB_WINDOW_NONE) : std::prev(it)->id;
             if (e->above_sibling != below) stackDirty_ = true;
@@ -453,13 +517,19 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
             const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
             if (e->event != root_) break;
             forget(e->window);
+            damages_.erase(e->window);  // the server freed it with the window
             if (const auto it = find(e->window); it != stack_.end()) stack_.erase(it);
+            changed_ = true;
             return true;
         }
         case XCB_REPARENT_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
             if (e->event == root_ || e->parent == root_ || e->window == own_) {
                 forget(e->window);
+                if (const auto d = damages_.find(e->window); d != damages_.end()) {
+                    dropDamage(d->second);
+                    damages_.erase(d);
+                }
                 stackDirty_ = true;
             }
             return e->event == root_;

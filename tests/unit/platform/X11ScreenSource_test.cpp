@@ -21,6 +21,11 @@ public:
         setGeometry(at);
     }
 
+    void setColour(QColor colour) {
+        colour_ = colour;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -66,6 +71,15 @@ TEST(X11ScreenSourceOnX11, ReadsTheWindowsBeneathOursAsTheyAreNow) {
     above.show();
     ASSERT_TRUE(waitUntil([&] { return read(ours) == BeneathRead::Done && count(image, area, Qt::red) == all; }, 5000))
         << count(image, area, Qt::red) << " red of " << all;
+
+    // Nothing changed: the next reading asks the server for nothing. The window beneath
+    // paints itself anew in another colour: the reading follows.
+    EXPECT_TRUE(waitUntil([&] { return read(ours) == BeneathRead::Done && source.lastFetched().requests == 0; }, 5000));
+    red.setColour(Qt::magenta);
+    ASSERT_TRUE(waitUntil([&] { return read(ours) == BeneathRead::Done && count(image, area, Qt::magenta) == all; }, 5000))
+        << count(image, area, Qt::magenta) << " magenta of " << all;
+    red.setColour(Qt::red);
+    ASSERT_TRUE(waitUntil([&] { return read(ours) == BeneathRead::Done && count(image, area, Qt::red) == all; }, 5000));
 
     // The window beneath shrinks to its left half: the rest shows the desktop.
     red.setGeometry(150, 100, 110, 250);
