@@ -33,10 +33,20 @@ def command_line(program):
 
 
 def start_openbox(s):
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=s.tool_env(), stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
+    log = open(os.path.join(s.tmp, "openbox.log"), "w")
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=s.tool_env(), stdout=log, stderr=subprocess.STDOUT)
     wait_for("openbox", lambda: "window id" in s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
     return wm
+
+
+def find_managed(s, wm, name):
+    """The window, once openbox manages it (its frame holds the window's own)."""
+    try:
+        return s.find_window(name, timeout=60)
+    except AssertionError:
+        log = open(os.path.join(s.tmp, "openbox.log")).read()
+        raise AssertionError(f"no {name!r} window; openbox {'ended' if wm.poll() is not None else 'runs'}: {log}; "
+                             f"all windows named so: {s.run('xdotool', 'search', '--name', name, check=False)}")
 
 
 def net_wm(s, wid):
@@ -54,8 +64,8 @@ def workspaces_taskbar_and_second_start(program):
         tray = start_tray(s)
         try:
             s.start()
-            clock = s.find_window("Orvanta")
-            info = s.find_window("Information / Settings")
+            clock = find_managed(s, wm, "Orvanta")
+            info = find_managed(s, wm, "Information / Settings")
             wait_for("the gadget hints on the clock", lambda: gadget_hints(s, clock))
             info_props = net_wm(s, info)
             check("SKIP_TASKBAR" not in info_props and "4294967295" not in info_props,

@@ -34,7 +34,8 @@ def native_wayland(program):
             s.env.update({"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland"})
             clock = s.start()
             time.sleep(4)
-            check(clock.poll() is None, f"the clock ended under Wayland: {clock.stdout.read().decode()}")
+            if clock.poll() is not None:
+                raise AssertionError(f"the clock ended under Wayland: {clock.stdout.read().decode()}")
             second = subprocess.run([s.program], env=s.env, capture_output=True, text=True, timeout=60)
             check(second.returncode == 0, f"second start: status {second.returncode}: {second.stdout}{second.stderr}")
             check(clock.poll() is None, "the first clock ended with the second start")

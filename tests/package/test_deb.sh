@@ -19,13 +19,13 @@ trap cleanup EXIT
 (cd "$build" && cpack -G DEB -B "$work" >/dev/null)
 deb=$(ls "$work"/orvanta_*.deb)
 # Errors and warnings fail; lintian's notes and pedantic tags do not.
-lintian --fail-on error,warning --suppress-tags running-with-root-privileges "$deb" >"$work/lintian.log" 2>&1 \
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 \
   || { echo "lintian:"; cat "$work/lintian.log"; exit 1; }
 grep -E '^[EW]: ' "$work/lintian.log" && { echo "lintian reports the above"; exit 1; }
-# The program in the package is stripped; the debug information has its own package.
+# The program in the package is stripped; the build keeps the debug information.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/orvanta >"$work/orvanta.bin"
 if readelf -S "$work/orvanta.bin" | grep -q '\.debug_info'; then echo "installed program is not stripped"; exit 1; fi
-ls "$work"/orvanta-dbgsym_*.ddeb >/dev/null || { echo "no debug-symbols package"; exit 1; }
+readelf -S "$build/orvanta.debug" | grep -q '\.debug_info' || { echo "no split debug information"; exit 1; }
 # The sound library is loaded at the first bell, so no linker scan finds it: the package names it.
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-mixer-2.0-0' || { echo "package does not depend on SDL2_mixer"; exit 1; }
 dpkg -i "$deb" >/dev/null
