@@ -19,8 +19,12 @@ pids+=($!)
 read -r display <&3
 export DISPLAY=":$display" XDG_CONFIG_HOME="$tmp/config" HOME="$tmp" XDG_RUNTIME_DIR="$tmp/run" \
   XDG_DATA_HOME="$tmp/data" QT_QPA_PLATFORM=xcb
-xsetroot -solid '#3a6e8f' 2>/dev/null || true
 if command -v openbox >/dev/null; then openbox --sm-disable >/dev/null 2>&1 & pids+=($!); sleep 1; fi
+xsetroot -solid '#3a6e8f' 2>/dev/null || true
+# The clock to the right of where its information window opens.
+mkdir -p "$tmp/config/Quenlis"
+printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Quenlis\\Orvanta]\n"Left"=dword:%08x\n"Top"=dword:%08x\n' 960 140 \
+  > "$tmp/config/Quenlis/Orvanta.reg"
 if command -v tint2 >/dev/null; then tint2 >/dev/null 2>&1 & pids+=($!); sleep 1; fi
 faketime "2026-12-15 10:08:42" "$build/orvanta" >/dev/null 2>&1 &
 pids+=($!)
