@@ -8,6 +8,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Logging.h"
+#include "platform/QuitSignals.h"
 #include "platform/RegFileStore.h"
 #include "platform/SingleInstance.h"
 #include "ui/AppIcons.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
         services.registry = readOnlySettings.get();
     }
 
+    // A kill, Ctrl+C, a closed terminal or a lost session ends the clock as "Exit" does:
+    // the event loop ends and the settings are stored on the way out.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
     int status = 0;
     try {
         auto clock = std::make_unique<ClockController>(services);
