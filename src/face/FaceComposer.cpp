@@ -21,20 +21,42 @@ public:
     int bounded(int) override { return 0; }
 };
 
-// The screen column (or row) the lens shows at face column `at`: offsets from the window's
-// centre scaled by 2/3, which magnifies 1.5 times.
-int lensSource(int windowStart, int windowSize, int faceSize, int at) {
-    return static_cast<int>(std::trunc(windowStart + windowSize / 2 - (faceSize / 2 - at) * (2.0 / 3)));
+// Offsets from the face's centre in screen pixels: 2/3 (which magnifies 1.5 times), and
+// device pixels count 1 / scale.
+double lensStep(double scale) { return scale == 1.0 ? 2.0 / 3 : 2.0 / 3 / scale; }
+
+// The screen column (or row) the lens shows at face column `at`.
+int lensSource(int windowStart, int windowSize, int faceSize, int at, double step) {
+    return static_cast<int>(std::trunc(windowStart + windowSize / 2 - (faceSize / 2 - at) * step));
 }
 }  // namespace
 
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
     static NoShimmer noShimmer;
     const ClockOptions& o = *in.options;
-    const Bitmap24& mask = *in.mask;
-    work.setSize(mask.width(), mask.height());
-    const int W = work.width(), H = work.height();
-    if (in.mech) stretchNearest(*in.mech, work, 0, 0, W, H);
+    const double scale = in.scale > 0 ? in.scale : 1.0;
+    // Face pixels: the geometry of marks, hands and texts is reckoned in these.
+    const int W = in.mask->width(), H = in.mask->height();
+
+    // At a device pixel ratio above 1 the pixel layers are stretched to the device size.
+    const Bitmap24* mask = in.mask;
+    const Bitmap24 *box = in.box, *glass = in.glass, *points = in.points;
+    Bitmap24 deviceMask, deviceBox, deviceGlass, devicePoints;
+    if (scale != 1.0) {
+        const auto toDevice = [scale](const Bitmap24* layer, Bitmap24& out) -> const Bitmap24* {
+            if (!layer || layer->isEmpty()) return layer;
+            out.setSize(std::max(1, static_cast<int>(std::lround(layer->width() * scale))),
+                        std::max(1, static_cast<int>(std::lround(layer->height() * scale))));
+            stretchNearest(*layer, out, 0, 0, out.width(), out.height());
+            return &out;
+        };
+        mask = toDevice(in.mask, deviceMask);
+        box = toDevice(in.box, deviceBox);
+        glass = toDevice(in.glass, deviceGlass);
+        points = toDevice(in.points, devicePoints);
+    }
+    work.setSize(mask->width(), mask->height());
+    if (in.mech) stretchNearest(*in.mech, work, 0, 0, work.width(), work.height());
 
     const FaceGeometry g = faceGeometry(W, H, in.dial, o.ShortArrows);
     const HandPalette palette = computeHandPalette(o.Arrows, in.random ? *in.random : noShimmer);
@@ -42,9 +64,9 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
 
     WorldTimeResult wt;
     {
-        Canvas canvas(work);
+        Canvas canvas(work, scale);
         if (o.Marks == MarkStyle::SkinNative) {
-            if (in.points) copyPoints(*in.points, work);
+            if (points) copyPoints(*points, work);
         } else {
             drawMarksAndLabels(canvas, g, dial.CycleDivisions, palette, o);
         }
@@ -55,8 +77,8 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
         drawHands(canvas, g, palette, wt, o);
     }
 
-    applyMaskPass(mask, in.box, in.glass, work);
-    if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work);
+    applyMaskPass(*mask, box, glass, work);
+    if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);
     return wt;
 }
 
@@ -146,26 +168,28 @@ void copyPoints(const Bitmap24& points, Bitmap24& work) {
     }
 }
 
-QRect magnifierSourceArea(const WindowRect& window, QSize faceSize, QSize screenSize) {
+QRect magnifierSourceArea(const WindowRect& window, QSize faceSize, QSize screenSize, double scale) {
     if (faceSize.isEmpty() || screenSize.isEmpty()) return {};
+    const double step = lensStep(scale);
     // The source grows with the face column and row, and is clamped like the reads.
     const auto column = [&](int x) {
-        return std::clamp(lensSource(window.left, window.width, faceSize.width(), x), 0, screenSize.width() - 1);
+        return std::clamp(lensSource(window.left, window.width, faceSize.width(), x, step), 0, screenSize.width() - 1);
     };
     const auto row = [&](int y) {
-        return std::clamp(lensSource(window.top, window.height, faceSize.height(), y), 0, screenSize.height() - 1);
+        return std::clamp(lensSource(window.top, window.height, faceSize.height(), y, step), 0, screenSize.height() - 1);
     };
     return QRect(QPoint(column(0), row(0)), QPoint(column(faceSize.width() - 1), row(faceSize.height() - 1)));
 }
 
-void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work) {
+void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale) {
     if (screen.isEmpty() || work.isEmpty()) return;
     const int W = work.width(), H = work.height();
     const int maxX = screen.width() - 1, maxY = screen.height() - 1;
+    const double step = lensStep(scale);
     // The screen column of every face column, computed once per tick.
     std::vector<int> columns(static_cast<size_t>(W));
     for (int x = 0; x < W; ++x) {
-        columns[static_cast<size_t>(x)] = 3 * std::clamp(lensSource(window.left, window.width, W, x), 0, maxX);
+        columns[static_cast<size_t>(x)] = 3 * std::clamp(lensSource(window.left, window.width, W, x, step), 0, maxX);
     }
 #ifdef __SSE2__
     // The key colour's bytes repeated, starting at each of the three byte phases.
@@ -178,7 +202,7 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
     const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(21846);
 #endif
     for (int y = 0; y < H; ++y) {
-        const int sy = std::clamp(lensSource(window.top, window.height, H, y), 0, maxY);
+        const int sy = std::clamp(lensSource(window.top, window.height, H, y, step), 0, maxY);
         const uint8_t* s = screen.row(sy);
         uint8_t* row = work.row(y);
         int x = 0;
