@@ -26,7 +26,7 @@ def wait_for(session, what, condition, deadline):
 
 
 def helper(session, *cmd):
-    return subprocess.Popen(list(cmd), env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return subprocess.Popen(list(cmd), env=session.tool_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def window_manager_running(session):
@@ -40,7 +40,7 @@ def run(program, manager, compositing):
         helpers = []
         try:
             if manager:
-                helpers.append(helper(s, "openbox"))
+                helpers.append(helper(s, "openbox", "--sm-disable"))
                 wait_for(s, "openbox starts", lambda: window_manager_running(s), 20)
             if compositing:
                 helpers.append(helper(s, "xcompmgr"))
