@@ -1,6 +1,5 @@
 #include "ui/FaceView.h"
 
-#include <QBitmap>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -38,22 +37,30 @@ void FaceView::present(const Bitmap24& face) {
         stretchNearest(face, next_, 0, 0, w, h);
     }
     // Changed rows only: the 32-bit copy that is painted without a format conversion, the
-    // holes, and the rectangle that changed, so only that is repainted.
+    // holes, and the spans that changed. From one tick to the next only the hands' old and
+    // new strokes, the time text and the shimmer change, so the spans are gathered into a
+    // region of small rectangles: one bounding rectangle would send most of the face.
     bool holesChanged = false;
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    QRegion changed;
+    ChangedSpans band;
     const size_t rowBytes = 3 * static_cast<size_t>(w);
     for (int y = 0; y < h; ++y) {
+        if (y % ChangedSpans::kBandRows == 0) band.flushInto(changed);
         const uint8_t* p = next_.row(y);
         if (!resized && std::memcmp(p, presented_.row(y), rowBytes) == 0) continue;
         auto* out = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
         uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
-        int first = -1, last = -1;
+        int spanStart = -1, spanEnd = -1;
         for (int x = 0; x < w; ++x, p += 3) {
             const uint32_t v = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
             if (out[x] != v) {
                 out[x] = v;
-                if (first < 0) first = x;
-                last = x;
+                if (spanStart >= 0 && x - spanEnd > ChangedSpans::kGap) {
+                    band.add(y, spanStart, spanEnd);
+                    spanStart = -1;
+                }
+                if (spanStart < 0) spanStart = x;
+                spanEnd = x;
             }
             const uint8_t isHole = p[0] == kKeyBytes[0] && p[1] == kKeyBytes[1] && p[2] == kKeyBytes[2];
             if (hole[x] != isHole) {
@@ -61,35 +68,63 @@ void FaceView::present(const Bitmap24& face) {
                 holesChanged = true;
             }
         }
-        if (first >= 0) {
-            x0 = std::min(x0, first);
-            x1 = std::max(x1, last);
-            if (y0 > y) y0 = y;
-            y1 = y;
-        }
+        if (spanStart >= 0) band.add(y, spanStart, spanEnd);
     }
+    band.flushInto(changed);
     std::swap(presented_, next_);
     if (holesChanged || !shapeBuilt_) updateShape();
+    lastChange_ = resized ? QRegion(rect()) : changed;
     if (resized)
         update();
-    else if (x1 >= 0)
-        update(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+    else if (!changed.isEmpty())
+        update(changed);
+}
+
+void FaceView::ChangedSpans::add(int y, int first, int last) {
+    if (top < 0) top = y;
+    bottom = y;
+    // Kept sorted and apart by more than the gap: a span that comes near others joins them.
+    auto it = std::lower_bound(spans.begin(), spans.end(), first,
+                               [](const std::pair<int, int>& s, int x) { return s.second + kGap < x; });
+    if (it == spans.end() || last + kGap < it->first) {
+        spans.insert(it, {first, last});
+        return;
+    }
+    it->first = std::min(it->first, first);
+    it->second = std::max(it->second, last);
+    auto next = it + 1;
+    while (next != spans.end() && next->first <= it->second + kGap) {
+        it->second = std::max(it->second, next->second);
+        next = spans.erase(next);
+    }
+}
+
+void FaceView::ChangedSpans::flushInto(QRegion& region) {
+    // The spans of one band share its rows, so the rectangles are in the banded order a
+    // region keeps.
+    for (const auto& [first, last] : spans) region += QRect(first, top, last - first + 1, bottom - top + 1);
+    spans.clear();
+    top = bottom = -1;
 }
 
 void FaceView::updateShape() {
     const int w = presented_.width(), h = presented_.height();
-    QImage bits(w, h, QImage::Format_MonoLSB);
-    bits.setColor(0, qRgb(255, 255, 255));
-    bits.setColor(1, qRgb(0, 0, 0));
-    bits.fill(0);
+    // The visible part of the window: the runs of pixels that are no hole, row by row,
+    // gathered in the banded order a region keeps (a row's runs left to right).
+    std::vector<QRect> runs;
+    runs.reserve(static_cast<size_t>(h) * 2);
     for (int y = 0; y < h; ++y) {
-        uchar* line = bits.scanLine(y);
         const uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x)
-            if (!hole[x]) line[x >> 3] |= static_cast<uchar>(1u << (x & 7));
+        int x = 0;
+        while (x < w) {
+            while (x < w && hole[x]) ++x;
+            const int start = x;
+            while (x < w && !hole[x]) ++x;
+            if (x > start) runs.emplace_back(start, y, x - start, 1);
+        }
     }
-    // Set bits (colour 1) are the visible part of the window.
-    shape_ = QRegion(QBitmap::fromImage(bits));
+    shape_ = QRegion();
+    shape_.setRects(runs.data(), static_cast<int>(runs.size()));
     shapeBuilt_ = true;
     ++shapeRebuilds_;
     if (QWidget* top = window()) {
@@ -106,15 +141,20 @@ void FaceView::paintEvent(QPaintEvent* e) {
         painter.fillRect(rect(), Canvas::toQColor(kKeyColour));
         return;
     }
-    // The same pixel format as the backing store: a plain copy of the exposed part. Copied
-    // in bands of rows, because Qt hands a taller copy to its worker threads, and waking
-    // them costs more than the copy of a clock face.
+    // The same pixel format as the backing store: a plain copy of each changed rectangle.
+    // Copied in bands of rows, because Qt hands a taller copy to its worker threads, and
+    // waking them costs more than the copy of a clock face.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect r = e->rect();
     constexpr int kBand = 64;
-    for (int top = r.top(); top <= r.bottom(); top += kBand) {
-        const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
-        painter.drawImage(band, frame_, band);
+    for (const QRect& r : e->region()) {
+        for (int top = r.top(); top <= r.bottom(); top += kBand) {
+            const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
+            painter.drawImage(band, frame_, band);
+        }
+    }
+    if (!firstFramePainted_) {
+        firstFramePainted_ = true;
+        emit firstFramePainted();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "platform/Bitmap24.h"
@@ -18,8 +19,12 @@ public:
     const Bitmap24& presented() const { return presented_; }
     const QRegion& shape() const { return shape_; }
     int shapeRebuilds() const { return shapeRebuilds_; }
+    // What the last present() handed on to be repainted: the changed parts of the face.
+    const QRegion& lastChange() const { return lastChange_; }
 
 signals:
+    // The first face has been painted (it reaches the screen when the paint is flushed).
+    void firstFramePainted();
     // Positions are face coordinates.
     void pressed(QPoint at);
     void moved(QPoint at, bool buttonHeld);
@@ -36,6 +41,16 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
+    // The changed spans of a band of rows, merged where they lie close together.
+    struct ChangedSpans {
+        static constexpr int kBandRows = 8;  // rows that share their rectangles
+        static constexpr int kGap = 16;      // pixels between spans that are sent as one
+        std::vector<std::pair<int, int>> spans;  // first and last changed column, sorted
+        int top = -1, bottom = -1;
+        void add(int y, int first, int last);
+        void flushInto(QRegion& region);
+    };
+
     void updateShape();
 
     Bitmap24 presented_;
@@ -44,5 +59,7 @@ private:
     std::vector<uint8_t> holes_;  // one byte per presented pixel: 1 for a hole
     bool shapeBuilt_ = false;
     QRegion shape_;
+    QRegion lastChange_;
     int shapeRebuilds_ = 0;
+    bool firstFramePainted_ = false;
 };
