@@ -174,7 +174,11 @@ void ClockController::afterFirstFrame() {
     if (info_ || shutDown_) return;
     guarded([&] {
         ensureInfoWindow();
+        // As if it had been there before the clock: beneath it, and the clock keeps the focus.
+        info_->setAttribute(Qt::WA_ShowWithoutActivating, true);
         applyInformationWindow();
+        info_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        if (clockShown_) window_->raise();
     });
 }
 
