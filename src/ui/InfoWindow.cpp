@@ -16,6 +16,7 @@
 
 #include "ui/TabStrip.h"
 #include "ui/TabArt.h"
+#include "ui/PulseLabel.h"
 #include "ui/ValueColumn.h"
 #include "platform/Clock.h"
 #include "platform/LocaleFormats.h"
@@ -146,14 +147,12 @@ InfoWindow::InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clo
     buildStatisticsTabs();
     connect(tabs_, &TabStrip::currentChanged, this, &InfoWindow::onTabChanged);
 
-    warningLabel_ = new QLabel(
+    warningLabel_ = new PulseLabel(
         QStringLiteral("Important! Specified data is APPROXIMATED! DO NOT USE IT FOR CALCULATIONS OR HEALTH!!!"), this);
     warningLabel_->setObjectName(nameOf(control("warningLabel")));
     QFont bold = font();
     bold.setBold(true);
     warningLabel_->setFont(bold);
-    warningLabel_->setAlignment(Qt::AlignCenter);
-    warningLabel_->setWordWrap(true);
 
     closeButton_ = new QPushButton(TabArt::closePicture(), QStringLiteral("Exit!"), this);
     closeButton_->setObjectName(nameOf(control("closeButton")));

@@ -22,6 +22,7 @@
 #include "ui/TabStrip.h"
 #include "ui/InfoWindow.h"
 #include "ui/ValueColumn.h"
+#include "ui/PulseLabel.h"
 #include "ui/FaceView.h"
 #include "platform/RegistryStore.h"
 #include <QSignalSpy>
@@ -681,4 +682,36 @@ TEST(ClockStart, InformationWindowComesRightAfterTheFirstFrame) {
     EXPECT_TRUE(controller.menu()->action("IS1")->isChecked());
     // Its language list is the clock's.
     EXPECT_EQ(controller.infoWindow()->findChild<QComboBox*>("CBLang")->count(), controller.languages().entries().size());
+}
+
+// The warning line keeps its laid-out text between pulses; it must look like the label it
+// stands for, in every colour, after a new text (a language) and at every width.
+TEST(PulseLabel, LooksLikeAWrappedCentredLabel) {
+    QWidget window;
+    QFont bold = window.font();
+    bold.setBold(true);
+    PulseLabel pulsing(QStringLiteral("Important! Specified data is APPROXIMATED! DO NOT USE IT FOR CALCULATIONS OR HEALTH!!!"),
+                       &window);
+    QLabel plain(pulsing.text(), &window);
+    plain.setAlignment(Qt::AlignCenter);
+    plain.setWordWrap(true);
+    for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) {
+        l->setFont(bold);
+        l->resize(560, 44);
+    }
+    const auto same = [&] { return pulsing.grab().toImage() == plain.grab().toImage(); };
+    const auto recolour = [&](const QColor& c) {
+        for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, c);
+            l->setPalette(pal);
+        }
+    };
+    EXPECT_TRUE(same());
+    recolour(QColor(36, 24, 0));
+    EXPECT_TRUE(same());
+    for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) l->setText(QStringLiteral("Wichtig! Angaben sind nur NÄHERUNGSWEISE!"));
+    EXPECT_TRUE(same());
+    for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) l->resize(200, 44);
+    EXPECT_TRUE(same());
 }
