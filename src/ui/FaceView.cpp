@@ -44,29 +44,38 @@ void FaceView::present(const Bitmap24& face) {
     QRegion changed;
     ChangedSpans band;
     const size_t rowBytes = 3 * static_cast<size_t>(w);
+    constexpr uint32_t kKeyPixel = 0xFF000000u | (uint32_t{kKeyBytes[2]} << 16) | (uint32_t{kKeyBytes[1]} << 8) | kKeyBytes[0];
+    converted_.resize(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         if (y % ChangedSpans::kBandRows == 0) band.flushInto(changed);
         const uint8_t* p = next_.row(y);
         if (!resized && std::memcmp(p, presented_.row(y), rowBytes) == 0) continue;
+        // The row in the backing store's form, then compared eight pixels at a time.
+        uint32_t* row = converted_.data();
+        for (int x = 0; x < w; ++x, p += 3)
+            row[x] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
         auto* out = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
         uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
         int spanStart = -1, spanEnd = -1;
-        for (int x = 0; x < w; ++x, p += 3) {
-            const uint32_t v = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-            if (out[x] != v) {
-                out[x] = v;
-                if (spanStart >= 0 && x - spanEnd > ChangedSpans::kGap) {
-                    band.add(y, spanStart, spanEnd);
-                    spanStart = -1;
+        for (int x = 0; x < w; x += kBlock) {
+            const int n = std::min(kBlock, w - x);
+            uint32_t diff = 0;
+            for (int i = 0; i < n; ++i) diff |= out[x + i] ^ row[x + i];
+            if (!diff) continue;
+            std::memcpy(out + x, row + x, 4 * static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const uint8_t isHole = row[x + i] == kKeyPixel;
+                if (hole[x + i] != isHole) {
+                    hole[x + i] = isHole;
+                    holesChanged = true;
                 }
-                if (spanStart < 0) spanStart = x;
-                spanEnd = x;
             }
-            const uint8_t isHole = p[0] == kKeyBytes[0] && p[1] == kKeyBytes[1] && p[2] == kKeyBytes[2];
-            if (hole[x] != isHole) {
-                hole[x] = isHole;
-                holesChanged = true;
+            if (spanStart >= 0 && x - spanEnd > ChangedSpans::kGap) {
+                band.add(y, spanStart, spanEnd);
+                spanStart = -1;
             }
+            if (spanStart < 0) spanStart = x;
+            spanEnd = x + n - 1;
         }
         if (spanStart >= 0) band.add(y, spanStart, spanEnd);
     }
