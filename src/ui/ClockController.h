@@ -1,6 +1,7 @@
 #pragma once
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -29,6 +30,7 @@ class LayerAnimator;
 class OptionMenu;
 class QAction;
 class QTimer;
+class QWidget;
 class SkinSwitcher;
 namespace window {
 class AutoFade;
@@ -69,9 +71,15 @@ public:
     void refreshSkinMenu();
     // The tray icon's click: the clock hides or shows.
     void toggleClockShown();
-    // The per-user store: read and applied at start-up, written at exit and every minute.
+    // The per-user store: read and applied at start-up; written at exit (also on a quit
+    // signal, the session's request and aboutToQuit), every minute of the skin rotation and
+    // a few seconds after anything to be stored has changed.
     void loadSettings();
     void saveSettings();
+    // Starts the delayed save when anything to be stored differs from the last save.
+    // Runs on every face tick; the save follows kSaveDelayMs after the first change seen.
+    void noticeChanges();
+    static constexpr int kSaveDelayMs = 2000;
 
     ClockOptions& options() { return options_; }
     ClockWindow* window() const { return window_.get(); }
@@ -84,6 +92,7 @@ public:
     LayerAnimator& layers() const { return *layers_; }
     window::AutoFade& fade() const { return *fade_; }
     QTimer* faceTimer() const { return faceTimer_; }
+    QTimer* saveTimer() const { return saveTimer_; }
     const DragState& drag() const { return drag_; }
     const Bitmap24& screenImage() const { return screenImage_; }
     const WorldTimeResult& lastWorldTime() const { return lastWorldTime_; }
@@ -117,6 +126,7 @@ private:
     void showAbout();
     void openSettingsFile();
     void saveSettingsFile();
+    void returnFocusAfterDialog(QWidget* activeBefore);
     void exit();
 
     void onFacePressed(QPoint at);
@@ -157,6 +167,19 @@ private:
     SkinSwitcher* skins_ = nullptr;
     window::AutoFade* fade_ = nullptr;
     QTimer* faceTimer_ = nullptr;
+
+    // What the last save (or the start-up load) left in the store, to see a change by.
+    struct StoredState {
+        ClockOptions options;
+        QPoint clock;
+        QPoint info;
+        QString skinName;
+        bool operator==(const StoredState&) const = default;
+    };
+    StoredState currentState() const;
+
+    QTimer* saveTimer_ = nullptr;
+    StoredState lastStored_;
 
     DragState drag_;
     QString ownerName_;
