@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -45,26 +46,31 @@ void FaceView::present(const Bitmap24& face) {
     ChangedSpans band;
     const size_t rowBytes = 3 * static_cast<size_t>(w);
     constexpr uint32_t kKeyPixel = 0xFF000000u | (uint32_t{kKeyBytes[2]} << 16) | (uint32_t{kKeyBytes[1]} << 8) | kKeyBytes[0];
-    converted_.resize(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         if (y % ChangedSpans::kBandRows == 0) band.flushInto(changed);
-        const uint8_t* p = next_.row(y);
-        if (!resized && std::memcmp(p, presented_.row(y), rowBytes) == 0) continue;
-        // The row in the backing store's form, then compared eight pixels at a time.
-        uint32_t* row = converted_.data();
-        for (int x = 0; x < w; ++x, p += 3)
-            row[x] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+        const uint8_t* now = next_.row(y);
+        const uint8_t* was = presented_.row(y);
+        if (!resized && std::memcmp(now, was, rowBytes) == 0) continue;
         auto* out = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
         uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
         int spanStart = -1, spanEnd = -1;
+        // Eight pixels at a time: a block as it was is passed over; a changed one goes to
+        // the backing store's form (blue, green, red bytes read as one little-endian word).
         for (int x = 0; x < w; x += kBlock) {
             const int n = std::min(kBlock, w - x);
-            uint32_t diff = 0;
-            for (int i = 0; i < n; ++i) diff |= out[x + i] ^ row[x + i];
-            if (!diff) continue;
-            std::memcpy(out + x, row + x, 4 * static_cast<size_t>(n));
+            const size_t offset = 3 * static_cast<size_t>(x);
+            if (!resized && std::memcmp(now + offset, was + offset, 3 * static_cast<size_t>(n)) == 0) continue;
             for (int i = 0; i < n; ++i) {
-                const uint8_t isHole = row[x + i] == kKeyPixel;
+                const uint8_t* p = now + offset + 3 * i;
+                uint32_t v;
+                if (std::endian::native == std::endian::little && offset + 3 * static_cast<size_t>(i) + 4 <= rowBytes) {
+                    std::memcpy(&v, p, 4);  // the fourth byte is the next pixel's, dropped
+                    v = 0xFF000000u | (v & 0x00FFFFFFu);
+                } else {
+                    v = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+                }
+                out[x + i] = v;
+                const uint8_t isHole = v == kKeyPixel;
                 if (hole[x + i] != isHole) {
                     hole[x + i] = isHole;
                     holesChanged = true;

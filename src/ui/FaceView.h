@@ -57,7 +57,6 @@ private:
     Bitmap24 next_;               // the face being presented, compared with the last one
     QImage frame_;                // the presented face in the backing store's 32-bit form
     std::vector<uint8_t> holes_;  // one byte per presented pixel: 1 for a hole
-    std::vector<uint32_t> converted_;  // one row of the new face in the backing store's form
     static constexpr int kBlock = 8;   // pixels compared and copied together
     bool shapeBuilt_ = false;
     QRegion shape_;
