@@ -21,16 +21,42 @@ public:
     int bounded(int) override { return 0; }
 };
 
-void runPassesWithCache(const FaceInputs& in, Bitmap24& work, FacePassCache& cache);
+// The layers the passes read, at the face's device pixels.
+struct PassLayers {
+    const Bitmap24* mask;
+    const Bitmap24* box;
+    const Bitmap24* glass;
+};
+void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double scale, Bitmap24& work,
+                        FacePassCache& cache);
 }  // namespace
 
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
     static NoShimmer noShimmer;
     const ClockOptions& o = *in.options;
-    const Bitmap24& mask = *in.mask;
-    work.setSize(mask.width(), mask.height());
-    const int W = work.width(), H = work.height();
-    if (in.mech) stretchNearest(*in.mech, work, 0, 0, W, H);
+    const double scale = in.scale > 0 ? in.scale : 1.0;
+    // Face pixels: the geometry of marks, hands and texts is reckoned in these.
+    const int W = in.mask->width(), H = in.mask->height();
+
+    // At a device pixel ratio above 1 the pixel layers are stretched to the device size.
+    const Bitmap24* mask = in.mask;
+    const Bitmap24 *box = in.box, *glass = in.glass, *points = in.points;
+    Bitmap24 deviceMask, deviceBox, deviceGlass, devicePoints;
+    if (scale != 1.0) {
+        const auto toDevice = [scale](const Bitmap24* layer, Bitmap24& out) -> const Bitmap24* {
+            if (!layer || layer->isEmpty()) return layer;
+            out.setSize(std::max(1, static_cast<int>(std::lround(layer->width() * scale))),
+                        std::max(1, static_cast<int>(std::lround(layer->height() * scale))));
+            stretchNearest(*layer, out, 0, 0, out.width(), out.height());
+            return &out;
+        };
+        mask = toDevice(in.mask, deviceMask);
+        box = toDevice(in.box, deviceBox);
+        glass = toDevice(in.glass, deviceGlass);
+        points = toDevice(in.points, devicePoints);
+    }
+    work.setSize(mask->width(), mask->height());
+    if (in.mech) stretchNearest(*in.mech, work, 0, 0, work.width(), work.height());
 
     const FaceGeometry g = faceGeometry(W, H, in.dial, o.ShortArrows);
     const HandPalette palette = computeHandPalette(o.Arrows, in.random ? *in.random : noShimmer);
@@ -38,9 +64,9 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
 
     WorldTimeResult wt;
     {
-        Canvas canvas(work);
+        Canvas canvas(work, scale);
         if (o.Marks == MarkStyle::SkinNative) {
-            if (in.points) copyPoints(*in.points, work);
+            if (points) copyPoints(*points, work);
         } else {
             drawMarksAndLabels(canvas, g, dial.CycleDivisions, palette, o);
         }
@@ -52,10 +78,10 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
     }
 
     if (in.passCache) {
-        runPassesWithCache(in, work, *in.passCache);
+        runPassesWithCache(in, {mask, box, glass}, scale, work, *in.passCache);
     } else {
-        applyMaskPass(mask, in.box, in.glass, work);
-        if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work);
+        applyMaskPass(*mask, box, glass, work);
+        if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);
     }
     return wt;
 }
@@ -143,7 +169,7 @@ void maskPassSpans(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* gl
     }
 }
 
-void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& work,
+void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale,
                     const std::vector<RowSpan>* spans);
 }  // namespace
 
@@ -158,28 +184,31 @@ void copyPoints(const Bitmap24& points, Bitmap24& work) {
     for (int y = 0; y < h; ++y) overlayNonBlack(work.row(y), points.row(y), w, nullptr);
 }
 
-void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work) {
-    magnifierSpans(screen, window, work, nullptr);
+void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale) {
+    magnifierSpans(screen, window, work, scale, nullptr);
 }
 
 namespace {
 // The desktop rows and columns the lens reads for each face row and column: the picture
-// around the window's centre at two thirds of the face's scale.
-int lensColumn(const WindowRect& window, int W, int x, int maxX) {
-    return std::clamp(static_cast<int>(std::trunc(window.left + window.width / 2 - (W / 2 - x) * (2.0 / 3))), 0, maxX);
+// around the window's centre at two thirds of the face's scale. Offsets from the face's
+// centre are in screen pixels: device pixels count 1 / scale.
+double lensStep(double scale) { return scale == 1.0 ? 2.0 / 3 : 2.0 / 3 / scale; }
+int lensColumn(const WindowRect& window, int W, int x, int maxX, double step) {
+    return std::clamp(static_cast<int>(std::trunc(window.left + window.width / 2 - (W / 2 - x) * step)), 0, maxX);
 }
-int lensRow(const WindowRect& window, int H, int y, int maxY) {
-    return std::clamp(static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * (2.0 / 3))), 0, maxY);
+int lensRow(const WindowRect& window, int H, int y, int maxY, double step) {
+    return std::clamp(static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * step)), 0, maxY);
 }
 
-void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& work,
+void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale,
                     const std::vector<RowSpan>* spans) {
     if (screen.isEmpty() || work.isEmpty()) return;
     const int W = work.width(), H = work.height();
     const int maxX = screen.width() - 1, maxY = screen.height() - 1;
     // The screen column of every face column, computed once per tick.
     std::vector<int> columns(static_cast<size_t>(W));
-    for (int x = 0; x < W; ++x) columns[static_cast<size_t>(x)] = 3 * lensColumn(window, W, x, maxX);
+    const double step = lensStep(scale);
+    for (int x = 0; x < W; ++x) columns[static_cast<size_t>(x)] = 3 * lensColumn(window, W, x, maxX, step);
 #ifdef __SSE2__
     // The key colour's bytes repeated, starting at each of the three byte phases.
     __m128i keys[3];
@@ -194,7 +223,7 @@ void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
         int x = spans ? (*spans)[static_cast<size_t>(y)].first : 0;
         const int end = spans ? std::min(W, (*spans)[static_cast<size_t>(y)].end) : W;
         if (x >= end) continue;
-        const uint8_t* s = screen.row(lensRow(window, H, y, maxY));
+        const uint8_t* s = screen.row(lensRow(window, H, y, maxY, step));
         uint8_t* row = work.row(y);
 #ifdef __SSE2__
         // Sixteen pixels (three vectors) at a time. Runs that are all black or all key
@@ -250,11 +279,12 @@ bool sameLayer(const Bitmap24& copy, bool had, const Bitmap24* layer) {
 
 // The desktop rectangle the lens reads for a face of W x H: where it starts, and whether it
 // holds what the cache kept (copying it there when `keep`).
-bool lensSourceSame(const Bitmap24& screen, const WindowRect& window, int W, int H, FacePassCache& cache,
-                    bool keep) {
+bool lensSourceSame(const Bitmap24& screen, const WindowRect& window, int W, int H, double scale,
+                    FacePassCache& cache, bool keep) {
     const int maxX = screen.width() - 1, maxY = screen.height() - 1;
-    const int left = lensColumn(window, W, 0, maxX), right = lensColumn(window, W, W - 1, maxX);
-    const int top = lensRow(window, H, 0, maxY), bottom = lensRow(window, H, H - 1, maxY);
+    const double step = lensStep(scale);
+    const int left = lensColumn(window, W, 0, maxX, step), right = lensColumn(window, W, W - 1, maxX, step);
+    const int top = lensRow(window, H, 0, maxY, step), bottom = lensRow(window, H, H - 1, maxY, step);
     const int w = right - left + 1, h = bottom - top + 1;
     const size_t bytes = 3 * static_cast<size_t>(w);
     if (keep) {
@@ -272,28 +302,32 @@ bool lensSourceSame(const Bitmap24& screen, const WindowRect& window, int W, int
     return true;
 }
 
-void runPassesWithCache(const FaceInputs& in, Bitmap24& work, FacePassCache& cache) {
-    const Bitmap24& mask = *in.mask;
+void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double scale, Bitmap24& work,
+                        FacePassCache& cache) {
+    const Bitmap24& mask = *layers.mask;
+    const Bitmap24* box = layers.box;
+    const Bitmap24* glass = layers.glass;
     const bool lens = in.options->Magnifyer && in.screen && !in.screen->isEmpty() && !work.isEmpty();
     const int W = work.width(), H = work.height();
     const bool same = cache.valid && cache.before.width() == W && cache.before.height() == H && cache.lens == lens &&
-                      sameLayer(cache.mask, true, &mask) && sameLayer(cache.box, cache.hasBox, in.box) &&
-                      sameLayer(cache.glass, cache.hasGlass, in.glass) &&
-                      (!lens || (cache.window == in.window && lensSourceSame(*in.screen, in.window, W, H, cache, false)));
+                      cache.scale == scale && sameLayer(cache.mask, true, &mask) && sameLayer(cache.box, cache.hasBox, box) &&
+                      sameLayer(cache.glass, cache.hasGlass, glass) &&
+                      (!lens || (cache.window == in.window && lensSourceSame(*in.screen, in.window, W, H, scale, cache, false)));
     if (!same) {
         // Something the passes read changed: the whole face, kept for the next one.
         cache.before = work;
-        maskPassSpans(mask, in.box, in.glass, work, nullptr);
-        if (lens) magnifierSpans(*in.screen, in.window, work, nullptr);
+        maskPassSpans(mask, box, glass, work, nullptr);
+        if (lens) magnifierSpans(*in.screen, in.window, work, scale, nullptr);
         cache.after = work;
         cache.mask = mask;
-        cache.hasBox = in.box != nullptr;
-        cache.box = in.box ? *in.box : Bitmap24();
-        cache.hasGlass = in.glass != nullptr;
-        cache.glass = in.glass ? *in.glass : Bitmap24();
+        cache.hasBox = box != nullptr;
+        cache.box = box ? *box : Bitmap24();
+        cache.hasGlass = glass != nullptr;
+        cache.glass = glass ? *glass : Bitmap24();
         cache.lens = lens;
+        cache.scale = scale;
         cache.window = in.window;
-        if (lens) lensSourceSame(*in.screen, in.window, W, H, cache, true);
+        if (lens) lensSourceSame(*in.screen, in.window, W, H, scale, cache, true);
         cache.valid = true;
         return;
     }
@@ -314,8 +348,8 @@ void runPassesWithCache(const FaceInputs& in, Bitmap24& work, FacePassCache& cac
         any = true;
     }
     if (any) {
-        maskPassSpans(mask, in.box, in.glass, work, &spans);
-        if (lens) magnifierSpans(*in.screen, in.window, work, &spans);
+        maskPassSpans(mask, box, glass, work, &spans);
+        if (lens) magnifierSpans(*in.screen, in.window, work, scale, &spans);
     }
     for (int y = 0; y < H; ++y) {
         const RowSpan& span = spans[static_cast<size_t>(y)];

@@ -20,6 +20,7 @@ struct FacePassCache {
     Bitmap24 before, after;     // the last face before and after the passes
     Bitmap24 mask, box, glass;  // the layers they read
     bool hasBox = false, hasGlass = false, lens = false;
+    double scale = 1.0;
     WindowRect window;
     Bitmap24 lensSource;        // the part of the desktop picture the lens read
     int lensLeft = 0, lensTop = 0;
@@ -45,9 +46,13 @@ struct FaceInputs {
     TextFitCache* textCache = nullptr;
     // The last face's pixel passes; optional. The face is the same with it or without.
     FacePassCache* passCache = nullptr;
+    // Device pixels per face pixel (the screen's device pixel ratio). Above 1 the face is
+    // composed at device pixels: the skin's pictures and the mask stretched to that size,
+    // marks, labels, texts and hands drawn at it. At 1 the face is the mask's size.
+    double scale = 1.0;
 };
 
-// Composes one face into `work` (sized to the mask) and returns the world time it used;
+// Composes one face into `work` (the mask's size times the scale) and returns the world time it used;
 // the caller steps the statistics and the chimes with its ElapsedSeconds.
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work);
 
@@ -62,4 +67,5 @@ void copyPoints(const Bitmap24& points, Bitmap24& work);
 // The lens: the screen behind the window, magnified 1.5 times around the window's centre,
 // mixed one third into every non-black face pixel. Bytes equal to the key colour's byte
 // keep their value, so holes stay holes. An empty screen image leaves the face as it is.
-void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work);
+// `scale` is the face's device pixels per screen pixel.
+void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale = 1.0);

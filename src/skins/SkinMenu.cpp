@@ -1,7 +1,11 @@
 #include "skins/SkinMenu.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QVariant>
 
@@ -28,18 +32,43 @@ QString withoutMarkers(QString caption) {
 }
 }  // namespace
 
-QList<SkinFolderEntry> listSkinFolders(const QString& programFolder) {
-    QList<SkinFolderEntry> out;
-    const QString root = skinsFolder(programFolder);
-    if (root.isEmpty()) return out;
-    QDir dir(root);
-    const QStringList names =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
-        const QString folder = root + name + QLatin1Char('/');
-        if (!Files::existsNoCase(folder, QStringLiteral("Mask.bmp"))) continue;
-        out.push_back({name, Files::findNoCase(folder, QStringLiteral("Icon.ico"))});
+QStringList skinRoots(const QString& programFolder) {
+    const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    QStringList candidates;
+    // The first data location is the user's own ($XDG_DATA_HOME).
+    if (!data.isEmpty()) candidates << data.first() + QStringLiteral("/orvanta/Skins/");
+    const QString programSkins = skinsFolder(programFolder);
+    candidates << (programSkins.isEmpty() ? programFolder + QStringLiteral("Skins/") : programSkins);
+    for (qsizetype i = 1; i < data.size(); ++i) candidates << data[i] + QStringLiteral("/orvanta/Skins/");
+
+    QStringList roots;
+    QSet<QString> seen;
+    for (const QString& c : candidates) {
+        const QString canonical = QFileInfo(c).canonicalFilePath();
+        const QString key = canonical.isEmpty() ? QDir::cleanPath(c) : canonical;
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        roots << c;
     }
+    return roots;
+}
+
+QList<SkinFolderEntry> listSkinFolders(const QStringList& roots) {
+    QList<SkinFolderEntry> out;
+    QSet<QString> names;
+    for (const QString& root : roots) {
+        const QStringList found = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString& name : found) {
+            if (names.contains(name)) continue;
+            const QString folder = root + name + QLatin1Char('/');
+            if (!Files::existsNoCase(folder, QStringLiteral("Mask.bmp"))) continue;
+            names.insert(name);
+            out.push_back({name, Files::findNoCase(folder, QStringLiteral("Icon.ico")), folder});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const SkinFolderEntry& a, const SkinFolderEntry& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
     return out;
 }
 

@@ -13,11 +13,18 @@ inline const QString kRandomSkinName = QStringLiteral("__random");
 struct SkinFolderEntry {
     QString name;      // the folder's name, exactly as on disk
     QString iconPath;  // its "Icon.ico" (any letter case), or empty
+    QString folder;    // the skin's folder, ending with "/"
 };
 
-// The installed skins: the folders under "Skins" in the program folder that hold a
-// "Mask.bmp" (any letter case), sorted by name without regard to case.
-QList<SkinFolderEntry> listSkinFolders(const QString& programFolder);
+// The folders that hold skins, in the order a name is looked up: the user's own
+// ($XDG_DATA_HOME/orvanta/Skins, by default ~/.local/share/orvanta/Skins), the program
+// folder's "Skins", then orvanta/Skins in each of $XDG_DATA_DIRS. Each ends with "/";
+// a folder named twice is listed once.
+QStringList skinRoots(const QString& programFolder);
+
+// The installed skins: the sub-folders of `roots` that hold a "Mask.bmp" (any letter case),
+// sorted by name without regard to case. A name found in several roots is the first root's.
+QList<SkinFolderEntry> listSkinFolders(const QStringList& roots);
 
 // The menu caption of a folder name: "&" doubled so that the menu shows it as written
 // instead of taking it for an access-key marker.

@@ -7,6 +7,7 @@
 #include "skins/LayerAnimator.h"
 #include "skins/MaskLoader.h"
 #include "skins/SkinDefinitions.h"
+#include "skins/SkinMenu.h"
 
 SkinSwitcher::SkinSwitcher(LayerAnimator& layers, ISoundPlayer& sound, QObject* parent)
     : QObject(parent), layers_(layers), sound_(sound), rotationTimer_(new QTimer(this)) {
@@ -20,10 +21,15 @@ void SkinSwitcher::setProgramFolder(const QString& folder) {
     programFolder_ = folder;
     if (!programFolder_.endsWith(QLatin1Char('/'))) programFolder_ += QLatin1Char('/');
     skinFolder_ = programFolder_;
+    skinRoots_ = ::skinRoots(programFolder_);
     layers_.setSkinFolder(skinFolder_);
 }
 
 QString SkinSwitcher::installedSkinFolder(const QString& folderName) const {
+    for (const QString& root : skinRoots_) {
+        const QString folder = root + folderName + QLatin1Char('/');
+        if (Files::existsNoCase(folder, QStringLiteral("Mask.bmp"))) return folder;
+    }
     return programFolder_ + QStringLiteral("Skins/") + folderName + QLatin1Char('/');
 }
 

@@ -20,12 +20,16 @@ FaceView::FaceView(QWidget* parent) : QWidget(parent) {
 }
 
 void FaceView::present(const Bitmap24& face) {
-    const int w = width(), h = height();
+    // Device pixels: a HiDPI face is shown pixel for pixel, not doubled.
+    const qreal dpr = devicePixelRatioF();
+    const int w = qRound(width() * dpr), h = qRound(height() * dpr);
     bool resized = false;
     if (presented_.width() != w || presented_.height() != h || frame_.size() != QSize(w, h)) {
         presented_.setSize(w, h);
-        frame_ = QImage(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+        frame_ = QImage(std::max(1, w), std::max(1, h),
+                        holesTransparent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         frame_.fill(0u);
+        frame_.setDevicePixelRatio(dpr);
         holes_.assign(static_cast<size_t>(w) * h, 0);
         shapeBuilt_ = false;
         resized = true;
@@ -69,8 +73,8 @@ void FaceView::present(const Bitmap24& face) {
                 } else {
                     v = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
                 }
-                out[x + i] = v;
                 const uint8_t isHole = v == kKeyPixel;
+                out[x + i] = isHole && holesTransparent_ ? 0u : v;
                 if (hole[x + i] != isHole) {
                     hole[x + i] = isHole;
                     holesChanged = true;
@@ -88,6 +92,13 @@ void FaceView::present(const Bitmap24& face) {
     band.flushInto(changed);
     std::swap(presented_, next_);
     if (holesChanged || !shapeBuilt_) updateShape();
+    if (dpr != 1.0) {
+        // Changed device pixels to the widget's own.
+        QRegion logical;
+        for (const QRect& r : changed)
+            logical += QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
+        changed = logical;
+    }
     lastChange_ = resized ? QRegion(rect()) : changed;
     if (resized)
         update();
@@ -124,17 +135,25 @@ void FaceView::ChangedSpans::flushInto(QRegion& region) {
 
 void FaceView::updateShape() {
     const int w = presented_.width(), h = presented_.height();
+    // The shape is in window pixels: at a device pixel ratio above 1 each takes the state of
+    // its first device pixel.
+    const qreal dpr = devicePixelRatioF();
+    const int sw = dpr == 1.0 ? w : width(), sh = dpr == 1.0 ? h : height();
+    std::vector<int> columns(static_cast<size_t>(std::max(0, sw)));
+    for (int x = 0; x < sw; ++x) columns[static_cast<size_t>(x)] = dpr == 1.0 ? x : std::min(w - 1, static_cast<int>(x * dpr));
     // The visible part of the window: the runs of pixels that are no hole, row by row,
     // gathered in the banded order a region keeps (a row's runs left to right).
     std::vector<QRect> runs;
-    runs.reserve(static_cast<size_t>(h) * 2);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
+    runs.reserve(static_cast<size_t>(std::max(0, sh)) * 2);
+    for (int y = 0; y < sh; ++y) {
+        const int dy = dpr == 1.0 ? y : std::min(h - 1, static_cast<int>(y * dpr));
+        const uint8_t* hole = holes_.data() + static_cast<size_t>(dy) * w;
+        const auto isHole = [&](int x) { return hole[columns[static_cast<size_t>(x)]] != 0; };
         int x = 0;
-        while (x < w) {
-            while (x < w && hole[x]) ++x;
+        while (x < sw) {
+            while (x < sw && isHole(x)) ++x;
             const int start = x;
-            while (x < w && !hole[x]) ++x;
+            while (x < sw && !isHole(x)) ++x;
             if (x > start) runs.emplace_back(start, y, x - start, 1);
         }
     }
@@ -161,10 +180,13 @@ void FaceView::paintEvent(QPaintEvent* e) {
     // waking them costs more than the copy of a clock face.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     constexpr int kBand = 64;
+    const qreal dpr = frame_.devicePixelRatio();
     for (const QRect& r : e->region()) {
         for (int top = r.top(); top <= r.bottom(); top += kBand) {
             const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
-            painter.drawImage(band, frame_, band);
+            painter.drawImage(band, frame_,
+                              dpr == 1.0 ? QRectF(band)
+                                         : QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
         }
     }
     if (!firstFramePainted_) {

@@ -19,7 +19,11 @@ public:
     const Bitmap24& presented() const { return presented_; }
     const QRegion& shape() const { return shape_; }
     int shapeRebuilds() const { return shapeRebuilds_; }
-    // What the last present() handed on to be repainted: the changed parts of the face.
+    // Holes also as transparent pixels, for a window with an alpha channel (native Wayland,
+    // where no window shape cuts the outline).
+    void setHolesTransparent(bool on) { holesTransparent_ = on; }
+    // What the last present() handed on to be repainted: the changed parts of the face, in
+    // widget coordinates.
     const QRegion& lastChange() const { return lastChange_; }
 
 signals:
@@ -63,4 +67,5 @@ private:
     QRegion lastChange_;
     int shapeRebuilds_ = 0;
     bool firstFramePainted_ = false;
+    bool holesTransparent_ = false;
 };
