@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QIcon>
+#include <QSize>
 #include <QString>
 
 #include "platform/Bitmap24.h"
@@ -15,6 +16,9 @@ namespace ImageDecode {
 // us allocate gigabytes.
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
+// What libjpeg may allocate for one picture beyond its output rows (a progressive file
+// keeps every coefficient until its last scan).
+constexpr long kMaxDecoderBytes = 96L * 1024 * 1024;
 // Files larger than this are not skin images.
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 
@@ -23,11 +27,15 @@ bool sizeAllowed(qint64 width, qint64 height);
 // Windows bitmap of any depth (1, 4, 8, 16, 24, 32 bits; top-down or bottom-up; RLE4,
 // RLE8 and bit-field compression).
 bool decodeBmp(const QByteArray& bytes, Bitmap24& out);
-// Baseline or progressive JPEG (grey or colour) through libjpeg.
-bool decodeJpeg(const QByteArray& bytes, Bitmap24& out);
+// Baseline or progressive JPEG (grey or colour) through libjpeg. With `atLeast` given,
+// decoded at the smallest of libjpeg's scales (1/8 to 8/8) that still covers that size:
+// a picture much larger than the face costs a fraction of the time and memory, and one
+// too large for the caps at full size is still shown.
+bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast = QSize());
 
 bool loadBmpFile(const QString& path, Bitmap24& out);
-bool loadJpegFile(const QString& path, Bitmap24& out);
+// A picture too large even at that scale is refused with a line in orvanta.skins.
+bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast = QSize());
 
 // An ".ico" file as a menu icon; a null icon when it cannot be read.
 QIcon loadIcon(const QString& path);
