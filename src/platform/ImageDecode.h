@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QIcon>
+#include <QSize>
 #include <QString>
+#include <optional>
 
 #include "platform/Bitmap24.h"
 
@@ -15,8 +17,9 @@ namespace ImageDecode {
 // us allocate gigabytes.
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
-// Files larger than this are not skin images.
+// Files larger than this are not skin images, nor menu icons.
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+constexpr qint64 kMaxIconFileBytes = 16LL * 1024 * 1024;
 
 bool sizeAllowed(qint64 width, qint64 height);
 
@@ -26,8 +29,13 @@ bool decodeBmp(const QByteArray& bytes, Bitmap24& out);
 // Baseline or progressive JPEG (grey or colour) through libjpeg.
 bool decodeJpeg(const QByteArray& bytes, Bitmap24& out);
 
+// Files are read only when they are regular files within the caps; a bitmap's size in its
+// header is checked before the rest of the file is read.
 bool loadBmpFile(const QString& path, Bitmap24& out);
 bool loadJpegFile(const QString& path, Bitmap24& out);
+
+// The width and height a bitmap file's header gives, when they lie within the caps.
+std::optional<QSize> bmpFileSize(const QString& path);
 
 // An ".ico" file as a menu icon; a null icon when it cannot be read.
 QIcon loadIcon(const QString& path);

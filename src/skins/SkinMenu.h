@@ -11,13 +11,22 @@ class QMenu;
 inline const QString kRandomSkinName = QStringLiteral("__random");
 
 struct SkinFolderEntry {
-    QString name;      // the folder's name, exactly as on disk
+    QString name;      // the folder's name as the user reads it (see folderNameFromBytes)
+    QString folder;    // where its files are read, ending with "/"
     QString iconPath;  // its "Icon.ico" (any letter case), or empty
 };
 
 // The installed skins: the folders under "Skins" in the program folder that hold a
 // "Mask.bmp" (any letter case), sorted by name without regard to case.
 QList<SkinFolderEntry> listSkinFolders(const QString& programFolder);
+
+// The folder of the installed skin `folderName` (a name as listSkinFolders gives it),
+// ending with "/".
+QString installedSkinFolder(const QString& programFolder, const QString& folderName);
+
+// A folder name as the user reads it: UTF-8 when its bytes are valid UTF-8, else the
+// locale's encoding, else (a UTF-8 locale) Windows-1252, as the skins' own text files.
+QString folderNameFromBytes(const QByteArray& bytes);
 
 // The menu caption of a folder name: "&" doubled so that the menu shows it as written
 // instead of taking it for an access-key marker.

@@ -7,6 +7,7 @@
 #include "skins/LayerAnimator.h"
 #include "skins/MaskLoader.h"
 #include "skins/SkinDefinitions.h"
+#include "skins/SkinMenu.h"
 
 SkinSwitcher::SkinSwitcher(LayerAnimator& layers, ISoundPlayer& sound, QObject* parent)
     : QObject(parent), layers_(layers), sound_(sound), rotationTimer_(new QTimer(this)) {
@@ -24,7 +25,7 @@ void SkinSwitcher::setProgramFolder(const QString& folder) {
 }
 
 QString SkinSwitcher::installedSkinFolder(const QString& folderName) const {
-    return programFolder_ + QStringLiteral("Skins/") + folderName + QLatin1Char('/');
+    return ::installedSkinFolder(programFolder_, folderName);
 }
 
 void SkinSwitcher::ensureMask() {

@@ -67,7 +67,8 @@ public:
     void refreshSkinMenu();
     // The tray icon's click: the clock hides or shows.
     void toggleClockShown();
-    // The per-user store: read and applied at start-up, written at exit and every minute.
+    // The per-user store: read and applied at start-up, written at exit and every minute;
+    // nothing is written before a load has run to its end.
     void loadSettings();
     void saveSettings();
 
@@ -162,4 +163,6 @@ private:
     bool faceBusy_ = false;
     bool started_ = false;
     bool shutDown_ = false;
+    bool settingsLoaded_ = false;    // loadSettings ran to its end: only then are settings saved
+    bool autostartPending_ = false;  // the last autostart update failed
 };
