@@ -129,12 +129,17 @@ def wait_painted(s, proc, name, t0):
     raise AssertionError(f"no painted window {name!r} within {DEADLINE} s")
 
 
-def peak_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024.0
-    raise AssertionError("the program ended on its own")
+def wait_exit(proc, timeout):
+    """Waits for the program's end; its exit status and its peak resident memory in MB over its
+    whole life (the kernel's count, VmHWM at the end)."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        if pid:
+            proc.returncode = os.waitstatus_to_exitcode(status)
+            return proc.returncode, usage.ru_maxrss / 1024.0
+        time.sleep(0.05)
+    raise AssertionError("the program did not end")
 
 
 def cpu_seconds(pid):
@@ -162,7 +167,8 @@ def file_dialog(s, ctx, title, keys, path):
         dialog = visible_window(s, title)
         time.sleep(0.1)
     check(dialog, f"no {title} dialog")
-    time.sleep(0.5)
+    time.sleep(1.0)
+    s.run("xdotool", "key", "ctrl+a")
     s.run("xdotool", "type", "--delay", "5", path)
     s.run("xdotool", "key", "Return")
     t0 = time.monotonic()
@@ -186,11 +192,41 @@ def full_disk_setup(ctx):
     with open(ctx.autostart, "w") as f:
         f.write("[Desktop Entry]\nType=Application\nName=Orvanta\nExec=/old/place/orvanta\n")
     ctx.keep(ctx.autostart)
+    with open(ctx.path("old.orv"), "w") as f:
+        f.write("[Notes]\nkeep=this\n[MainRB]\nrb7=1\n")
+    ctx.keep(ctx.path("old.orv"))
+
+
+def save_over_old_orv(ctx):
+    """Save Settings... over an .orv file of the user's, confirming the overwrite."""
+    s = ctx.s
+    s.run("xdotool", "windowfocus", "--sync", ctx.window, check=False)
+    s.run("xdotool", "key", "ctrl+s")
+    deadline = time.monotonic() + DEADLINE
+    dialog = None
+    while not dialog and time.monotonic() < deadline:
+        dialog = visible_window(s, "Save As")
+        time.sleep(0.1)
+    check(dialog, "no Save As dialog")
+    time.sleep(1.0)
+    # The file name field holds "Untitled": the typed name replaces it.
+    s.run("xdotool", "key", "ctrl+a")
+    s.run("xdotool", "type", "--delay", "5", ctx.path("old.orv"))
+    s.run("xdotool", "key", "Return")
+    # The question whether to replace it comes in a second window of the same name.
+    while len(s.run("xdotool", "search", "--onlyvisible", "--name", "^Save As$", check=False).split()) < 2:
+        check(time.monotonic() < deadline, "no question before replacing the file")
+        time.sleep(0.1)
+    s.run("xdotool", "key", "y")
+    while visible_window(s, "Save As"):
+        check(time.monotonic() < deadline, "the save dialog hangs")
+        time.sleep(0.1)
 
 
 def full_disk_after(ctx):
     check(not ctx.leftovers(os.path.dirname(ctx.store)), "a temporary file was left beside the store")
     check(not ctx.leftovers(os.path.dirname(ctx.autostart)), "a temporary file was left beside the entry")
+    check(not ctx.leftovers(ctx.prog), "a temporary file was left beside the .orv file")
 
 
 def at_stored_position(ctx):
@@ -210,7 +246,7 @@ def skin_with_big_frame(ctx):
 
 def dismiss_error(ctx):
     ctx.s.run("xdotool", "windowfocus", "--sync", ctx.window, check=False)
-    ctx.s.run("xdotool", "key", "Return")
+    ctx.s.run("xdotool", "key", "Return", check=False)
 
 
 def link_to_other_file(ctx):
@@ -341,8 +377,8 @@ def rows():
 
     out = []
     if FAULTS:
-        out.append(Row("full disk: Exit keeps the store and the autostart entry", full_disk_setup,
-                       running=at_stored_position, after=full_disk_after,
+        out.append(Row("full disk: saving an .orv and Exit keep the old files", full_disk_setup,
+                       running=at_stored_position, during=save_over_old_orv, after=full_disk_after,
                        env={"LD_PRELOAD": FAULTS, "ORVANTA_FAULT_FULL_DISK": "1"}))
         out.append(Row("out of memory loading a skin: nothing saved", skin_with_big_frame,
                        env={"LD_PRELOAD": FAULTS, "ORVANTA_FAULT_MAX_ALLOC": str(64 * MB)},
@@ -408,17 +444,17 @@ def run_row(s, ctx, row):
     env = dict(s.env)
     env.update(row.env)
     t0 = time.monotonic()
+    # Run from the session's own folder: a file name gone wrong in a dialog lands there.
     s.proc = subprocess.Popen(list(row.wrapper) + [s.program], env=env, stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT)
+                              stderr=subprocess.STDOUT, cwd=s.tmp)
     ctx.window, seconds = wait_painted(s, s.proc, row.wait_for, t0)
     if row.running:
         row.running(ctx)
     if row.during:
         row.during(ctx)
-    peak = peak_mb(s.proc.pid)
     if row.exit_status == 0:
         exit_through_menu(s, ctx.window)
-    status = s.wait_exit(timeout=DEADLINE)
+    status, peak = wait_exit(s.proc, DEADLINE)
     check(status == row.exit_status, f"exit status {status}, expected {row.exit_status}")
     check(peak < PEAK_LIMIT_MB, f"peak memory {peak:.1f} MB")
     for path, data in ctx.kept.items():
