@@ -44,5 +44,9 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+// Runs `check` in a child process in which file permissions bind as they bind a user: as
+// root, the override of them is dropped there. Whether `check` returned true.
+bool asPlainUser(const std::function<bool()>& check);
+
 // Writes a 24-bit BMP file.
 bool writeBmp24(const QString& path, const Bitmap24& image);

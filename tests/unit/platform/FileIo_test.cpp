@@ -73,9 +73,10 @@ TEST(FileIo, AFileWeMayNotReadIsReportedAsSuch) {
     const QString path = dir.path() + "/secret";
     ASSERT_TRUE(writeFile(path, "x"));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
-    if (access(QFile::encodeName(path).constData(), R_OK) == 0) GTEST_SKIP() << "this user reads every file";
-    QByteArray bytes;
-    EXPECT_EQ(FileIo::readRegularFile(path, 64, bytes), ReadStatus::NoPermission);
+    EXPECT_TRUE(asPlainUser([&] {
+        QByteArray bytes;
+        return FileIo::readRegularFile(path, 64, bytes) == ReadStatus::NoPermission && bytes.isEmpty();
+    }));
 }
 
 TEST(FileIo, AWriteReplacesTheFileThroughItsLinkAndKeepsItsPermissions) {

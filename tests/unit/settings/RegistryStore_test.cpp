@@ -172,12 +172,12 @@ TEST(RegFileStore, AStoreWeMayNotReadIsNeverSavedOver) {
     const QByteArray text = storeText("\"Zoom\"=dword:00000001\n");
     ASSERT_TRUE(writeFile(path, text));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
-    if (access(QFile::encodeName(path).constData(), R_OK) == 0) GTEST_SKIP() << "this user reads every file";
-    RegFileStore store(path);
-    ASSERT_TRUE(store.open());
-    EXPECT_TRUE(store.savingBlocked());
-    store.writeInteger("Zoom", 4);
-    EXPECT_FALSE(store.close());
+    EXPECT_TRUE(asPlainUser([&] {
+        RegFileStore store(path);
+        if (!store.open() || !store.savingBlocked()) return false;
+        store.writeInteger("Zoom", 4);
+        return !store.close();
+    }));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(readFile(path), text);
     EXPECT_TRUE(keptAside(dir.path()).isEmpty());
