@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Dialogs.h"
+#include "platform/QuitSignals.h"
 #include "ui/AppIcons.h"
 #include "ui/ClockController.h"
 
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(AppIcons::programIcon());
     // The clock decides when the program ends, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A kill, Ctrl+C, a closed terminal or a lost session ends the clock as "Exit" does:
+    // the event loop ends and the settings are stored on the way out.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
     int status = 0;
     try {
         auto clock = std::make_unique<ClockController>();

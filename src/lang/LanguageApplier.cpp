@@ -28,6 +28,11 @@ QAction* menuTarget(QMenu* menu, const LanguageKey& row) {
 }  // namespace
 
 bool setControlCaption(QWidget* root, const QString& name, const QString& text) {
+    if (auto* targets = dynamic_cast<CaptionTargets*>(root)) return targets->setCaption(name, text);
+    return setStandardCaption(root, name, text);
+}
+
+bool setStandardCaption(QWidget* root, const QString& name, const QString& text) {
     if (!root) return false;
     QWidget* w = root->objectName() == name ? root : root->findChild<QWidget*>(name);
     if (!w) return false;
@@ -69,4 +74,5 @@ void applyLanguage(const LanguageLookup& read, QMenu* menu, QWidget* infoWindow)
             setControlCaption(infoWindow, QString::fromLatin1(row.target), text);
         }
     }
+    if (auto* targets = dynamic_cast<CaptionTargets*>(infoWindow)) targets->captionsChanged();
 }

@@ -80,4 +80,6 @@ struct ClockOptions {
     ::Units Units = ::Units::Metric;
     int32_t LanguageIndex = 0;
     QString LanguageName;
+
+    bool operator==(const ClockOptions&) const = default;
 };

@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace Dialogs {
@@ -15,9 +17,20 @@ FileHook& fileHook() {
     return h;
 }
 
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// The folder of a chosen file is where the next dialog opens, for the rest of the session.
+QString remembered(const QString& path) {
+    if (!path.isEmpty()) lastFolder() = QFileInfo(path).absolutePath();
+    return path;
+}
+
 QString askSettingsFile(QWidget* parent, bool save) {
-    if (fileHook()) return fileHook()(save);
-    QFileDialog dialog(parent);
+    if (fileHook()) return remembered(fileHook()(save));
+    QFileDialog dialog(parent, QString(), settingsFolder());
     dialog.setObjectName(save ? QStringLiteral("SD1") : QStringLiteral("OD1"));
     dialog.setNameFilter(QStringLiteral("Orvanta Configuration File (*.orv)"));
     dialog.setDefaultSuffix(QStringLiteral("orv"));
@@ -30,9 +43,11 @@ QString askSettingsFile(QWidget* parent, bool save) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    return remembered(dialog.selectedFiles().first());
 }
 }  // namespace
+
+QString settingsFolder() { return lastFolder().isEmpty() ? QDir::homePath() : lastFolder(); }
 
 void setMessageHook(MessageHook h) { messageHook() = std::move(h); }
 void setFileHook(FileHook h) { fileHook() = std::move(h); }

@@ -18,6 +18,9 @@ void setFileHook(FileHook hook);
 QString askSaveSettingsFile(QWidget* parent);
 // OD1: the chosen file need not exist.
 QString askOpenSettingsFile(QWidget* parent);
+// Where both dialogs open: the folder of the last file opened or saved in this session,
+// else the user's home folder.
+QString settingsFolder();
 // The standard report of an error that reached an event handler; the program goes on.
 void showException(QWidget* parent, const QString& text);
 }  // namespace Dialogs

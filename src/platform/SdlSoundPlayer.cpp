@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <type_traits>
 
 #include "platform/Logging.h"
@@ -52,6 +54,31 @@ const SdlApi* sdlApi() {
         return complete ? &a : nullptr;
     }();
     return api;
+}
+
+// ALSA prints its complaints (no card, no configuration) straight to the terminal, several
+// lines at every opening of the device; they go to our sound category instead. SDL loads
+// the same libasound.so.2, so the handler set here is the one it uses.
+void alsaMessage(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    qCDebug(lcSound).nospace() << "ALSA " << file << ":" << line << " (" << function << "): " << text
+                               << (err ? " error " : "") << (err ? QString::number(err) : QString());
+}
+
+void quietAlsa() {
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return true;  // no ALSA: nothing to quiet; kept loaded otherwise, like SDL itself
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(alsaMessage);
+        return true;
+    }();
+    (void)done;
 }
 
 // How long the device stays open after the last sound ended.
@@ -135,6 +162,7 @@ bool SdlSoundPlayer::openDevice() {
     loaded_ = true;
     // The clock's own handlers decide what SIGINT and SIGTERM do, not the sound library.
     sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quietAlsa();
     if (!sdl->WasInit(SDL_INIT_AUDIO) && sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (sdl->OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
         // No device now; a later bell tries again (a sound server may have started).

@@ -40,14 +40,15 @@ void SkinSwitcher::switchTo(const QString& folder, ClockOptions& options) {
     skinFolder_ = folder;
     layers_.setSkinFolder(folder);
     layers_.cache().clear();
-    // The layer timers follow the new skin before its Defs.ini is read.
-    layers_.updateTimers(options.MousePhobia);
     loadMaskOfSkin();
     emit maskLoaded();
-    if (readSkinDefinitions(skinFolder_, options, dialRect_))
-        layers_.stepAll();
-    else
+    if (!readSkinDefinitions(skinFolder_, options, dialRect_))
         dialRect_ = DialRect{};  // a skin without its own dial rectangle gets the centred dial, not the last skin's
+    // Every layer of the new skin now, with or without a Defs.ini: a still layer runs no
+    // timer that would load it later, and the old skin's frames must not stay.
+    layers_.stepAll();
+    // Chosen after Defs.ini, which may have turned Mousephobia on: its check rides the mech timer.
+    layers_.updateTimers(options.MousePhobia);
 }
 
 void SkinSwitcher::ringBell() {

@@ -37,7 +37,9 @@ public:
     const DialRect& dialRect() const { return dialRect_; }
 
     // Switches to the skin in `folder`. maskLoaded() is emitted once its mask is in, before
-    // the skin's Defs.ini (if any) sets `options` and the dial rectangle.
+    // the skin's Defs.ini (if any) sets `options` and the dial rectangle. Every layer then
+    // steps once, so the new skin's frames replace the old ones at once, and the layer
+    // timers follow the new skin and options.
     void switchTo(const QString& folder, ClockOptions& options);
     // The skin's bell, played once after a switch.
     void ringBell();

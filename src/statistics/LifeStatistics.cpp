@@ -59,11 +59,12 @@ QString formatNumber(double value, int decimals, NumberMarks marks) {
     const std::string frac = digits.substr(static_cast<size_t>(pointPos), static_cast<size_t>(decimals));
     const size_t nz = intPart.find_first_not_of('0');
     intPart = nz == std::string::npos ? std::string("0") : intPart.substr(nz);
-    const bool isZero = intPart == "0" && frac.find_first_not_of('0') == std::string::npos;
 
     QString out;
     out.reserve(static_cast<int>(intPart.size() + intPart.size() / 3 + frac.size() + 2));
-    if (negative && !isZero) out += QLatin1Char('-');
+    // A negative value keeps its sign also when it rounds to zero ("-0.00"): the reader
+    // sees which side of zero it lies on, as with every other negative value.
+    if (negative) out += QLatin1Char('-');
     for (size_t i = 0; i < intPart.size(); ++i) {
         if (i > 0 && (intPart.size() - i) % 3 == 0) out += marks.thousands;
         out += QLatin1Char(intPart[i]);

@@ -14,7 +14,7 @@ struct NumberMarks {
 // "#,##0" (decimals 0) or "#,##0.00" (decimals 2): thousands grouped, exactly `decimals`
 // digits after the mark, halves rounded away from zero on the value's 15 significant
 // digits (so 2.675 shows as 2.68, as a reader of the decimal value expects), a leading minus
-// for a negative value that does not round to zero.
+// for every negative value, also one that rounds to zero ("-0.00").
 QString formatNumber(double value, int decimals, NumberMarks marks = {});
 
 // The working quantities of one refresh, all derived from the elapsed seconds.

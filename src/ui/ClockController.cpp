@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <exception>
 
@@ -97,6 +96,19 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     faceTimer_->setInterval(200);
     connect(faceTimer_, &QTimer::timeout, this, [this] { guarded([&] { onFaceTick(); }); });
 
+    // One delayed save after a change rather than a write per click; the file is replaced
+    // atomically, so a save cut short never leaves a torn file.
+    saveTimer_ = new QTimer(this);
+    saveTimer_->setObjectName(QStringLiteral("saveTimer"));
+    saveTimer_->setSingleShot(true);
+    saveTimer_->setInterval(kSaveDelayMs);
+    connect(saveTimer_, &QTimer::timeout, this, [this] { guarded([&] { saveSettings(); }); });
+    // The session ending (log-out) and every way the event loop is left store the settings.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, [this] { guarded([&] { saveSettings(); }); });
+        connect(app, &QCoreApplication::aboutToQuit, this, &ClockController::shutdown);
+    }
+
     const FaceView* face = window_->faceView();
     connect(face, &FaceView::pressed, this, [this](QPoint p) { guarded([&] { onFacePressed(p); }); });
     connect(face, &FaceView::moved, this, [this](QPoint p, bool held) { guarded([&] { onFaceMoved(p, held); }); });
@@ -140,6 +152,9 @@ void ClockController::start() {
     info_ = new InfoWindow(window_.get(), &options_, clock_);
     connect(info_, &InfoWindow::languageChosen, languages_, &LanguageList::choose);
     connect(languages_, &LanguageList::listChanged, info_, &InfoWindow::showLanguages);
+    // Ctrl+O and Ctrl+S also while the information window is the active one.
+    for (const char* name : {"OpenSettings1", "SaveSettings1"})
+        if (QAction* a = menu_->action(QLatin1String(name)); a && !a->shortcut().isEmpty()) info_->addAction(a);
     loadSettings();
     if (skins_->mask().isEmpty()) {
         skins_->ensureMask();
@@ -163,6 +178,8 @@ void ClockController::start() {
     refreshSkinMenu();
     syncMenu();
     toggleClockShown();
+    // What was loaded needs no save; a change from here on does.
+    lastStored_ = currentState();
     // The first face at once rather than a second later.
     onFaceTick();
 }
@@ -171,13 +188,11 @@ void ClockController::shutdown() {
     if (shutDown_ || !started_) return;
     shutDown_ = true;
     faceTimer_->stop();
+    saveTimer_->stop();
     layers_->stopTimers();
     fade_->delayTimer()->stop();
     skins_->setRotating(false);
-    // Let a running tick finish.
-    QCoreApplication::processEvents();
-    QThread::msleep(100);
-    QCoreApplication::processEvents();
+    // Every tick runs on this thread, so none is under way here: nothing to wait for.
     layers_->cache().clear();
     layers_->dropFrames();
     screenImage_.clear();
@@ -226,6 +241,18 @@ void ClockController::onFaceTick() {
     }
     soundChimes(options_.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, skins_->skinFolder(), *sound_);
     window_->present(face);
+    noticeChanges();
+}
+
+ClockController::StoredState ClockController::currentState() const {
+    StoredState state{options_, window_->pos(), info_ ? info_->pos() : QPoint(), skins_->skinName()};
+    return state;
+}
+
+void ClockController::noticeChanges() {
+    // Started once, not restarted: a stream of changes (a drag, a flight) still saves soon.
+    if (!started_ || shutDown_ || saveTimer_->isActive()) return;
+    if (!(currentState() == lastStored_)) saveTimer_->start();
 }
 
 void ClockController::syncMenu() { menu_->syncFrom(options_); }
@@ -367,8 +394,17 @@ void ClockController::updateAutostart() {
     if (autostartPending_) qCDebug(lcSettings) << "autostart entry not updated:" << entry;
 }
 
+void ClockController::returnFocusAfterDialog(QWidget* activeBefore) {
+    // A dialog cancelled with Escape may leave no window of ours active, and with it
+    // Ctrl+O and Ctrl+S dead until the clock is clicked: the window that had the keys gets them back.
+    QWidget* target = activeBefore ? activeBefore : window_.get();
+    if (target->isVisible()) target->activateWindow();
+}
+
 void ClockController::saveSettingsFile() {
+    QWidget* activeBefore = QApplication::activeWindow();
     const QString path = Dialogs::askSaveSettingsFile(window_.get());
+    returnFocusAfterDialog(activeBefore);
     if (path.isEmpty()) return;
     // A file that cannot be written is not reported.
     if (!ConfigFile::save(path, options_)) qCDebug(lcSettings) << "settings file not written:" << path;
@@ -376,7 +412,9 @@ void ClockController::saveSettingsFile() {
 }
 
 void ClockController::openSettingsFile() {
+    QWidget* activeBefore = QApplication::activeWindow();
     const QString path = Dialogs::askOpenSettingsFile(window_.get());
+    returnFocusAfterDialog(activeBefore);
     if (path.isEmpty()) return;
     ConfigFile::open(path, options_, clock_->now());
     optionsLoaded();
@@ -510,7 +548,12 @@ void ClockController::saveSettings() {
         s.infoTop = info_->y();
         s.infoLeft = info_->x();
     }
-    if (!saveStoredSettings(*registry_, s)) qCDebug(lcSettings) << "settings not stored";
+    if (!saveStoredSettings(*registry_, s)) {
+        qCDebug(lcSettings) << "settings not stored";
+        return;
+    }
+    lastStored_ = currentState();
+    saveTimer_->stop();
 }
 
 void ClockController::loadSettings() {

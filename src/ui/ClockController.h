@@ -1,6 +1,7 @@
 #pragma once
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -27,6 +28,7 @@ class LayerAnimator;
 class OptionMenu;
 class QAction;
 class QTimer;
+class QWidget;
 class SkinSwitcher;
 namespace window {
 class AutoFade;
@@ -67,10 +69,16 @@ public:
     void refreshSkinMenu();
     // The tray icon's click: the clock hides or shows.
     void toggleClockShown();
-    // The per-user store: read and applied at start-up, written at exit and every minute;
-    // nothing is written before a load has run to its end.
+    // The per-user store: read and applied at start-up; written at exit (also on a quit
+    // signal, the session's request and aboutToQuit), every minute of the skin rotation and
+    // a few seconds after anything to be stored has changed. Nothing is written before a
+    // load has run to its end.
     void loadSettings();
     void saveSettings();
+    // Starts the delayed save when anything to be stored differs from the last save.
+    // Runs on every face tick; the save follows kSaveDelayMs after the first change seen.
+    void noticeChanges();
+    static constexpr int kSaveDelayMs = 2000;
 
     ClockOptions& options() { return options_; }
     ClockWindow* window() const { return window_.get(); }
@@ -83,6 +91,7 @@ public:
     LayerAnimator& layers() const { return *layers_; }
     window::AutoFade& fade() const { return *fade_; }
     QTimer* faceTimer() const { return faceTimer_; }
+    QTimer* saveTimer() const { return saveTimer_; }
     const DragState& drag() const { return drag_; }
     const Bitmap24& screenImage() const { return screenImage_; }
     const WorldTimeResult& lastWorldTime() const { return lastWorldTime_; }
@@ -113,6 +122,7 @@ private:
     void showAbout();
     void openSettingsFile();
     void saveSettingsFile();
+    void returnFocusAfterDialog(QWidget* activeBefore);
     void exit();
 
     void onFacePressed(QPoint at);
@@ -151,6 +161,19 @@ private:
     SkinSwitcher* skins_ = nullptr;
     window::AutoFade* fade_ = nullptr;
     QTimer* faceTimer_ = nullptr;
+
+    // What the last save (or the start-up load) left in the store, to see a change by.
+    struct StoredState {
+        ClockOptions options;
+        QPoint clock;
+        QPoint info;
+        QString skinName;
+        bool operator==(const StoredState&) const = default;
+    };
+    StoredState currentState() const;
+
+    QTimer* saveTimer_ = nullptr;
+    StoredState lastStored_;
 
     DragState drag_;
     QString ownerName_;

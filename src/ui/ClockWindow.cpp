@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/Canvas.h"
+#include "platform/WindowSystem.h"
 #include "skins/MaskLoader.h"
 #include "ui/AppIcons.h"
 #include "ui/FaceView.h"
@@ -58,6 +59,8 @@ void ClockWindow::resizeFace(int w, int h) {
 void ClockWindow::setOpacity(int alpha) {
     opacity_ = std::clamp(alpha, 0, 255);
     setWindowOpacity(opacity_ / 255.0);
+    // Each fade step reaches the screen now, not with the next face tick.
+    WindowSystem::flush();
 }
 
 int ClockWindow::opacity() const { return opacity_; }

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 #include <string_view>
 
 #include "ui/TabStrip.h"
@@ -244,24 +245,59 @@ void InfoWindow::buildOptionsTab(QWidget* page) {
 
     unitsBox_ = new QGroupBox(QStringLiteral("Units"), page);
     unitsBox_->setObjectName(nameOf(control("unitsBox")));
-    unitsBox_->setGeometry(388, 294, 315, 104);
     metricButton_ = new QRadioButton(QStringLiteral("Metric"), unitsBox_);
     metricButton_->setObjectName(nameOf(control("metricButton")));
-    metricButton_->setGeometry(12, 20, 130, 20);
     imperialButton_ = new QRadioButton(QStringLiteral("British / American"), unitsBox_);
     imperialButton_->setObjectName(nameOf(control("imperialButton")));
-    imperialButton_->setGeometry(150, 20, 160, 20);
     const char* const metric[3] = {"Kilometers", "Liters", "Kilogramms"};
     const char* const imperial[3] = {"Miles", "Gallons", "Pounds"};
     for (int i = 0; i < 3; ++i) {
-        metricWords_[static_cast<size_t>(i)] = makeLabel(unitsBox_, nameOf(control("metricWords"), i),
-                                                         QLatin1String(metric[i]), QRect(30, 44 + 18 * i, 110, 16));
-        imperialWords_[static_cast<size_t>(i)] = makeLabel(unitsBox_, nameOf(control("imperialWords"), i),
-                                                           QLatin1String(imperial[i]), QRect(168, 44 + 18 * i, 110, 16));
+        metricWords_[static_cast<size_t>(i)] =
+            makeLabel(unitsBox_, nameOf(control("metricWords"), i), QLatin1String(metric[i]), QRect());
+        imperialWords_[static_cast<size_t>(i)] =
+            makeLabel(unitsBox_, nameOf(control("imperialWords"), i), QLatin1String(imperial[i]), QRect());
     }
     for (QRadioButton* b : {metricButton_, imperialButton_})
         connect(b, &QRadioButton::toggled, this, [this] { unitsChanged(); });
+    layoutUnitsBox();
 }
+
+void InfoWindow::layoutUnitsBox() {
+    // The designed places: the group at 388..703, Metric at 12 (130 wide), British /
+    // American at 150 (160 wide), the unit words 18 further in, 110 wide.
+    constexpr int kRight = 703, kTop = 294, kHeight = 104;
+    constexpr int kFirstColumn = 12, kSecondColumn = 150, kIndent = 18, kGap = 8;
+    const auto columnWidth = [](QRadioButton* button, int designed, const std::array<QLabel*, 3>& words) {
+        int width = std::max(designed, button->sizeHint().width());
+        for (QLabel* w : words) width = std::max(width, kIndent + std::max(110, w->sizeHint().width()));
+        return width;
+    };
+    const int metricWidth = columnWidth(metricButton_, 130, metricWords_);
+    const int imperialWidth = columnWidth(imperialButton_, 160, imperialWords_);
+    const int secondColumn = std::max(kSecondColumn, kFirstColumn + metricWidth + kGap);
+    const int titleWidth = unitsBox_->fontMetrics().horizontalAdvance(unitsBox_->title()) + 2 * kFirstColumn;
+    const int width = std::max({315, secondColumn + imperialWidth + 5, titleWidth});
+    unitsBox_->setGeometry(kRight - width, kTop, width, kHeight);
+    metricButton_->setGeometry(kFirstColumn, 20, metricWidth, 20);
+    imperialButton_->setGeometry(secondColumn, 20, imperialWidth, 20);
+    for (int i = 0; i < 3; ++i) {
+        const int y = 44 + 18 * i;
+        metricWords_[static_cast<size_t>(i)]->setGeometry(kFirstColumn + kIndent, y, metricWidth - kIndent, 16);
+        imperialWords_[static_cast<size_t>(i)]->setGeometry(secondColumn + kIndent, y, imperialWidth - kIndent, 16);
+    }
+}
+
+bool InfoWindow::setCaption(const QString& name, const QString& text) {
+    // A page's caption is its tab's text; the tab strip is no QTabWidget.
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->page(i)->objectName() == name) {
+            tabs_->setTabText(i, text);
+            return true;
+        }
+    return setStandardCaption(this, name, text);
+}
+
+void InfoWindow::captionsChanged() { layoutUnitsBox(); }
 
 void InfoWindow::buildStatisticsTabs() {
     QFont bold = font();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "lang/LanguageApplier.h"
 #include "options/ClockOptions.h"
 #include "statistics/LifeStatistics.h"
 
@@ -24,10 +25,15 @@ class QTimer;
 // options at once, and refreshFromOptions() shows them again after a load.
 // A dialog so that Enter presses the default (close) button.
 // The controls keep the object names that language files look them up by.
-class InfoWindow : public QDialog {
+class InfoWindow : public QDialog, public CaptionTargets {
     Q_OBJECT
 public:
     InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clock);
+
+    // CaptionTargets: a page's caption goes to its tab in the tab strip; after a language
+    // the Units group makes room for its texts.
+    bool setCaption(const QString& name, const QString& text) override;
+    void captionsChanged() override;
 
     // Called on every face tick with the world time's elapsed seconds. Writes
     // options->InformationSettings = whether the window is shown and, while it is shown,
@@ -58,6 +64,9 @@ private:
     void buildOptionsTab(QWidget* page);
     void buildStatisticsTabs();
     void layoutBottom();
+    // Keeps the designed places where the texts fit; wider texts widen their column and
+    // the group grows to the left, its right edge staying.
+    void layoutUnitsBox();
     void resetPulse();
     void onShown();
     void onHidden();

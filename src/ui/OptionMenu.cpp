@@ -1,6 +1,9 @@
 #include "ui/OptionMenu.h"
 
+#include "ui/MenuCheckStyle.h"
+
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -8,6 +11,16 @@ OptionMenu::OptionMenu(QWidget* owner) : QObject(owner), menu_(new QMenu(owner))
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
     addEntries(menu_, optionMenuLayout(), owner);
     if (QAction* is1 = action(QStringLiteral("IS1"))) menu_->setDefaultAction(is1);
+    // The skins' pictures would hide which skin is checked. The style lives with the
+    // application: a widget does not own its style and may use it while it is destroyed.
+    if (QMenu* skins = submenu(QStringLiteral("Skin1"))) {
+        static MenuCheckStyle* const style = [] {
+            auto* s = new MenuCheckStyle;
+            s->setParent(QCoreApplication::instance());
+            return s;
+        }();
+        skins->setStyle(style);
+    }
     connect(menu_, &QMenu::aboutToShow, this, &OptionMenu::aboutToShow);
 }
 

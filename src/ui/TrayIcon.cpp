@@ -1,5 +1,6 @@
 #include "ui/TrayIcon.h"
 
+#include <QApplication>
 #include <QCursor>
 
 #include "ui/AppIcons.h"
@@ -21,6 +22,11 @@ ClockTrayIcon::~ClockTrayIcon() { icon_->hide(); }
 void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason, QPoint cursor) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::DoubleClick:
+            // A double click reaches us as a second Trigger or as a DoubleClick, depending on
+            // the tray: either way it is one click, so the clock shows or hides once.
+            if (lastClick_.isValid() && lastClick_.elapsed() < QApplication::doubleClickInterval()) break;
+            lastClick_.start();
             emit clicked();
             break;
         case QSystemTrayIcon::Context:

@@ -1,10 +1,11 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QSystemTrayIcon>
 
-// The notification-area icon: the clock's permanent handle. A left click shows or hides the
-// clock, the right button asks for the option menu at the cursor. Without a tray on the
+// The notification-area icon: the clock's permanent handle. A left click (a double click
+// too) shows or hides the clock once, the right button asks for the option menu at the cursor. Without a tray on the
 // desktop the icon simply waits; Qt shows it as soon as a tray appears.
 class ClockTrayIcon : public QObject {
     Q_OBJECT
@@ -22,4 +23,5 @@ signals:
 
 private:
     QSystemTrayIcon* icon_;
+    QElapsedTimer lastClick_;  // since the last click that showed or hid the clock
 };

@@ -47,7 +47,8 @@ void AutoFade::delayElapsed() {
     delay_->stop();
     // The first selected level among 10 % .. 90 % (only one is ever selected).
     const int level = options_.Transparency;
-    startFade(255, level >= 1 && level <= 9 ? levelOpacity(level) : 255);
+    // From where the window stands: a level chosen over the face is not flashed opaque first.
+    startFade(port_.opacity(), level >= 1 && level <= 9 ? levelOpacity(level) : 255);
 }
 
 void AutoFade::startFade(int from, int to) {

@@ -1,6 +1,7 @@
 """Chimes on a machine without any sound device: the clock strikes "Every 5 minutes" at
 10:00:00 with the skin's bell.wav present, finds no device (no sound card, no sound server),
-falls back to the desktop's bell and keeps running and drawing; "Exit" still ends it cleanly."""
+falls back to the desktop's bell and keeps running and drawing, without a word of the sound
+library on the terminal; "Exit" still ends it cleanly."""
 import time
 
 from face_support import choose_every_5_minutes, exit_by_menu, no_pulse_autospawn, sine_wav
@@ -32,6 +33,9 @@ def main():
                       if first.pixel(x + dx, y + dy) != second.pixel(x + dx, y + dy))
         check(changed > 20, f"the face stopped ticking after the chime ({changed} pixels changed)")
         exit_by_menu(s, win)
+        # The sound library's complaints go to our logging category, not to the terminal.
+        output = s.proc.stdout.read().decode(errors="replace")
+        check("ALSA lib" not in output, "the sound library wrote to the terminal:\n" + output[:800])
     print("1 passed, 0 failed")
 
 

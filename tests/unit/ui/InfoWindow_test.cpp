@@ -21,6 +21,8 @@
 #include "TestSupport.h"
 #include "ui/TabStrip.h"
 #include "ui/InfoWindow.h"
+#include "lang/LanguageApplier.h"
+#include "lang/LanguageFile.h"
 #include "platform/LocaleFormats.h"
 #include "PrintQString.h"
 
@@ -527,4 +529,48 @@ TEST_F(ClockWithInfo, LanguageListAndComboBoxWorkTogether) {
     EXPECT_EQ(controller.languages().selectedIndex(), 1);
     EXPECT_EQ(controller.options().LanguageName, "Testish");
     EXPECT_EQ(controller.menu()->action("Exit1")->text(), "Quit now");
+}
+
+// The language code against the real window: its tab strip is no QTabWidget.
+TEST_F(InfoWindowTest, ALanguageRetitlesTheTabsOfTheRealTabStrip) {
+    const LanguageLookup german = [](const QString& section, const QString& key, const QString& fallback) {
+        if (key == "Name" && section == "Page1") return QStringLiteral("Optionen");
+        if (key == "Name" && section == "Page10") return QStringLiteral("Küche");
+        return fallback;
+    };
+    applyLanguage(german, nullptr, &info);
+    EXPECT_EQ(tabs()->tabButton(0)->text(), "Optionen");
+    EXPECT_EQ(tabs()->tabButton(9)->text(), "Küche");
+    EXPECT_EQ(tabs()->tabButton(1)->text(), "Common");
+    applyLanguage(builtInTexts(), nullptr, &info);
+    EXPECT_EQ(tabs()->tabButton(0)->text(), "Options");
+}
+
+// Every text of the window shows whole in English and in each shipped language; where the
+// English text fits, the Units group keeps its designed place.
+TEST_F(InfoWindowTest, EveryTextFitsInEachShippedLanguage) {
+    applyLanguage(builtInTexts(), nullptr, &info);
+    EXPECT_EQ(child<QGroupBox>("GroupBox2")->geometry(), QRect(388, 294, 315, 104));
+    EXPECT_EQ(child<QRadioButton>("RadioButton2")->geometry(), QRect(150, 20, 160, 20));
+
+    const QString assets = QStringLiteral(ORVANTA_ASSETS_DIR "/");
+    for (const QString& language : {QString(), QStringLiteral("German.lang"), QStringLiteral("French.lang"),
+                                     QStringLiteral("Russian.lang")}) {
+        SCOPED_TRACE(language.isEmpty() ? std::string("English") : language.toStdString());
+        applyLanguage(language.isEmpty() ? builtInTexts() : readLanguageFile(assets + language), nullptr, &info);
+        for (QLabel* l : info.findChildren<QLabel*>()) {
+            if (l->wordWrap() || l->text().isEmpty()) continue;
+            EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName().toStdString() << " \"" << l->text().toStdString() << "\"";
+        }
+        for (QAbstractButton* b : info.findChildren<QAbstractButton*>()) {
+            if (qobject_cast<QToolButton*>(b)) continue;  // the tabs size themselves
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\"";
+        }
+        for (QGroupBox* g : info.findChildren<QGroupBox*>())
+            EXPECT_LE(g->fontMetrics().horizontalAdvance(g->title()) + 16, g->width()) << g->objectName().toStdString();
+        // The Units group keeps its right edge and stays clear of the language box.
+        const QRect units = child<QGroupBox>("GroupBox2")->geometry();
+        EXPECT_GE(units.left(), child<QComboBox>("CBLang")->geometry().right());
+        EXPECT_EQ(units.right(), 702);
+    }
 }

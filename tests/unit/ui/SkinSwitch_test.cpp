@@ -122,7 +122,12 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     EXPECT_EQ(checked(), QStringList({"Beta"}));
 
     // Back to Default: checked at the next opening, the 265 x 265 face without a mask.
+    // Default is still and has no Defs.ini, yet its own frame replaces Beta's at once.
+    writeFile(root() + "mech_0000.bmp", solidBmp(12, 12, {7, 7, 7}));
     controller->triggerMenuEntry("Default1");
+    ASSERT_NE(controller->layers().frame(SkinLayer::mech), nullptr);
+    EXPECT_EQ(controller->layers().frame(SkinLayer::mech)->width(), 12);
+    EXPECT_FALSE(controller->layers().timer(SkinLayer::mech)->isActive());
     EXPECT_EQ(controller->skins().skinName(), "");
     EXPECT_EQ(controller->skins().skinFolder(), root());
     EXPECT_EQ(controller->window()->width(), 265);
@@ -131,6 +136,22 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     EXPECT_EQ(controller->options().Arrows, ArrowColor::White);  // the options stay as Beta left them
     controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Default"}));
+}
+
+TEST_F(SkinMenuTest, MousephobiaFromAStillSkinsDefsRunsTheMechTimer) {
+    // The mech timer carries the flight check; it must follow the options the Defs.ini set.
+    const QString still = addSkin("Still");
+    writeFile(still + "Defs.ini", "[Main]\nMousePhobia=1\n");
+    writeFile(still + "mech_0000.bmp", solidBmp(8, 8, {9, 9, 9}));
+    controller->refreshSkinMenu();
+    entry("Still")->trigger();
+    EXPECT_TRUE(controller->options().MousePhobia);
+    EXPECT_TRUE(controller->layers().timer(SkinLayer::mech)->isActive());
+    EXPECT_FALSE(controller->layers().timer(SkinLayer::glass)->isActive());
+    // The real timer, through the event loop: its tick runs the flight check.
+    int ticks = 0;
+    QObject::connect(&controller->layers(), &LayerAnimator::mechTimerTicked, [&] { ++ticks; });
+    EXPECT_TRUE(waitUntil([&] { return ticks > 0; }, 5000));
 }
 
 TEST_F(SkinMenuTest, AmpersandInAFolderNameStillFindsItsFiles) {
@@ -194,11 +215,14 @@ TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
     writeFile(root() + "points_0000.bmp", solidBmp(4, 4, {9, 0, 0}));
     controller->start();
     EXPECT_EQ(controller->faceTimer()->interval(), 200);
+    // Applying the stored skin stepped every layer once (frame 0000); the start-up steps
+    // are the second ones: 0001 where there is one, 0000 again for a still layer.
     ASSERT_NE(controller->layers().frame(SkinLayer::mech), nullptr);
-    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 1);
+    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 2);
     EXPECT_NE(controller->layers().frame(SkinLayer::points), nullptr);
     EXPECT_EQ(controller->layers().frame(SkinLayer::glass), nullptr);
-    for (SkinLayer l : {SkinLayer::mech, SkinLayer::glass, SkinLayer::box, SkinLayer::points})
+    EXPECT_EQ(controller->layers().frameNumber(SkinLayer::mech), 1);
+    for (SkinLayer l : {SkinLayer::glass, SkinLayer::box, SkinLayer::points})
         EXPECT_EQ(controller->layers().frameNumber(l), 0);
     // The mech timer steps the frames through the event loop.
     const auto nextMechStep = [&] {
@@ -206,9 +230,9 @@ TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
         return waitUntil([&] { return controller->layers().frameNumber(SkinLayer::mech) != before; });
     };
     ASSERT_TRUE(nextMechStep());
-    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 2);
-    ASSERT_TRUE(nextMechStep());
     EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 1);
+    ASSERT_TRUE(nextMechStep());
+    EXPECT_EQ(rgbAt(*controller->layers().frame(SkinLayer::mech), 0, 0).r, 2);
     // A still layer's timer never runs; a stray tick would show frame 0000 again.
     fireTimer(controller->layers().timer(SkinLayer::points));
     EXPECT_EQ(controller->layers().frameNumber(SkinLayer::points), 0);

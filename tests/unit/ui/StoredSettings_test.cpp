@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <new>
 
 #include "ui/ClockController.h"
@@ -17,6 +18,7 @@
 #include "settings/Autostart.h"
 #include "settings/SettingsStore.h"
 #include "platform/Dialogs.h"
+#include "TestSupport.h"
 
 namespace {
 const LocalDateTime kNow{2026, 12, 15, 11, 22, 33};
@@ -170,10 +172,31 @@ TEST(StoredSettings, SettingsFileMenuCommandsGoThroughTheDialogs) {
     answer = path;
     controller.triggerMenuEntry("SaveSettings1");
     ASSERT_TRUE(QFile::exists(path));
+    // The next dialog opens where this file went; a cancelled one leaves that so.
+    EXPECT_EQ(Dialogs::settingsFolder(), dir.path());
+    answer.clear();
+    controller.triggerMenuEntry("OpenSettings1");
+    EXPECT_EQ(Dialogs::settingsFolder(), dir.path());
+    answer = path;
 
     controller.options().WorldTimeStart = 3;
     controller.triggerMenuEntry("OpenSettings1");
     EXPECT_EQ(controller.options().WorldTimeStart, 11);
-    EXPECT_EQ(asked, (QStringList{"save", "save", "open"}));
+    EXPECT_EQ(asked, (QStringList{"save", "save", "open", "open"}));
     Dialogs::setFileHook(nullptr);
+}
+
+// A change is stored by itself a few seconds later, through the real face and save timers,
+// once rather than at every tick; what was just loaded is not written back.
+TEST(StoredSettings, AChangeIsStoredOnceAFewSecondsLater) {
+    Fixture f;
+    f.controller->start();
+    QTest::qWait(ClockController::kSaveDelayMs + 1500);
+    EXPECT_FALSE(f.store.readInteger("Zoom").has_value()) << "nothing changed, nothing stored";
+
+    f.controller->triggerMenuEntry("N1501");  // 150 %
+    EXPECT_TRUE(waitUntil([&] { return f.store.readInteger("Zoom") == 3; }, 15000));
+    f.store.remove("Zoom");
+    QTest::qWait(ClockController::kSaveDelayMs + 1500);
+    EXPECT_FALSE(f.store.readInteger("Zoom").has_value()) << "stored again without a change";
 }

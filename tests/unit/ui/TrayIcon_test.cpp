@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "ui/AppIcons.h"
 #include "ui/ClockController.h"
@@ -27,6 +28,8 @@ struct TrayTest : ::testing::Test {
         QObject::connect(controller->menu()->menu(), &QMenu::aboutToShow, [this] { ++menuOpened; });
     }
     void TearDown() override { controller->menu()->menu()->hide(); }
+    // A click after this is a click of its own, not the second half of a double click.
+    static void afterDoubleClickTime() { QTest::qWait(QApplication::doubleClickInterval() + 100); }
     void press(QSystemTrayIcon::ActivationReason r, QPoint at = {}) {
         controller->trayIcon()->activated(r, at);
         QApplication::processEvents();
@@ -50,10 +53,23 @@ TEST_F(TrayTest, LeftClicksHideAndShowTheClock) {
     press(QSystemTrayIcon::Trigger);
     EXPECT_FALSE(controller->clockShown());
     EXPECT_FALSE(controller->window()->isVisible());
+    afterDoubleClickTime();
     press(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(controller->clockShown());
     EXPECT_TRUE(controller->window()->isVisible());
     EXPECT_EQ(menuOpened, 0);
+}
+
+TEST_F(TrayTest, ADoubleClickShowsOrHidesOnce) {
+    // The two forms trays report a double click in: two Triggers, or a Trigger and a DoubleClick.
+    for (auto second : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
+        const bool wasShown = controller->clockShown();
+        afterDoubleClickTime();
+        press(QSystemTrayIcon::Trigger);
+        press(second);
+        EXPECT_EQ(controller->clockShown(), !wasShown) << second;
+        EXPECT_EQ(controller->window()->isVisible(), !wasShown) << second;
+    }
 }
 
 TEST_F(TrayTest, RightPressOpensTheOptionMenuAtTheCursorAlsoWhenHidden) {

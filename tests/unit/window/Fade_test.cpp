@@ -71,6 +71,8 @@ TEST_F(FadeFixture, AutoFadesOutThreeSecondsAfterLeavingAndInOnReturn) {
 
 TEST_F(FadeFixture, TheOppositeEventCutsAFadeOutShort) {
     choose(8);  // 80 %: opacity 51
+    fade.mouseEnter();
+    runFade();
     fade.mouseLeave();
     fade.delayElapsed();
     for (int i = 0; i < 5; ++i) fade.step();
@@ -158,4 +160,18 @@ TEST_F(FadeFixture, TheTimersRunAWholeFadeInTheEventLoop) {
     EXPECT_EQ(port.alpha, 255);
     EXPECT_FALSE(fade.fading());
     EXPECT_TRUE(delay.isSingleShot());
+}
+
+TEST_F(FadeFixture, AFadeOutStartsWhereTheWindowStandsNeverFullyOpaqueFirst) {
+    choose(3);
+    fade.mouseEnter();
+    runFade();
+    choose(7);  // chosen from the menu over the face: 76 at once
+    port.opacities.clear();
+    fade.mouseLeave();
+    fade.delayElapsed();
+    runFade();
+    ASSERT_FALSE(port.opacities.empty());
+    for (int alpha : port.opacities) EXPECT_LE(alpha, 76) << "no flash of full opacity before the fade";
+    EXPECT_EQ(port.alpha, 76);
 }

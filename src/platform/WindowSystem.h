@@ -1,0 +1,11 @@
+#pragma once
+
+namespace WindowSystem {
+
+// Sends what Qt has queued for the display server now. Qt's X11 backend buffers requests
+// such as a window-opacity change and, under the GLib event loop, sends them only when the
+// next X event arrives or the next frame is painted: a fade step would reach the screen a
+// second late. Does nothing on other platforms.
+void flush();
+
+}  // namespace WindowSystem
