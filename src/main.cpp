@@ -1,25 +1,82 @@
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "platform/Dialogs.h"
+#include "platform/Logging.h"
 #include "platform/QuitSignals.h"
+#include "platform/RegFileStore.h"
+#include "platform/SingleInstance.h"
 #include "ui/AppIcons.h"
 #include "ui/ClockController.h"
+#include "ui/CommandLine.h"
+
+namespace {
+
+// The stored settings of a clock that shares them with a clock on another display: read
+// like any clock's, never written, so two clocks never write one file.
+class ReadOnlySettingsFile : public RegFileStore {
+public:
+    bool close() override { return true; }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Help and version need no display: answered before Qt opens one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLineRequest request = parseCommandLine(arguments);
+    if (request.action != CommandLineRequest::Action::RunClock) {
+        std::fputs(request.text.toLocal8Bit().constData(), request.exitCode == 0 ? stdout : stderr);
+        return request.exitCode;
+    }
+
+    if (runThroughXWayland(arguments, qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"),
+                           qEnvironmentVariable("QT_QPA_PLATFORM")))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
     QApplication::setWindowIcon(AppIcons::programIcon());
     // The clock decides when the program ends, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(QStringLiteral("orvanta"), SingleInstance::currentDisplay());
+    switch (instance.claim()) {
+        case SingleInstance::Claim::First: break;
+        case SingleInstance::Claim::AlreadyRunning: return 0;
+        case SingleInstance::Claim::Unreachable:
+            std::fputs("Orvanta already runs on this display but does not answer.\n", stderr);
+            return 1;
+    }
+
+    // A clock of the same user on another display may own the settings file.
+    const QString settingsPath = RegFileStore::defaultPath();
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    QLockFile settingsLock(settingsPath + QStringLiteral(".lock"));
+    settingsLock.setStaleLockTime(0);
+    std::unique_ptr<RegFileStore> readOnlySettings;
+    ClockServices services;
+    if (!settingsLock.tryLock(0) && settingsLock.error() == QLockFile::LockFailedError) {
+        qCDebug(lcSettings) << "another clock writes" << settingsPath << "- this one only reads it";
+        readOnlySettings = std::make_unique<ReadOnlySettingsFile>();
+        services.registry = readOnlySettings.get();
+    }
+
     // A kill, Ctrl+C, a closed terminal or a lost session ends the clock as "Exit" does:
     // the event loop ends and the settings are stored on the way out.
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
     int status = 0;
     try {
-        auto clock = std::make_unique<ClockController>();
+        auto clock = std::make_unique<ClockController>(services);
+        QObject::connect(&instance, &SingleInstance::showRequested, clock.get(), &ClockController::bringToView);
         clock->start();
         status = QApplication::exec();
         clock.reset();

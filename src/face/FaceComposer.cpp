@@ -25,10 +25,29 @@ public:
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
     static NoShimmer noShimmer;
     const ClockOptions& o = *in.options;
-    const Bitmap24& mask = *in.mask;
-    work.setSize(mask.width(), mask.height());
-    const int W = work.width(), H = work.height();
-    if (in.mech) stretchNearest(*in.mech, work, 0, 0, W, H);
+    const double scale = in.scale > 0 ? in.scale : 1.0;
+    // Face pixels: the geometry of marks, hands and texts is reckoned in these.
+    const int W = in.mask->width(), H = in.mask->height();
+
+    // At a device pixel ratio above 1 the pixel layers are stretched to the device size.
+    const Bitmap24* mask = in.mask;
+    const Bitmap24 *box = in.box, *glass = in.glass, *points = in.points;
+    Bitmap24 deviceMask, deviceBox, deviceGlass, devicePoints;
+    if (scale != 1.0) {
+        const auto toDevice = [scale](const Bitmap24* layer, Bitmap24& out) -> const Bitmap24* {
+            if (!layer || layer->isEmpty()) return layer;
+            out.setSize(std::max(1, static_cast<int>(std::lround(layer->width() * scale))),
+                        std::max(1, static_cast<int>(std::lround(layer->height() * scale))));
+            stretchNearest(*layer, out, 0, 0, out.width(), out.height());
+            return &out;
+        };
+        mask = toDevice(in.mask, deviceMask);
+        box = toDevice(in.box, deviceBox);
+        glass = toDevice(in.glass, deviceGlass);
+        points = toDevice(in.points, devicePoints);
+    }
+    work.setSize(mask->width(), mask->height());
+    if (in.mech) stretchNearest(*in.mech, work, 0, 0, work.width(), work.height());
 
     const FaceGeometry g = faceGeometry(W, H, in.dial, o.ShortArrows);
     const HandPalette palette = computeHandPalette(o.Arrows, in.random ? *in.random : noShimmer);
@@ -36,9 +55,9 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
 
     WorldTimeResult wt;
     {
-        Canvas canvas(work);
+        Canvas canvas(work, scale);
         if (o.Marks == MarkStyle::SkinNative) {
-            if (in.points) copyPoints(*in.points, work);
+            if (points) copyPoints(*points, work);
         } else {
             drawMarksAndLabels(canvas, g, dial.CycleDivisions, palette, o);
         }
@@ -49,8 +68,8 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
         drawHands(canvas, g, palette, wt, o);
     }
 
-    applyMaskPass(mask, in.box, in.glass, work);
-    if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work);
+    applyMaskPass(*mask, box, glass, work);
+    if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);
     return wt;
 }
 
@@ -140,15 +159,17 @@ void copyPoints(const Bitmap24& points, Bitmap24& work) {
     }
 }
 
-void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work) {
+void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale) {
     if (screen.isEmpty() || work.isEmpty()) return;
     const int W = work.width(), H = work.height();
     const int maxX = screen.width() - 1, maxY = screen.height() - 1;
+    // Offsets from the face's centre in screen pixels: device pixels count 1 / scale.
+    const double step = scale == 1.0 ? 2.0 / 3 : 2.0 / 3 / scale;
     // The screen column of every face column, computed once per tick.
     std::vector<int> columns(static_cast<size_t>(W));
     for (int x = 0; x < W; ++x) {
         const int sx = static_cast<int>(
-            std::trunc(window.left + window.width / 2 - (W / 2 - x) * (2.0 / 3)));
+            std::trunc(window.left + window.width / 2 - (W / 2 - x) * step));
         columns[static_cast<size_t>(x)] = 3 * std::clamp(sx, 0, maxX);
     }
 #ifdef __SSE2__
@@ -163,7 +184,7 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
 #endif
     for (int y = 0; y < H; ++y) {
         const int sy = std::clamp(
-            static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * (2.0 / 3))), 0,
+            static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * step)), 0,
             maxY);
         const uint8_t* s = screen.row(sy);
         uint8_t* row = work.row(y);

@@ -30,9 +30,13 @@ struct FaceInputs {
     WindowRect window;
     // Fitted text sizes kept between ticks; optional.
     TextFitCache* textCache = nullptr;
+    // Device pixels per face pixel (the screen's device pixel ratio). Above 1 the face is
+    // composed at device pixels: the skin's pictures and the mask stretched to that size,
+    // marks, labels, texts and hands drawn at it. At 1 the face is the mask's size.
+    double scale = 1.0;
 };
 
-// Composes one face into `work` (sized to the mask) and returns the world time it used;
+// Composes one face into `work` (the mask's size times the scale) and returns the world time it used;
 // the caller steps the statistics and the chimes with its ElapsedSeconds.
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work);
 
@@ -47,4 +51,5 @@ void copyPoints(const Bitmap24& points, Bitmap24& work);
 // The lens: the screen behind the window, magnified 1.5 times around the window's centre,
 // mixed one third into every non-black face pixel. Bytes equal to the key colour's byte
 // keep their value, so holes stay holes. An empty screen image leaves the face as it is.
-void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work);
+// `scale` is the face's device pixels per screen pixel.
+void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale = 1.0);

@@ -48,4 +48,5 @@ void LanguageList::applySelected() {
     applyLanguage(texts, menu_, info_);
     options_.LanguageIndex = selected_ < 0 ? 0 : selected_;
     options_.LanguageName = selected_ < 0 ? QString() : entries_[selected_];
+    emit applied();
 }

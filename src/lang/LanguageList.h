@@ -38,6 +38,8 @@ public:
 signals:
     // The entries and the selected one (-1: none), after every listing.
     void listChanged(const QStringList& entries, int selected);
+    // The texts of the selected entry went onto the menu and the information window.
+    void applied();
 
 private:
     ClockOptions& options_;

@@ -11,9 +11,10 @@ QFont Canvas::defaultFont() {
     return f;
 }
 
-Canvas::Canvas(Bitmap24& target)
+Canvas::Canvas(Bitmap24& target, qreal scale)
     : target_(target), image_(target.view()), font_(defaultFont()) {
     if (!image_.isNull()) {
+        if (scale != 1.0) image_.setDevicePixelRatio(scale);
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, false);

@@ -15,7 +15,9 @@ class Canvas {
 public:
     enum class BrushStyle { Solid, Clear };
 
-    explicit Canvas(Bitmap24& target);
+    // `scale`: target pixels per drawing unit. Above 1 (a HiDPI face) lines, shapes and texts
+    // are drawn at the target's full resolution while their coordinates stay in face pixels.
+    explicit Canvas(Bitmap24& target, qreal scale = 1.0);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

@@ -27,4 +27,10 @@ QString programFolder() {
     return dir;
 }
 
+QString dataFolder() {
+    const QString installed = QDir::cleanPath(programFolder() + QStringLiteral("../share/orvanta"));
+    if (QFileInfo(installed).isDir()) return installed + QLatin1Char('/');
+    return programFolder();
+}
+
 }  // namespace Files

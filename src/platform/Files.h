@@ -9,4 +9,8 @@ QString findNoCase(const QString& folder, const QString& name);
 bool existsNoCase(const QString& folder, const QString& name);
 // The folder of the running program with a trailing separator.
 QString programFolder();
+// The folder of the program's data (the Default skin, "Skins/", the language files) with a
+// trailing separator: <prefix>/share/orvanta/ beside an installed <prefix>/bin/orvanta, else
+// the program's own folder (a build folder holds its data next to the program).
+QString dataFolder();
 }  // namespace Files

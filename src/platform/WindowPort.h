@@ -26,9 +26,10 @@ public:
     virtual void setStayOnTop(bool on) = 0;
     // Shows the composed face stretched to the face control; key-colour pixels become holes.
     virtual void present(const Bitmap24& face) = 0;
-    // The primary screen's size and the work area of the screen the window is on.
-    virtual WindowRect screenRect() const = 0;
-    virtual WindowRect workArea() const = 0;
+    // The screen that holds `r` (the one with r's centre, else the one r overlaps most, else
+    // the primary screen) and that screen's work area (the screen less its panels).
+    virtual WindowRect screenFor(const WindowRect& r) const = 0;
+    virtual WindowRect workAreaFor(const WindowRect& r) const = 0;
     // The pointer on the screen and whether Ctrl or Alt is held (the clock's fearlessness keys).
     // A port without a pointer reports none.
     virtual QPoint cursorPos() const { return {-100000, -100000}; }

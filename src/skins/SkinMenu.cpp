@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QStringDecoder>
 #include <QVariant>
@@ -37,7 +39,6 @@ QString withoutMarkers(QString caption) {
     caption.replace(QChar(0x1), QLatin1Char('&'));
     return caption;
 }
-
 
 struct Subfolder {
     QString name;
@@ -104,28 +105,56 @@ QString folderNameFromBytes(const QByteArray& bytes) {
     return asUtf8OrWindows;
 }
 
-QList<SkinFolderEntry> listSkinFolders(const QString& programFolder) {
-    QList<SkinFolderEntry> out;
-    const QString root = skinsFolder(programFolder);
-    if (root.isEmpty()) return out;
-    for (const Subfolder& sub : subfolders(root)) {
-        const QString folder = folderOf(root, sub);
-        if (folder.isEmpty() || !Files::existsNoCase(folder, QStringLiteral("Mask.bmp"))) continue;
-        out.push_back({sub.name, folder, Files::findNoCase(folder, QStringLiteral("Icon.ico"))});
+QStringList skinRoots(const QString& programFolder) {
+    const QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    QStringList candidates;
+    // The first data location is the user's own ($XDG_DATA_HOME).
+    if (!data.isEmpty()) candidates << data.first() + QStringLiteral("/orvanta/Skins/");
+    const QString programSkins = skinsFolder(programFolder);
+    candidates << (programSkins.isEmpty() ? programFolder + QStringLiteral("Skins/") : programSkins);
+    for (qsizetype i = 1; i < data.size(); ++i) candidates << data[i] + QStringLiteral("/orvanta/Skins/");
+
+    QStringList roots;
+    QSet<QString> seen;
+    for (const QString& c : candidates) {
+        const QString canonical = QFileInfo(c).canonicalFilePath();
+        const QString key = canonical.isEmpty() ? QDir::cleanPath(c) : canonical;
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        roots << c;
     }
+    return roots;
+}
+
+QList<SkinFolderEntry> listSkinFolders(const QStringList& roots) {
+    QList<SkinFolderEntry> out;
+    QSet<QString> names;
+    for (const QString& root : roots) {
+        for (const Subfolder& sub : subfolders(root)) {
+            if (names.contains(sub.name)) continue;
+            const QString folder = folderOf(root, sub);
+            if (folder.isEmpty() || !Files::existsNoCase(folder, QStringLiteral("Mask.bmp"))) continue;
+            names.insert(sub.name);
+            out.push_back({sub.name, Files::findNoCase(folder, QStringLiteral("Icon.ico")), folder});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const SkinFolderEntry& a, const SkinFolderEntry& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
     return out;
 }
 
-QString installedSkinFolder(const QString& programFolder, const QString& folderName) {
-    const QString root = skinsFolder(programFolder);
-    const QString plain = (root.isEmpty() ? programFolder + QStringLiteral("Skins/") : root) + folderName + QLatin1Char('/');
-    if (root.isEmpty() || QFileInfo(plain).isDir()) return plain;
-    for (const Subfolder& sub : subfolders(root))
-        if (!sub.utf8 && sub.name == folderName) {
+QString installedSkinFolder(const QStringList& roots, const QString& folderName) {
+    for (const QString& root : roots) {
+        const QString plain = root + folderName + QLatin1Char('/');
+        if (Files::existsNoCase(plain, QStringLiteral("Mask.bmp"))) return plain;
+        for (const Subfolder& sub : subfolders(root)) {
+            if (sub.utf8 || sub.name != folderName) continue;
             const QString folder = reachableFolder(root, sub.bytes);
-            if (!folder.isEmpty()) return folder;
+            if (!folder.isEmpty() && Files::existsNoCase(folder, QStringLiteral("Mask.bmp"))) return folder;
         }
-    return plain;
+    }
+    return QString();
 }
 
 QString skinCaption(const QString& folderName) {

@@ -21,11 +21,14 @@ void SkinSwitcher::setProgramFolder(const QString& folder) {
     programFolder_ = folder;
     if (!programFolder_.endsWith(QLatin1Char('/'))) programFolder_ += QLatin1Char('/');
     skinFolder_ = programFolder_;
+    skinRoots_ = ::skinRoots(programFolder_);
     layers_.setSkinFolder(skinFolder_);
 }
 
 QString SkinSwitcher::installedSkinFolder(const QString& folderName) const {
-    return ::installedSkinFolder(programFolder_, folderName);
+    // The first root that has it; a folder name that is not UTF-8 is reached as listed.
+    const QString found = ::installedSkinFolder(skinRoots_, folderName);
+    return found.isEmpty() ? programFolder_ + QStringLiteral("Skins/") + folderName + QLatin1Char('/') : found;
 }
 
 void SkinSwitcher::ensureMask() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "face/DialRect.h"
 #include "options/ClockOptions.h"
@@ -23,12 +24,17 @@ public:
     // The folder of the program, which holds the Default skin and "Skins/". Ends with "/".
     void setProgramFolder(const QString& folder);
     const QString& programFolder() const { return programFolder_; }
+    // Where skins are looked up, the user's own first (skinRoots of the program folder
+    // unless set otherwise).
+    void setSkinRoots(const QStringList& roots) { skinRoots_ = roots; }
+    const QStringList& skinRoots() const { return skinRoots_; }
     // The folder of the skin in use, ending with "/".
     const QString& skinFolder() const { return skinFolder_; }
     // The name of the skin's folder; empty for the Default skin, kRandomSkinName while
     // the rotation is on.
     const QString& skinName() const { return skinName_; }
     void setSkinName(const QString& name) { skinName_ = name; }
+    // The folder of the installed skin `folderName`: the first of the skin roots that has it.
     QString installedSkinFolder(const QString& folderName) const;
 
     const Bitmap24& mask() const { return mask_; }
@@ -59,6 +65,7 @@ private:
     LayerAnimator& layers_;
     ISoundPlayer& sound_;
     QString programFolder_;
+    QStringList skinRoots_;
     QString skinFolder_;
     QString skinName_;
     Bitmap24 mask_;

@@ -145,13 +145,14 @@ void ClockController::start() {
         tray_ = nullptr;
     }
     chimeLatch_ = false;
-    skins_->setProgramFolder(services_.programFolder.isEmpty() ? Files::programFolder() : services_.programFolder);
+    skins_->setProgramFolder(services_.programFolder.isEmpty() ? Files::dataFolder() : services_.programFolder);
     updateFaceInterval();
 
     // The information window, hidden; the stored settings then apply the stored skin.
     info_ = new InfoWindow(window_.get(), &options_, clock_);
     connect(info_, &InfoWindow::languageChosen, languages_, &LanguageList::choose);
     connect(languages_, &LanguageList::listChanged, info_, &InfoWindow::showLanguages);
+    connect(languages_, &LanguageList::applied, info_, &InfoWindow::nameDateFields);
     // Ctrl+O and Ctrl+S also while the information window is the active one.
     for (const char* name : {"OpenSettings1", "SaveSettings1"})
         if (QAction* a = menu_->action(QLatin1String(name)); a && !a->shortcut().isEmpty()) info_->addAction(a);
@@ -231,6 +232,7 @@ void ClockController::onFaceTick() {
     in.screen = &screenImage_;
     in.window = window_->geometry();
     in.textCache = &textFitCache_;
+    in.scale = window_->devicePixelRatioF();
 
     Bitmap24 face;
     lastWorldTime_ = composeFace(in, face);
@@ -241,6 +243,10 @@ void ClockController::onFaceTick() {
     }
     soundChimes(options_.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, skins_->skinFolder(), *sound_);
     window_->present(face);
+    // Screen readers learn what the face shows; the name changes only with the dial.
+    const QString faceName = QStringLiteral("Orvanta clock face: world time on a dial of %1 divisions")
+                                 .arg(lastWorldTime_.MarkDivisions);
+    if (window_->faceView()->accessibleName() != faceName) window_->faceView()->setAccessibleName(faceName);
     noticeChanges();
 }
 
@@ -327,8 +333,10 @@ void ClockController::applyStoredZoom() {
     const Bitmap24& mask = skins_->mask();
     if (mask.isEmpty() || options_.Zoom < 0 || options_.Zoom > 4) return;
     const QSize size = window::zoomSize(options_.Zoom, QSize(mask.width(), mask.height()));
+    // A clock that grows near an edge stays on the screen it grew on.
+    const WindowRect screen = window_->screenFor(window_->geometry());
     window_->resizeFace(size.width(), size.height());
-    keepOnScreen();
+    window::keepOnScreen(*window_, screen);
 }
 
 void ClockController::keepOnScreen() { window::keepOnScreen(*window_); }
@@ -467,7 +475,7 @@ void ClockController::refreshSkinMenu() {
     QMenu* skinMenu = menu_->submenu(QStringLiteral("Skin1"));
     if (!skinMenu) return;
     if (window_->isVisible()) window_->activateWindow();
-    rebuildSkinMenu(skinMenu, listSkinFolders(skins_->programFolder()), skins_->skinName(), window_->windowIcon(),
+    rebuildSkinMenu(skinMenu, listSkinFolders(skins_->skinRoots()), skins_->skinName(), window_->windowIcon(),
                     [this](QAction* a) { guarded([&] { chooseSkin(a); }); });
     options_.Skin = checkedSkinCaption(skinMenu);
 }
@@ -493,6 +501,16 @@ void ClockController::toggleClockShown() {
         window_->activateWindow();
     }
     clockShown_ = !clockShown_;
+}
+
+void ClockController::bringToView() {
+    if (!started_ || shutDown_) return;
+    if (!clockShown_) {
+        toggleClockShown();
+        return;
+    }
+    window_->raise();
+    window_->activateWindow();
 }
 
 void ClockController::optionsLoaded() {
@@ -586,6 +604,8 @@ void ClockController::loadSettings() {
                 if (stored.infoLeft) info_->move(*stored.infoLeft, *stored.infoTop);
             }
         }
+        // A position on a monitor that is gone brings the clock onto the primary screen.
+        keepOnScreen();
     }
     syncMenu();
     optionsLoaded();

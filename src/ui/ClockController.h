@@ -41,7 +41,7 @@ struct ClockServices {
     IRegistryStore* registry = nullptr;
     ISoundPlayer* sound = nullptr;
     IScreenSource* screen = nullptr;  // the magnifier's source of desktop pixels
-    QString programFolder;            // empty: the folder of the executable
+    QString programFolder;            // the Default skin, Skins/, languages; empty: Files::dataFolder()
     QString autostartEntry;           // empty: the user's XDG autostart entry
 };
 
@@ -69,6 +69,8 @@ public:
     void refreshSkinMenu();
     // The tray icon's click: the clock hides or shows.
     void toggleClockShown();
+    // A second start of the program: the clock shows (if the tray icon hid it) and comes forward.
+    void bringToView();
     // The per-user store: read and applied at start-up; written at exit (also on a quit
     // signal, the session's request and aboutToQuit), every minute of the skin rotation and
     // a few seconds after anything to be stored has changed. Nothing is written before a

@@ -2,16 +2,19 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 
 #include "platform/Canvas.h"
+#include "platform/DesktopHints.h"
 #include "platform/WindowSystem.h"
 #include "skins/MaskLoader.h"
 #include "ui/AppIcons.h"
 #include "ui/FaceView.h"
+#include "window/WindowGeometry.h"
 
 ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceView(this)) {
     setObjectName(QStringLiteral("Form1"));
@@ -28,6 +31,12 @@ ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceV
     setFont(f);
     setWindowIcon(AppIcons::programIcon());
 
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Native Wayland honours no window shape for the outline: the holes become
+        // transparent pixels of a window with an alpha channel.
+        setAttribute(Qt::WA_TranslucentBackground);
+        faceView_->setHolesTransparent(true);
+    }
     faceView_->move(0, 0);
     faceView_->resize(kFallbackMaskSize, kFallbackMaskSize);
     setFixedSize(kFallbackMaskSize, kFallbackMaskSize);
@@ -38,7 +47,24 @@ void ClockWindow::contextMenuEvent(QContextMenuEvent* e) {
     e->accept();
 }
 
+void ClockWindow::keyPressEvent(QKeyEvent* e) {
+    // Shift+F10 is the other key of a context menu; the menu opens over the face's middle.
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+        emit menuRequested(mapToGlobal(rect().center()));
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void ClockWindow::closeEvent(QCloseEvent* e) { e->accept(); }
+
+void ClockWindow::showEvent(QShowEvent* e) {
+    // A window manager drops these when the window is hidden (the tray icon hides it), so
+    // they go on again before every show: no task-bar button, no pager entry, every workspace.
+    DesktopHints::keepOffTaskbarOnAllWorkspaces(windowHandle());
+    QWidget::showEvent(e);
+}
 
 WindowRect ClockWindow::geometry() const { return {x(), y(), width(), height()}; }
 
@@ -74,18 +100,30 @@ void ClockWindow::setStayOnTop(bool on) {
 
 void ClockWindow::present(const Bitmap24& face) { faceView_->present(face); }
 
-WindowRect ClockWindow::screenRect() const {
-    QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) return {0, 0, 1024, 768};
-    const QRect r = s->geometry();
-    return {r.x(), r.y(), r.width(), r.height()};
+namespace {
+WindowRect toWindowRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+QScreen* screenHolding(const WindowRect& r) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    std::vector<WindowRect> areas;
+    int primary = 0;
+    for (QScreen* s : screens) {
+        if (s == QGuiApplication::primaryScreen()) primary = static_cast<int>(areas.size());
+        areas.push_back(toWindowRect(s->geometry()));
+    }
+    const int i = window::screenHolding(r, areas, primary);
+    return i >= 0 && i < screens.size() ? screens[i] : QGuiApplication::primaryScreen();
+}
+}  // namespace
+
+WindowRect ClockWindow::screenFor(const WindowRect& r) const {
+    QScreen* s = screenHolding(r);
+    return s ? toWindowRect(s->geometry()) : WindowRect{0, 0, 1024, 768};
 }
 
-WindowRect ClockWindow::workArea() const {
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s) return screenRect();
-    const QRect r = s->availableGeometry();
-    return {r.x(), r.y(), r.width(), r.height()};
+WindowRect ClockWindow::workAreaFor(const WindowRect& r) const {
+    QScreen* s = screenHolding(r);
+    return s ? toWindowRect(s->availableGeometry()) : screenFor(r);
 }
 
 QPoint ClockWindow::cursorPos() const { return QCursor::pos(); }

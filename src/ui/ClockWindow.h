@@ -25,8 +25,8 @@ public:
     int opacity() const override;
     void setStayOnTop(bool on) override;
     void present(const Bitmap24& face) override;
-    WindowRect screenRect() const override;
-    WindowRect workArea() const override;
+    WindowRect screenFor(const WindowRect& r) const override;
+    WindowRect workAreaFor(const WindowRect& r) const override;
     QPoint cursorPos() const override;
     bool ctrlOrAltDown() const override;
     void setMoveCursor(bool on) override;
@@ -34,12 +34,14 @@ public:
 signals:
     // The shown window is about to move or grow from `from` to `to` (screen coordinates).
     void aboutToCover(const QRect& from, const QRect& to);
-    // A right click on the face, or the menu key.
+    // A right click on the face, the Menu key or Shift+F10.
     void menuRequested(QPoint screenPos);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     FaceView* faceView_;

@@ -20,12 +20,16 @@ FaceView::FaceView(QWidget* parent) : QWidget(parent) {
 }
 
 void FaceView::present(const Bitmap24& face) {
-    const int w = width(), h = height();
+    // Device pixels: a HiDPI face is shown pixel for pixel, not doubled.
+    const qreal dpr = devicePixelRatioF();
+    const int w = qRound(width() * dpr), h = qRound(height() * dpr);
     bool resized = false;
     if (presented_.width() != w || presented_.height() != h || frame_.size() != QSize(w, h)) {
         presented_.setSize(w, h);
-        frame_ = QImage(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+        frame_ = QImage(std::max(1, w), std::max(1, h),
+                        holesTransparent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         frame_.fill(0u);
+        frame_.setDevicePixelRatio(dpr);
         holes_.assign(static_cast<size_t>(w) * h, 0);
         shapeBuilt_ = false;
         resized = true;
@@ -49,13 +53,15 @@ void FaceView::present(const Bitmap24& face) {
         uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
         int first = -1, last = -1;
         for (int x = 0; x < w; ++x, p += 3) {
-            const uint32_t v = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+            const uint8_t isHole = p[0] == kKeyBytes[0] && p[1] == kKeyBytes[1] && p[2] == kKeyBytes[2];
+            const uint32_t v = isHole && holesTransparent_
+                                   ? 0u
+                                   : 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
             if (out[x] != v) {
                 out[x] = v;
                 if (first < 0) first = x;
                 last = x;
             }
-            const uint8_t isHole = p[0] == kKeyBytes[0] && p[1] == kKeyBytes[1] && p[2] == kKeyBytes[2];
             if (hole[x] != isHole) {
                 hole[x] = isHole;
                 holesChanged = true;
@@ -72,21 +78,30 @@ void FaceView::present(const Bitmap24& face) {
     if (holesChanged || !shapeBuilt_) updateShape();
     if (resized)
         update();
-    else if (x1 >= 0)
+    else if (x1 >= 0 && dpr == 1.0)
         update(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+    else if (x1 >= 0)
+        update(QRectF(x0 / dpr, y0 / dpr, (x1 - x0 + 1) / dpr, (y1 - y0 + 1) / dpr).toAlignedRect());
 }
 
 void FaceView::updateShape() {
     const int w = presented_.width(), h = presented_.height();
-    QImage bits(w, h, QImage::Format_MonoLSB);
+    // The shape is in window pixels: at a device pixel ratio above 1 each takes the state of
+    // its first device pixel.
+    const qreal dpr = devicePixelRatioF();
+    const int sw = dpr == 1.0 ? w : width(), sh = dpr == 1.0 ? h : height();
+    QImage bits(sw, sh, QImage::Format_MonoLSB);
     bits.setColor(0, qRgb(255, 255, 255));
     bits.setColor(1, qRgb(0, 0, 0));
     bits.fill(0);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < sh; ++y) {
         uchar* line = bits.scanLine(y);
-        const uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x)
-            if (!hole[x]) line[x >> 3] |= static_cast<uchar>(1u << (x & 7));
+        const int dy = dpr == 1.0 ? y : std::min(h - 1, static_cast<int>(y * dpr));
+        const uint8_t* hole = holes_.data() + static_cast<size_t>(dy) * w;
+        for (int x = 0; x < sw; ++x) {
+            const int dx = dpr == 1.0 ? x : std::min(w - 1, static_cast<int>(x * dpr));
+            if (!hole[dx]) line[x >> 3] |= static_cast<uchar>(1u << (x & 7));
+        }
     }
     // Set bits (colour 1) are the visible part of the window.
     shape_ = QRegion(QBitmap::fromImage(bits));
@@ -112,9 +127,11 @@ void FaceView::paintEvent(QPaintEvent* e) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect r = e->rect();
     constexpr int kBand = 64;
+    const qreal dpr = frame_.devicePixelRatio();
     for (int top = r.top(); top <= r.bottom(); top += kBand) {
         const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
-        painter.drawImage(band, frame_, band);
+        painter.drawImage(band, frame_,
+                          dpr == 1.0 ? band : QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
     }
 }
 

@@ -18,6 +18,9 @@ public:
     const Bitmap24& presented() const { return presented_; }
     const QRegion& shape() const { return shape_; }
     int shapeRebuilds() const { return shapeRebuilds_; }
+    // Holes also as transparent pixels, for a window with an alpha channel (native Wayland,
+    // where no window shape cuts the outline).
+    void setHolesTransparent(bool on) { holesTransparent_ = on; }
 
 signals:
     // Positions are face coordinates.
@@ -45,4 +48,5 @@ private:
     bool shapeBuilt_ = false;
     QRegion shape_;
     int shapeRebuilds_ = 0;
+    bool holesTransparent_ = false;
 };

@@ -144,6 +144,7 @@ InfoWindow::InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clo
     }
     buildOptionsTab(pages_[0]);
     buildStatisticsTabs();
+    nameDateFields();
     connect(tabs_, &TabStrip::currentChanged, this, [this] { applyPulseColours(true); });
 
     warningLabel_ = new QLabel(
@@ -452,6 +453,13 @@ void InfoWindow::refreshFromOptions() {
     periodBeforeLastPicker_->setDateTime(toPicker(options_->PeriodBeforeLast));
     refreshing_ = false;
     greyOtherUnitWords();
+}
+
+void InfoWindow::nameDateFields() {
+    const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    birthdayPicker_->setAccessibleName(plain(startButtons_[0]->text()));
+    lastPeriodPicker_->setAccessibleName(plain(lastPeriodCaption_->text()));
+    periodBeforeLastPicker_->setAccessibleName(plain(periodBeforeLastCaption_->text()));
 }
 
 void InfoWindow::showLanguages(const QStringList& entries, int selected) {

@@ -44,6 +44,9 @@ public:
     // The language list: fills the language combo box with `entries` and selects `selected`
     // (-1: none) without emitting languageChosen.
     void showLanguages(const QStringList& entries, int selected);
+    // The three date fields are named after their captions for screen readers (again after
+    // a language changed the captions).
+    void nameDateFields();
 
     // One step of a pulse level: +12 while rising until above 220, -12 while falling until 12 or less.
     static void stepPulse(int32_t& level, bool& rising);

@@ -1,5 +1,7 @@
 #include "ui/TabStrip.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
@@ -8,7 +10,51 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr char kTabProperty[] = "tabStripTab";
+
+// A tab of the strip as screen readers know tabs: a page tab, selected while its page shows,
+// inside a page tab list (the strip). Pressing it opens its page.
+class AccessibleTab : public QAccessibleWidget {
+public:
+    explicit AccessibleTab(QToolButton* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {
+        addControllingSignal(QStringLiteral("toggled(bool)"));
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return button()->text().remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) button()->click();
+    }
+
+private:
+    QToolButton* button() const { return static_cast<QToolButton*>(widget()); }
+};
+
+QAccessibleInterface* tabStripAccessibility(const QString&, QObject* object) {
+    if (auto* strip = qobject_cast<TabStrip*>(object)) return new QAccessibleWidget(strip, QAccessible::PageTabList);
+    if (auto* tab = qobject_cast<QToolButton*>(object); tab && tab->property(kTabProperty).toBool())
+        return new AccessibleTab(tab);
+    return nullptr;
+}
+
+}  // namespace
+
 TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
+    static const bool accessibilityInstalled = [] {
+        QAccessible::installFactory(tabStripAccessibility);
+        return true;
+    }();
+    Q_UNUSED(accessibilityInstalled);
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
     frame_ = new QFrame(this);
@@ -37,6 +83,7 @@ int TabStrip::addPage(QWidget* page, const QIcon& icon, const QString& caption) 
     auto* tab = new QToolButton(this);
     tab->setObjectName(page->objectName() + QStringLiteral("Tab"));
     tab->setCheckable(true);
+    tab->setProperty(kTabProperty, true);
     tab->setAutoRaise(true);  // flat until the mouse is over it
     tab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tab->setIcon(icon);

@@ -4,6 +4,12 @@
 
 namespace window {
 
+namespace {
+bool overlaps(const WindowRect& a, const WindowRect& b) {
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+}  // namespace
+
 void dragMouseDown(DragState& drag, IWindowPort& port, int x, int y) {
     drag.Dragging = true;
     drag.OriginX = x;
@@ -23,7 +29,11 @@ bool dragMouseMove(DragState& drag, IWindowPort& port, int x, int y, bool button
     }
     // A move reported while our own move is made only computes its position.
     drag.Dragging = false;
-    const QPoint p = clampToScreen(target, port.screenRect());
+    // The screen the window is dragged onto, so it can cross to another monitor; dragged off
+    // every screen, it is held on the one it is on.
+    WindowRect screen = port.screenFor(target);
+    if (!overlaps(target, screen)) screen = port.screenFor(r);
+    const QPoint p = clampToScreen(target, screen);
     moveSnapped(port, p.x(), p.y());
     drag.Dragging = true;
     keepOnScreen(port);

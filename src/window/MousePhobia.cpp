@@ -9,11 +9,11 @@ namespace window {
 
 namespace {
 // One axis: the near edge goes to the pointer, or the window jumps over it at the screen edge.
-int fleeAxis(int start, int size, int half, int offset, int pointer, int screenSize) {
+int fleeAxis(int start, int size, int half, int offset, int pointer, int screenStart, int screenSize) {
     int next = start;
     if (std::abs(offset) < half) next = offset > 0 ? start + offset - half : start + half + offset;
-    if (next + size >= screenSize) next = pointer - size;
-    if (next <= 0) next = pointer + size;
+    if (next + size >= screenStart + screenSize) next = pointer - size;
+    if (next <= screenStart) next = pointer + size;
     return next;
 }
 }  // namespace
@@ -25,13 +25,13 @@ std::optional<QPoint> fleeTarget(WindowRect w, QPoint p, WindowRect screen) {
     const int dy = p.y() - (w.top + hh);
     const double d = std::trunc(std::sqrt(double(dx) * dx + double(dy) * dy));
     if (!(d < r)) return std::nullopt;
-    return QPoint(fleeAxis(w.left, w.width, hw, dx, p.x(), screen.width),
-                  fleeAxis(w.top, w.height, hh, dy, p.y(), screen.height));
+    return QPoint(fleeAxis(w.left, w.width, hw, dx, p.x(), screen.left, screen.width),
+                  fleeAxis(w.top, w.height, hh, dy, p.y(), screen.top, screen.height));
 }
 
 bool mousePhobiaFlight(IWindowPort& port, const ClockOptions& options) {
     if (!options.MousePhobia || port.ctrlOrAltDown()) return false;
-    const auto target = fleeTarget(port.geometry(), port.cursorPos(), port.screenRect());
+    const auto target = fleeTarget(port.geometry(), port.cursorPos(), port.screenFor(port.geometry()));
     if (!target) return false;
     glideTo(port, target->x(), target->y());
     return true;

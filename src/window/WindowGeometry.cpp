@@ -1,16 +1,37 @@
 #include "window/WindowGeometry.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace window {
 
 QPoint clampToScreen(WindowRect w, WindowRect screen) {
     int left = w.left, top = w.top;
-    if (left + w.width > screen.width - 1) left = screen.width - w.width - 1;
-    if (left < 1) left = 1;
-    if (top + w.height > screen.height - 1) top = screen.height - w.height - 1;
-    if (top < 1) top = 1;
+    if (left + w.width > screen.right() - 1) left = screen.right() - w.width - 1;
+    if (left < screen.left + 1) left = screen.left + 1;
+    if (top + w.height > screen.bottom() - 1) top = screen.bottom() - w.height - 1;
+    if (top < screen.top + 1) top = screen.top + 1;
     return {left, top};
+}
+
+int screenHolding(WindowRect w, const std::vector<WindowRect>& screens, int primary) {
+    const int cx = w.left + w.width / 2, cy = w.top + w.height / 2;
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const WindowRect& s = screens[i];
+        if (cx >= s.left && cx < s.right() && cy >= s.top && cy < s.bottom()) return static_cast<int>(i);
+    }
+    int best = primary;
+    long long bestArea = 0;
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const WindowRect& s = screens[i];
+        const long long dx = std::min(w.right(), s.right()) - std::max(w.left, s.left);
+        const long long dy = std::min(w.bottom(), s.bottom()) - std::max(w.top, s.top);
+        if (dx > 0 && dy > 0 && dx * dy > bestArea) {
+            bestArea = dx * dy;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
 }
 
 QPoint snapToWorkArea(WindowRect w, WindowRect area, int distance) {
@@ -30,13 +51,15 @@ void moveSnapped(IWindowPort& port, int left, int top) {
     WindowRect r = port.geometry();
     r.left = left;
     r.top = top;
-    const QPoint p = snapToWorkArea(r, port.workArea());
+    const QPoint p = snapToWorkArea(r, port.workAreaFor(r));
     port.move(p.x(), p.y());
 }
 
-void keepOnScreen(IWindowPort& port) {
+void keepOnScreen(IWindowPort& port) { keepOnScreen(port, port.screenFor(port.geometry())); }
+
+void keepOnScreen(IWindowPort& port, WindowRect screen) {
     const WindowRect r = port.geometry();
-    const QPoint p = clampToScreen(r, port.screenRect());
+    const QPoint p = clampToScreen(r, screen);
     if (p.x() != r.left || p.y() != r.top) moveSnapped(port, p.x(), p.y());
 }
 

@@ -2,6 +2,7 @@
 #include <QPoint>
 #include <QSize>
 #include <array>
+#include <vector>
 
 #include "platform/WindowPort.h"
 
@@ -13,8 +14,12 @@ constexpr int kSnapDistance = 10;
 constexpr int kGlideSteps = 20;
 
 // Where a drag may take the window, and the whole of keepOnScreen: at least 1 pixel from every edge of
-// the (primary) screen; a window larger than the screen ends at 1.
+// the screen; a window larger than the screen ends 1 pixel inside its left or top edge.
 QPoint clampToScreen(WindowRect window, WindowRect screen);
+
+// Which of `screens` holds `window`: the one with its centre, else the one it overlaps
+// most, else `primary` (a window on a monitor that is gone).
+int screenHolding(WindowRect window, const std::vector<WindowRect>& screens, int primary);
 
 // An edge within kSnapDistance of the same edge of the work area lands on it
 // (left before right, top before bottom).
@@ -24,8 +29,10 @@ QPoint snapToWorkArea(WindowRect window, WindowRect workArea, int distance = kSn
 // keepOnScreen all snap like a window with the desktop's snapping would.
 void moveSnapped(IWindowPort& port, int left, int top);
 
-// Moves the window back inside the primary screen (then snaps).
+// Moves the window back inside the screen it is on (then snaps).
 void keepOnScreen(IWindowPort& port);
+// The same onto a given screen: a zoom keeps the window on the screen it grew on.
+void keepOnScreen(IWindowPort& port, WindowRect screen);
 
 // The twenty positions of a glide from (left, top) towards (targetLeft, targetTop).
 // Twelve steps of 5 % and eight of 5 %/2 .. 5 %/9: it ends about 69 % of the way there.

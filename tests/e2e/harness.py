@@ -86,6 +86,9 @@ class Session:
             "HOME": os.path.join(self.tmp, "home"),
             "XDG_CONFIG_HOME": os.path.join(self.tmp, "config"),
             "XDG_RUNTIME_DIR": os.path.join(self.tmp, "runtime"),
+            # Skins come from the session's folders only, not from the machine's.
+            "XDG_DATA_HOME": os.path.join(self.tmp, "data"),
+            "XDG_DATA_DIRS": os.path.join(self.tmp, "system-data"),
             "QT_QPA_PLATFORM": "xcb",
         })
         for d in ("home", "config", "runtime"):
@@ -124,6 +127,13 @@ class Session:
             self.xvfb.wait()
         shutil.rmtree(self.tmp, ignore_errors=True)
         return False
+
+    def tool_env(self):
+        """The session's environment for the desktop's own programs (window manager, panel,
+        compositor): the system's data folders, where their themes lie."""
+        env = dict(self.env)
+        env["XDG_DATA_DIRS"] = os.environ.get("XDG_DATA_DIRS", "/usr/local/share:/usr/share")
+        return env
 
     def start(self, args=(), wrapper=()):
         self.proc = subprocess.Popen(list(wrapper) + [self.program] + list(args), env=self.env,

@@ -59,7 +59,7 @@ def start_tray(s):
     return subprocess.Popen(
         ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64",
          "--heighttype", "pixel", "--height", "32", "--SetDockType", "false", "--transparent", "false"],
-        env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env=s.tool_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def stop(proc):

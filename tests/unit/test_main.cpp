@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     setenv("XDG_CONFIG_HOME", qPrintable(home.path() + "/config"), 1);
     setenv("HOME", qPrintable(home.path()), 1);
+    // Nor see skins installed on the machine or in the user's data folder.
+    setenv("XDG_DATA_HOME", qPrintable(home.path() + "/data"), 1);
+    setenv("XDG_DATA_DIRS", qPrintable(home.path() + "/system-data"), 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -355,3 +355,43 @@ TEST(FaceComposer, EmptyMaskGivesAnEmptyFace) {
     composeFace(in, work);
     EXPECT_TRUE(work.isEmpty());
 }
+
+// At a device pixel ratio of 2 the face is composed at twice its size: the mask and the
+// pictures are stretched (the holes stay whole 2 x 2 blocks), while marks, labels, texts and
+// hands are drawn at the full resolution (blocks they cross hold more than one colour).
+TEST(FaceComposer, AHiDpiFaceIsComposedAtDevicePixels) {
+    ClockOptions o = plainOptions();
+    o.Marks = MarkStyle::Line;
+    o.Labels = true;
+    o.Date = true;
+    const int size = 80;
+    Bitmap24 mask(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if ((x - 40) * (x - 40) + (y - 40) * (y - 40) > 38 * 38) mask.setPixel(x, y, colourValue(255, 255, 255));
+    const Bitmap24 mech = filled(20, 20, kGrey);
+    FaceInputs in;
+    in.options = &o;
+    in.mask = &mask;
+    in.mech = &mech;
+    in.now = at(10, 8, 42);
+    Bitmap24 one, two;
+    composeFace(in, one);
+    in.scale = 2;
+    composeFace(in, two);
+    ASSERT_EQ(one.width(), size);
+    ASSERT_EQ(two.width(), 2 * size);
+    ASSERT_EQ(two.height(), 2 * size);
+
+    int splitBlocks = 0, holeMismatches = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint32_t a = two.pixel(2 * x, 2 * y), b = two.pixel(2 * x + 1, 2 * y),
+                           c = two.pixel(2 * x, 2 * y + 1), d = two.pixel(2 * x + 1, 2 * y + 1);
+            splitBlocks += !(a == b && b == c && c == d);
+            const bool hole = one.pixel(x, y) == kKeyColour;
+            for (uint32_t p : {a, b, c, d}) holeMismatches += (p == kKeyColour) != hole;
+        }
+    EXPECT_EQ(holeMismatches, 0) << "the mask is stretched, not redrawn";
+    EXPECT_GT(splitBlocks, 100) << "the drawing is only doubled";
+}

@@ -289,15 +289,17 @@ TEST(SkinFolders, AFolderNameThatIsNotUtf8IsListedAndItsSkinFound) {
 
     const QString name = folderNameFromBytes("Sk\xE9n");
     EXPECT_EQ(name, QString::fromUtf8("Sk\xC3\xA9n"));
-    const QList<SkinFolderEntry> found = listSkinFolders(dir.path() + "/");
+    const QStringList roots{dir.path() + "/Skins/"};
+    const QList<SkinFolderEntry> found = listSkinFolders(roots);
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0].name, QString("Plain"));
     EXPECT_EQ(found[1].name, name);
-    EXPECT_EQ(installedSkinFolder(dir.path() + "/", name), found[1].folder);
+    EXPECT_EQ(installedSkinFolder(roots, name), found[1].folder);
     Bitmap24 loaded;
     ASSERT_TRUE(loadMask(found[1].folder, loaded, QSize(800, 600)));
     EXPECT_EQ(loaded.width(), 30);
-    EXPECT_EQ(installedSkinFolder(dir.path() + "/", "Plain"), dir.path() + "/Skins/Plain/");
+    EXPECT_EQ(installedSkinFolder(roots, "Plain"), dir.path() + "/Skins/Plain/");
+    EXPECT_EQ(installedSkinFolder(roots, "Gone"), QString());
 }
 
 }  // namespace

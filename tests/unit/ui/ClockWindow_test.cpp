@@ -5,6 +5,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +13,7 @@
 #include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
+#include <QMenu>
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
 #include "window/Transparency.h"
@@ -65,13 +67,29 @@ struct ClockWindowTest : ::testing::Test {
 };
 }  // namespace
 
+// Shift+F10 opens the option menu as the Menu key does; the face tells screen readers what it shows.
+TEST_F(ClockWindowTest, ShiftF10OpensTheMenuAndTheFaceHasAName) {
+    ClockWindow* w = controller->window();
+    QSignalSpy asked(w, &ClockWindow::menuRequested);
+    QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.at(0).at(0).toPoint(), w->mapToGlobal(w->rect().center()));
+    EXPECT_TRUE(waitUntil([&] { return controller->menu()->menu()->isVisible(); }));
+    controller->menu()->menu()->hide();
+    QTest::keyClick(w, Qt::Key_F10);
+    EXPECT_EQ(asked.count(), 1) << "F10 alone is not the menu key";
+
+    controller->onFaceTick();
+    EXPECT_EQ(w->faceView()->accessibleName(), "Orvanta clock face: world time on a dial of 12 divisions");
+}
+
 TEST_F(ClockWindowTest, ZoomEntriesSizeTheWindowAndKeepItOnScreen) {
     controller->triggerMenuEntry("N751");
     EXPECT_EQ(controller->window()->geometry(), (WindowRect{controller->window()->x(), controller->window()->y(), 176, 176}));
     controller->window()->move(600, 400);
     controller->triggerMenuEntry("N2001");
     const WindowRect r = controller->window()->geometry();
-    const WindowRect s = controller->window()->screenRect();
+    const WindowRect s = controller->window()->screenFor(r);
     EXPECT_EQ(r.width, 530);
     EXPECT_TRUE(r.left >= 0 && r.right() <= s.width && r.top >= 0 && r.bottom() <= s.height)
         << r.left << "," << r.top << " on " << s.width << "x" << s.height;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -407,6 +408,37 @@ TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
               info.palette().color(QPalette::WindowText));
 }
 
+// Screen readers hear the tabs as tabs (the shown one selected, a press opens its page) and
+// each date field by its own caption.
+TEST_F(InfoWindowTest, TabsAndDateFieldsAsScreenReadersHearThem) {
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(tabs());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->role(), QAccessible::PageTabList);
+    QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(tabs()->tabButton(4));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->text(QAccessible::Name), tabs()->tabButton(4)->text().remove('&'));
+    EXPECT_FALSE(tab->state().selected);
+    ASSERT_NE(tab->actionInterface(), nullptr);
+    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tabs()->currentIndex(), 4);
+    EXPECT_TRUE(tab->state().selected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(tabs()->tabButton(0))->state().selectable);
+
+    const struct {
+        const char* picker;
+        QString caption;
+    } fields[] = {{"DateTimePicker1", startButton(1)->text()},
+                  {"DateTimePicker2", label("Label151")->text()},
+                  {"DateTimePicker3", label("Label150")->text()}};
+    for (const auto& f : fields) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(picker(f.picker));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(QAccessible::Name), QString(f.caption).remove('&')) << f.picker;
+        EXPECT_FALSE(f.caption.isEmpty());
+    }
+}
+
 TEST_F(InfoWindowTest, TabsWrapAndSwitch) {
     info.show();
     QApplication::processEvents();
@@ -451,7 +483,8 @@ protected:
     ClockWithInfo() : controller(services()) { controller.start(); }
     ClockServices services() {
         // One language file beside the program, to see the list reach the combo box.
-        writeFile(folder.filePath("test.lang"), "[Main]\nLanguage=Testish\n[Menu]\nExit=Quit now\n");
+        writeFile(folder.filePath("test.lang"),
+                  "[Main]\nLanguage=Testish\n[Menu]\nExit=Quit now\n[Page1]\nrb1=Day of birth\nrb14=Latest period\n");
         ClockServices s;
         s.clock = &clock;
         s.programFolder = folder.path();
@@ -529,6 +562,10 @@ TEST_F(ClockWithInfo, LanguageListAndComboBoxWorkTogether) {
     EXPECT_EQ(controller.languages().selectedIndex(), 1);
     EXPECT_EQ(controller.options().LanguageName, "Testish");
     EXPECT_EQ(controller.menu()->action("Exit1")->text(), "Quit now");
+    // The date fields take the new captions as their names.
+    InfoWindow* info = controller.infoWindow();
+    EXPECT_EQ(info->findChild<QDateTimeEdit*>("DateTimePicker1")->accessibleName(), "Day of birth");
+    EXPECT_EQ(info->findChild<QDateTimeEdit*>("DateTimePicker2")->accessibleName(), "Latest period");
 }
 
 // The language code against the real window: its tab strip is no QTabWidget.

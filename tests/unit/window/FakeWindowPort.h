@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/WindowPort.h"
+#include "window/WindowGeometry.h"
 
 // A window on a 1024 x 768 screen that records what the logic does to it.
 class FakeWindowPort : public IWindowPort {
@@ -33,9 +34,20 @@ public:
     int opacity() const override { return alpha; }
     void setStayOnTop(bool) override {}
     void present(const Bitmap24&) override {}
-    WindowRect screenRect() const override { return screen; }
-    WindowRect workArea() const override { return work; }
+    // Several monitors: each screen with its work area; empty: `screen` and `work` alone.
+    std::vector<std::pair<WindowRect, WindowRect>> monitors;
+
+    WindowRect screenFor(const WindowRect& r) const override { return monitor(r).first; }
+    WindowRect workAreaFor(const WindowRect& r) const override { return monitor(r).second; }
     QPoint cursorPos() const override { return pointer; }
     bool ctrlOrAltDown() const override { return fearless; }
     void setMoveCursor(bool on) override { moveCursor = on; }
+
+private:
+    std::pair<WindowRect, WindowRect> monitor(const WindowRect& r) const {
+        if (monitors.empty()) return {screen, work};
+        std::vector<WindowRect> screens;
+        for (const auto& m : monitors) screens.push_back(m.first);
+        return monitors[static_cast<size_t>(window::screenHolding(r, screens, 0))];
+    }
 };

@@ -126,3 +126,54 @@ TEST(Zoom, SizesOfTheFiveEntries) {
     EXPECT_EQ(zoomSize(1, {300, 151}), QSize(200, 100));
     EXPECT_EQ(zoomSize(-1, {265, 200}), QSize(265, 200));
 }
+
+// Two monitors side by side, the second larger, lower and with a panel on top.
+class TwoMonitors : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port.monitors = {{{0, 0, 1024, 768}, {0, 0, 1024, 768}}, {{1024, 100, 1280, 1024}, {1024, 130, 1280, 994}}};
+    }
+    FakeWindowPort port;
+};
+
+TEST_F(TwoMonitors, TheScreenHoldingAWindow) {
+    const std::vector<WindowRect> screens = {{0, 0, 1024, 768}, {1024, 100, 1280, 1024}};
+    const struct {
+        WindowRect window;
+        int screen;
+    } rows[] = {
+        {{100, 100, 265, 265}, 0},
+        {{900, 300, 265, 265}, 1},     // centre 1032: on the second
+        {{1000, 20, 265, 100}, 1},     // centre on neither: the larger overlap decides
+        {{5000, 5000, 265, 265}, 0},   // on no screen: the primary
+        {{-400, 300, 265, 265}, 0},
+    };
+    for (const auto& r : rows) EXPECT_EQ(screenHolding(r.window, screens, 0), r.screen) << r.window.left;
+    EXPECT_EQ(screenHolding({5000, 5000, 10, 10}, screens, 1), 1);
+}
+
+TEST_F(TwoMonitors, ADragCrossesOntoTheSecondMonitorAndStopsAtItsEdges) {
+    port.rect = {700, 300, 265, 265};
+    DragState drag;
+    dragMouseDown(drag, port, 100, 100);
+    ASSERT_TRUE(dragMouseMove(drag, port, 500, 100, true));
+    EXPECT_EQ(QPoint(port.rect.left, port.rect.top), QPoint(1100, 300)) << "held back on the first monitor";
+    // Off every screen past the second monitor's top: held 1 pixel inside that monitor.
+    ASSERT_TRUE(dragMouseMove(drag, port, 100, -400, true));
+    EXPECT_EQ(QPoint(port.rect.left, port.rect.top), QPoint(1100, 101));
+    ASSERT_TRUE(dragMouseMove(drag, port, 5000, 100, true));
+    EXPECT_EQ(port.rect.right(), 2304) << "snapped onto the second monitor's right edge";
+}
+
+TEST_F(TwoMonitors, KeepOnScreenUsesTheWindowsScreenOrThePrimaryOne) {
+    port.rect = {2200, 500, 265, 265};  // hanging over the second monitor's right edge
+    keepOnScreen(port);
+    EXPECT_EQ(QPoint(port.rect.left, port.rect.top), QPoint(2039, 500));
+    port.rect = {5000, 5000, 265, 265};  // stored on a monitor that is gone
+    keepOnScreen(port);
+    EXPECT_EQ(QPoint(port.rect.left, port.rect.top), QPoint(759, 503));
+    // Grown at the first monitor's right edge, it stays on the first monitor.
+    port.rect = {900, 300, 530, 530};
+    keepOnScreen(port, {0, 0, 1024, 768});
+    EXPECT_EQ(port.rect.right(), 1024);
+}
