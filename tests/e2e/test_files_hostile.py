@@ -479,7 +479,18 @@ def main():
             if hasattr(ctx, "dialog_seconds"):
                 del ctx.dialog_seconds
             try:
-                seconds, peak, extra = run_row(s, ctx, row)
+                try:
+                    seconds, peak, extra = run_row(s, ctx, row)
+                except AssertionError as e:
+                    # Other programs on a shared machine start and stop X servers of their own;
+                    # a connection refused by the display is theirs, not the row's: once more.
+                    if "could not connect to display" not in str(e):
+                        raise
+                    print(f"again {row.name}: {e}", flush=True)
+                    if s.proc and s.proc.poll() is None:
+                        s.proc.kill()
+                        s.proc.wait()
+                    seconds, peak, extra = run_row(s, ctx, row)
                 results.append((row.name, seconds, peak))
                 print(f"ok   {row.name}: clock after {seconds:.2f} s, peak {peak:.1f} MB{extra}", flush=True)
             except AssertionError as e:
