@@ -1,6 +1,8 @@
 // Prints one digest per composed face over a grid of options (every mark style and hand
 // scheme, shadowed, thin, short, reverse, labels, texts, lens, two sizes), so that a speed
 // change can be checked to leave every pixel as it was: run before and after, compare.
+// Each face is also composed with the pixel passes' cache carried from face to face, which
+// must give the very same face (the program stops with a message if it does not).
 #include <QApplication>
 #include <cmath>
 #include <cstdio>
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     for (int size : {265, 530, 131}) {
         Skin skin(size);
         TextFitCache cache;
+        FacePassCache passCache;
         int n = 0;
         for (MarkStyle m : marks)
             for (ArrowColor a : arrows)
@@ -95,8 +98,18 @@ int main(int argc, char** argv) {
                     in.window = {300 + n % 50, 200, size, size};
                     in.textCache = (n % 3) ? &cache : nullptr;
                     in.now = LocalDateTime{2024, 5, 17, (n * 7) % 24, (n * 13) % 60, (n * 17) % 60};
-                    Bitmap24 work;
+                    FixedSequence cachedRandom;
+                    FaceInputs withPassCache = in;
+                    withPassCache.random = &cachedRandom;
+                    withPassCache.passCache = &passCache;
+                    withPassCache.textCache = nullptr;
+                    Bitmap24 work, cachedWork;
                     composeFace(in, work);
+                    composeFace(withPassCache, cachedWork);
+                    if (!(cachedWork == work)) {
+                        std::fprintf(stderr, "face %d %d differs with the pass cache\n", size, n);
+                        return 1;
+                    }
                     std::printf("%d %d %016llx\n", size, n, static_cast<unsigned long long>(digest(work)));
                     ++n;
                 }

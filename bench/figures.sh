@@ -5,7 +5,9 @@
 #   - the time from start to the first frame on screen (median of several starts);
 #   - the whole cost over a while: CPU of the program plus that of its own Xvfb, and peak
 #     resident memory, for the still and the animated skin, with and without the
-#     information window.
+#     information window;
+#   - a skin whose face background is one 5000 x 5000 JPEG frame: how long the clock stalls
+#     when it is chosen, and the peak memory (bench/big_frame.cpp).
 # A bare Qt window repainted once a second (bench/qt_floor.cpp) is measured alongside: the
 # floor that any Qt Widgets program starts from.
 # Every cost run is repeated in rounds (ROUNDS, default 3) and the median is shown: on a
@@ -27,7 +29,7 @@ for tool in Xvfb xclock xdotool xwd xdpyinfo python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh" >&2; exit 1; }
 done
 cmake -S "$here" -B "$build" -DORVANTA_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target orvanta bench_face qt_floor >/dev/null
+cmake --build "$build" -j2 --target orvanta bench_face qt_floor big_frame >/dev/null
 program="$build/orvanta"
 
 # CPU nanoseconds of every thread of a process (schedstat), finer than the 10 ms of /proc/PID/stat.
@@ -116,6 +118,13 @@ start_xclock=$(for _ in $(seq "$starts"); do
 done | median)
 stop_xvfb
 
+echo "== a 5000 x 5000 JPEG frame" >&2
+"$build/bench/big_frame" --write "$tmp/big" 5000
+start_xvfb
+read -r big_stall big_peak < <(QT_QPA_PLATFORM=xcb "$build/bench/big_frame" "$tmp/big" 5)
+stop_xvfb
+rm -rf "$tmp/big"
+
 echo "== whole cost over $seconds s, $rounds rounds" >&2
 declare -A runs
 for round in $(seq "$rounds"); do
@@ -152,13 +161,16 @@ cost_line() {  # $1 = key, $2 = label
   echo "Measured by \`bench/figures.sh\` on $(date -u +%Y-%m-%d): $(nproc) cores ($(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)),"
   echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end, Xvfb 1024 × 768 × 24 for each program."
   echo
-  echo "| Figure | Orvanta | xclock | Orvanta / xclock | bare Qt window |"
-  echo "|---|---|---|---|---|"
-  printf '| start to first frame on screen (median of %d) | %.0f ms | %.0f ms | %s× | %.0f ms |\n' "$starts" \
+  echo "| Figure | Orvanta | xclock | Orvanta / xclock | bare Qt window | Orvanta / bare Qt |"
+  echo "|---|---|---|---|---|---|"
+  printf '| start to first frame on screen (median of %d) | %.0f ms | %.0f ms | %s× | %.0f ms | %s× |\n' "$starts" \
     "$(awk -v s="$start_orvanta" 'BEGIN { print s * 1000 }')" "$(awk -v s="$start_xclock" 'BEGIN { print s * 1000 }')" \
-    "$(times "$start_orvanta" "$start_xclock")" "$(awk -v s="$start_floor" 'BEGIN { print s * 1000 }')"
-  echo "| one face composition, 100 % (265 × 265), median CPU | $face100 ms | | | |"
-  echo "| one face composition, 200 % (530 × 530), median CPU | $face200 ms | | | |"
+    "$(times "$start_orvanta" "$start_xclock")" "$(awk -v s="$start_floor" 'BEGIN { print s * 1000 }')" \
+    "$(times "$start_orvanta" "$start_floor")"
+  echo "| one face composition, 100 % (265 × 265), median CPU | $face100 ms | | | | |"
+  echo "| one face composition, 200 % (530 × 530), median CPU | $face200 ms | | | | |"
+  echo "| a skin with a 5000 × 5000 JPEG frame: the clock's stall when it is chosen (median of 5) | $big_stall ms | | | | |"
+  echo "| the same: peak resident memory | $(mb "$big_peak") | | | | |"
   echo
   echo "Whole cost over $seconds s after a 3 s start (CPU of the program plus its own Xvfb; median of"
   echo "$rounds rounds, the range of all rounds in brackets) and the program's peak resident memory (VmHWM)."

@@ -21,7 +21,7 @@ void BM_LayerStepCachedAnimated(benchmark::State& state) {
     const QString folder = kAssets + QStringLiteral("Skins/Orrery/");
     ImageCache cache;
     int frame = -1;
-    std::unique_ptr<Bitmap24> slot;
+    SkinFrame slot;
     for (int i = 0; i < 26; ++i) stepLayer(SkinLayer::mech, folder, cache, frame, slot);
     const auto before = skinLoaderStats();
     for (auto _ : state) {
@@ -37,7 +37,7 @@ BENCHMARK(BM_LayerStepCachedAnimated);
 void BM_FourStepsStillSkin(benchmark::State& state) {
     const QString folder = kAssets + QStringLiteral("Skins/Slate/");
     ImageCache cache;
-    std::unique_ptr<Bitmap24> layerSlots[4];
+    SkinFrame layerSlots[4];
     int frames[4] = {-1, -1, -1, -1};
     const auto all = [&] {
         for (int l = 0; l < kSkinLayerCount; ++l)

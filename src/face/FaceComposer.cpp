@@ -20,6 +20,15 @@ class NoShimmer : public IRandom {
 public:
     int bounded(int) override { return 0; }
 };
+
+// The layers the passes read, at the face's device pixels.
+struct PassLayers {
+    const Bitmap24* mask;
+    const Bitmap24* box;
+    const Bitmap24* glass;
+};
+void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double scale, Bitmap24& work,
+                        FacePassCache& cache);
 }  // namespace
 
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
@@ -68,8 +77,12 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
         drawHands(canvas, g, palette, wt, o);
     }
 
-    applyMaskPass(*mask, box, glass, work);
-    if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);
+    if (in.passCache) {
+        runPassesWithCache(in, {mask, box, glass}, scale, work, *in.passCache);
+    } else {
+        applyMaskPass(*mask, box, glass, work);
+        if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);
+    }
     return wt;
 }
 
@@ -129,49 +142,73 @@ void overlayNonBlack(uint8_t* dst, const uint8_t* src, int width, const uint8_t*
 }
 }  // namespace
 
-void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work) {
+namespace {
+// The columns [first, end) of one row that a pass works on.
+struct RowSpan {
+    int first = 0, end = 0;
+};
+
+// `spans`: one per row of the face; null: every row whole.
+void maskPassSpans(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work,
+                   const std::vector<RowSpan>* spans) {
     // Three simple passes per row instead of one branchy one: the glass is added
     // everywhere first, then box and mask pixels overwrite theirs. The result is the same
     // as testing mask, then box, then glass per pixel.
     const int w = std::min(work.width(), mask.width());
     const int h = std::min(work.height(), mask.height());
     for (int y = 0; y < h; ++y) {
-        uint8_t* row = work.row(y);
-        if (glass && y < glass->height())
-            addCapped(row, glass->row(y), 3 * std::min(w, glass->width()));
-        if (box && y < box->height()) overlayNonBlack(row, box->row(y), std::min(w, box->width()), nullptr);
-        overlayNonBlack(row, mask.row(y), w, kKeyBytes);
+        const int first = spans ? (*spans)[static_cast<size_t>(y)].first : 0;
+        const int end = spans ? std::min(w, (*spans)[static_cast<size_t>(y)].end) : w;
+        if (first >= end) continue;
+        uint8_t* row = work.row(y) + 3 * first;
+        if (glass && y < glass->height() && first < glass->width())
+            addCapped(row, glass->row(y) + 3 * first, 3 * (std::min(end, glass->width()) - first));
+        if (box && y < box->height() && first < box->width())
+            overlayNonBlack(row, box->row(y) + 3 * first, std::min(end, box->width()) - first, nullptr);
+        overlayNonBlack(row, mask.row(y) + 3 * first, end - first, kKeyBytes);
     }
+}
+
+void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale,
+                    const std::vector<RowSpan>* spans);
+}  // namespace
+
+void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work) {
+    maskPassSpans(mask, box, glass, work, nullptr);
 }
 
 void copyPoints(const Bitmap24& points, Bitmap24& work) {
+    // A points layer is black but for its marks: whole black runs are passed over.
     const int w = std::min(work.width(), points.width());
     const int h = std::min(work.height(), points.height());
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* s = points.row(y);
-        uint8_t* p = work.row(y);
-        for (int x = 0; x < w; ++x, s += 3, p += 3)
-            if (s[0] | s[1] | s[2]) {
-                p[0] = s[0];
-                p[1] = s[1];
-                p[2] = s[2];
-            }
-    }
+    for (int y = 0; y < h; ++y) overlayNonBlack(work.row(y), points.row(y), w, nullptr);
 }
 
 void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale) {
+    magnifierSpans(screen, window, work, scale, nullptr);
+}
+
+namespace {
+// The desktop rows and columns the lens reads for each face row and column: the picture
+// around the window's centre at two thirds of the face's scale. Offsets from the face's
+// centre are in screen pixels: device pixels count 1 / scale.
+double lensStep(double scale) { return scale == 1.0 ? 2.0 / 3 : 2.0 / 3 / scale; }
+int lensColumn(const WindowRect& window, int W, int x, int maxX, double step) {
+    return std::clamp(static_cast<int>(std::trunc(window.left + window.width / 2 - (W / 2 - x) * step)), 0, maxX);
+}
+int lensRow(const WindowRect& window, int H, int y, int maxY, double step) {
+    return std::clamp(static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * step)), 0, maxY);
+}
+
+void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale,
+                    const std::vector<RowSpan>* spans) {
     if (screen.isEmpty() || work.isEmpty()) return;
     const int W = work.width(), H = work.height();
     const int maxX = screen.width() - 1, maxY = screen.height() - 1;
-    // Offsets from the face's centre in screen pixels: device pixels count 1 / scale.
-    const double step = scale == 1.0 ? 2.0 / 3 : 2.0 / 3 / scale;
     // The screen column of every face column, computed once per tick.
     std::vector<int> columns(static_cast<size_t>(W));
-    for (int x = 0; x < W; ++x) {
-        const int sx = static_cast<int>(
-            std::trunc(window.left + window.width / 2 - (W / 2 - x) * step));
-        columns[static_cast<size_t>(x)] = 3 * std::clamp(sx, 0, maxX);
-    }
+    const double step = lensStep(scale);
+    for (int x = 0; x < W; ++x) columns[static_cast<size_t>(x)] = 3 * lensColumn(window, W, x, maxX, step);
 #ifdef __SSE2__
     // The key colour's bytes repeated, starting at each of the three byte phases.
     __m128i keys[3];
@@ -183,19 +220,18 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
     const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(21846);
 #endif
     for (int y = 0; y < H; ++y) {
-        const int sy = std::clamp(
-            static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * step)), 0,
-            maxY);
-        const uint8_t* s = screen.row(sy);
+        int x = spans ? (*spans)[static_cast<size_t>(y)].first : 0;
+        const int end = spans ? std::min(W, (*spans)[static_cast<size_t>(y)].end) : W;
+        if (x >= end) continue;
+        const uint8_t* s = screen.row(lensRow(window, H, y, maxY, step));
         uint8_t* row = work.row(y);
-        int x = 0;
 #ifdef __SSE2__
         // Sixteen pixels (three vectors) at a time. Runs that are all black or all key
         // colour are left as they are; others get the screen bytes under their non-black
         // pixels (zero under black ones, so that (2 * 0 + 0) / 3 keeps them black) and are
         // mixed in 16-bit lanes, where x / 3 is (x * 21846) >> 16 for x <= 765, with no cap
         // needed as (2 * 255 + 255) / 3 is 255. Bytes equal to the key colour's byte stay.
-        for (; x + 16 <= W; x += 16) {
+        for (; x + 16 <= end; x += 16) {
             uint8_t* p = row + 3 * x;
             __m128i face[3];
             for (int k = 0; k < 3; ++k) face[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
@@ -227,7 +263,7 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
             }
         }
 #endif
-        for (uint8_t* p = row + 3 * x; x < W; ++x, p += 3) {
+        for (uint8_t* p = row + 3 * x; x < end; ++x, p += 3) {
             if ((p[0] | p[1] | p[2]) == 0) continue;
             const uint8_t* sp = s + columns[static_cast<size_t>(x)];
             for (int i = 0; i < 3; ++i)
@@ -235,3 +271,97 @@ void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
         }
     }
 }
+
+// Whether `copy` still holds what the pass reads from `layer` (null: no such layer).
+bool sameLayer(const Bitmap24& copy, bool had, const Bitmap24* layer) {
+    return had == (layer != nullptr) && (!layer || copy == *layer);
+}
+
+// The desktop rectangle the lens reads for a face of W x H: where it starts, and whether it
+// holds what the cache kept (copying it there when `keep`).
+bool lensSourceSame(const Bitmap24& screen, const WindowRect& window, int W, int H, double scale,
+                    FacePassCache& cache, bool keep) {
+    const int maxX = screen.width() - 1, maxY = screen.height() - 1;
+    const double step = lensStep(scale);
+    const int left = lensColumn(window, W, 0, maxX, step), right = lensColumn(window, W, W - 1, maxX, step);
+    const int top = lensRow(window, H, 0, maxY, step), bottom = lensRow(window, H, H - 1, maxY, step);
+    const int w = right - left + 1, h = bottom - top + 1;
+    const size_t bytes = 3 * static_cast<size_t>(w);
+    if (keep) {
+        cache.lensSource.setSize(w, h);
+        cache.lensLeft = left;
+        cache.lensTop = top;
+        for (int y = 0; y < h; ++y) std::memcpy(cache.lensSource.row(y), screen.row(top + y) + 3 * left, bytes);
+        return true;
+    }
+    if (cache.lensSource.width() != w || cache.lensSource.height() != h || cache.lensLeft != left ||
+        cache.lensTop != top)
+        return false;
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(cache.lensSource.row(y), screen.row(top + y) + 3 * left, bytes) != 0) return false;
+    return true;
+}
+
+void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double scale, Bitmap24& work,
+                        FacePassCache& cache) {
+    const Bitmap24& mask = *layers.mask;
+    const Bitmap24* box = layers.box;
+    const Bitmap24* glass = layers.glass;
+    const bool lens = in.options->Magnifyer && in.screen && !in.screen->isEmpty() && !work.isEmpty();
+    const int W = work.width(), H = work.height();
+    const bool same = cache.valid && cache.before.width() == W && cache.before.height() == H && cache.lens == lens &&
+                      cache.scale == scale && sameLayer(cache.mask, true, &mask) && sameLayer(cache.box, cache.hasBox, box) &&
+                      sameLayer(cache.glass, cache.hasGlass, glass) &&
+                      (!lens || (cache.window == in.window && lensSourceSame(*in.screen, in.window, W, H, scale, cache, false)));
+    if (!same) {
+        // Something the passes read changed: the whole face, kept for the next one.
+        cache.before = work;
+        maskPassSpans(mask, box, glass, work, nullptr);
+        if (lens) magnifierSpans(*in.screen, in.window, work, scale, nullptr);
+        cache.after = work;
+        cache.mask = mask;
+        cache.hasBox = box != nullptr;
+        cache.box = box ? *box : Bitmap24();
+        cache.hasGlass = glass != nullptr;
+        cache.glass = glass ? *glass : Bitmap24();
+        cache.lens = lens;
+        cache.scale = scale;
+        cache.window = in.window;
+        if (lens) lensSourceSame(*in.screen, in.window, W, H, scale, cache, true);
+        cache.valid = true;
+        return;
+    }
+    // The passes work pixel by pixel: where the face before them is as it was, the result
+    // is as it was. Each row's changed columns run the passes; the rest is the last result.
+    const size_t rowBytes = 3 * static_cast<size_t>(W);
+    std::vector<RowSpan> spans(static_cast<size_t>(H));
+    bool any = false;
+    for (int y = 0; y < H; ++y) {
+        const uint8_t* now = work.row(y);
+        uint8_t* was = cache.before.row(y);
+        if (std::memcmp(now, was, rowBytes) == 0) continue;
+        int first = 0, last = W - 1;
+        while (std::memcmp(now + 3 * first, was + 3 * first, 3) == 0) ++first;
+        while (std::memcmp(now + 3 * last, was + 3 * last, 3) == 0) --last;
+        spans[static_cast<size_t>(y)] = {first, last + 1};
+        std::memcpy(was + 3 * first, now + 3 * first, 3 * static_cast<size_t>(last + 1 - first));
+        any = true;
+    }
+    if (any) {
+        maskPassSpans(mask, box, glass, work, &spans);
+        if (lens) magnifierSpans(*in.screen, in.window, work, scale, &spans);
+    }
+    for (int y = 0; y < H; ++y) {
+        const RowSpan& span = spans[static_cast<size_t>(y)];
+        uint8_t* row = work.row(y);
+        uint8_t* kept = cache.after.row(y);
+        if (span.first >= span.end) {
+            std::memcpy(row, kept, rowBytes);
+            continue;
+        }
+        std::memcpy(row, kept, 3 * static_cast<size_t>(span.first));
+        std::memcpy(row + 3 * span.end, kept + 3 * span.end, 3 * static_cast<size_t>(W - span.end));
+        std::memcpy(kept + 3 * span.first, row + 3 * span.first, 3 * static_cast<size_t>(span.end - span.first));
+    }
+}
+}  // namespace

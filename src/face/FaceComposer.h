@@ -12,6 +12,20 @@
 
 class TextFitCache;
 
+// What the pixel passes (mask, box, glass, lens) made of the last face, so that the next
+// face runs them only where the picture before them changed: from one tick to the next that
+// is the hands, the texts and the shimmer. Everything the passes read is kept and compared,
+// so a changed layer, window place or desktop picture runs them over the whole face again.
+struct FacePassCache {
+    Bitmap24 before, after;     // the last face before and after the passes
+    Bitmap24 mask, box, glass;  // the layers they read
+    bool hasBox = false, hasGlass = false, lens = false;
+    double scale = 1.0;
+    WindowRect window;
+    Bitmap24 lensSource;        // the part of the desktop picture the lens read
+    int lensLeft = 0, lensTop = 0;
+    bool valid = false;
+};
 
 // What one face tick reads. Layer pointers are null for absent layers.
 struct FaceInputs {
@@ -30,6 +44,8 @@ struct FaceInputs {
     WindowRect window;
     // Fitted text sizes kept between ticks; optional.
     TextFitCache* textCache = nullptr;
+    // The last face's pixel passes; optional. The face is the same with it or without.
+    FacePassCache* passCache = nullptr;
     // Device pixels per face pixel (the screen's device pixel ratio). Above 1 the face is
     // composed at device pixels: the skin's pictures and the mask stretched to that size,
     // marks, labels, texts and hands drawn at it. At 1 the face is the mask's size.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/FileIo.h"
+#include "platform/Logging.h"
 
 extern "C" {
 #include <jerror.h>
@@ -117,8 +118,26 @@ void jpegProgress(j_common_ptr cinfo) {
     }
 }
 
+enum class JpegResult { Decoded, Unreadable, TooLarge };
+
+// The smallest of libjpeg's scales M/8 at which the picture still covers `atLeast`
+// (the full size when `atLeast` is empty or larger than the picture).
+void chooseScale(jpeg_decompress_struct& cinfo, QSize atLeast) {
+    cinfo.scale_num = 8;
+    cinfo.scale_denom = 8;
+    if (atLeast.isEmpty()) return;
+    for (unsigned m = 1; m < 8; ++m) {
+        // The output is the size divided by 8/m, rounded up, as jpeg_calc_output_dimensions has it.
+        const qint64 w = (qint64{cinfo.image_width} * m + 7) / 8, h = (qint64{cinfo.image_height} * m + 7) / 8;
+        if (w >= atLeast.width() && h >= atLeast.height()) {
+            cinfo.scale_num = m;
+            return;
+        }
+    }
+}
+
 // Only plain data lives in this frame: longjmp skips no destructors.
-bool decodeJpegInto(const uchar* data, unsigned long size, Bitmap24& out) {
+JpegResult decodeJpegInto(const uchar* data, unsigned long size, QSize atLeast, Bitmap24& out, QSize& fullSize) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     jpeg_progress_mgr progress;
@@ -129,25 +148,36 @@ bool decodeJpegInto(const uchar* data, unsigned long size, Bitmap24& out) {
     err.mgr.output_message = jpegSilent;
     err.truncated = false;
     if (setjmp(err.jump)) {
+        const int code = err.mgr.msg_code;
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY ? JpegResult::TooLarge
+                                                                           : JpegResult::Unreadable;
     }
     jpeg_create_decompress(&cinfo);
+    // A progressive file keeps every coefficient of the picture until its last scan; a
+    // picture whose coefficients would not fit here is refused rather than decoded.
+    cinfo.mem->max_memory_to_use = kMaxDecoderBytes;
     progress.progress_monitor = jpegProgress;
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data, size);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
-        !sizeAllowed(cinfo.image_width, cinfo.image_height) ||
         (cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_YCbCr &&
          cinfo.jpeg_color_space != JCS_RGB)) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return JpegResult::Unreadable;
     }
+    fullSize = QSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
     cinfo.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 3 || !sizeAllowed(cinfo.output_width, cinfo.output_height)) {
+    chooseScale(cinfo, atLeast);
+    jpeg_calc_output_dimensions(&cinfo);
+    if (!sizeAllowed(cinfo.output_width, cinfo.output_height)) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return JpegResult::TooLarge;
+    }
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 3) {
+        jpeg_destroy_decompress(&cinfo);
+        return JpegResult::Unreadable;
     }
     out.setSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
     while (cinfo.output_scanline < cinfo.output_height && !err.truncated) {
@@ -157,7 +187,16 @@ bool decodeJpegInto(const uchar* data, unsigned long size, Bitmap24& out) {
     const bool complete = cinfo.output_scanline == cinfo.output_height && !err.truncated;
     if (complete) jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return complete && !err.truncated;
+    return complete && !err.truncated ? JpegResult::Decoded : JpegResult::Unreadable;
+}
+
+JpegResult decodeJpegBytes(const QByteArray& bytes, QSize atLeast, Bitmap24& out, QSize& fullSize) {
+    out.clear();
+    if (bytes.isEmpty()) return JpegResult::Unreadable;
+    const JpegResult result = decodeJpegInto(reinterpret_cast<const uchar*>(bytes.constData()),
+                                             static_cast<unsigned long>(bytes.size()), atLeast, out, fullSize);
+    if (result != JpegResult::Decoded) out.clear();
+    return result;
 }
 
 }  // namespace
@@ -178,13 +217,9 @@ bool decodeBmp(const QByteArray& bytes, Bitmap24& out) {
     return !out.isEmpty();
 }
 
-bool decodeJpeg(const QByteArray& bytes, Bitmap24& out) {
-    out.clear();
-    if (bytes.isEmpty()) return false;
-    const bool ok = decodeJpegInto(reinterpret_cast<const uchar*>(bytes.constData()),
-                                   static_cast<unsigned long>(bytes.size()), out);
-    if (!ok) out.clear();
-    return ok;
+bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast) {
+    QSize fullSize;
+    return decodeJpegBytes(bytes, atLeast, out, fullSize) == JpegResult::Decoded;
 }
 
 std::optional<QSize> bmpFileSize(const QString& path) {
@@ -215,13 +250,19 @@ bool loadBmpFile(const QString& path, Bitmap24& out) {
     return decodeBmp(bytes, out);
 }
 
-bool loadJpegFile(const QString& path, Bitmap24& out) {
+bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast) {
     QByteArray bytes;
     if (!readFile(path, kMaxFileBytes, bytes)) {
         out.clear();
         return false;
     }
-    return decodeJpeg(bytes, out);
+    QSize fullSize;
+    const JpegResult result = decodeJpegBytes(bytes, atLeast, out, fullSize);
+    if (result == JpegResult::TooLarge)
+        qCDebug(lcSkins).nospace() << "refused " << path << ": " << fullSize.width() << " x " << fullSize.height()
+                                   << " pixels are too many even at the smallest scale that covers "
+                                   << atLeast.width() << " x " << atLeast.height();
+    return result == JpegResult::Decoded;
 }
 
 QIcon loadIcon(const QString& path) {

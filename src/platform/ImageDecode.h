@@ -17,6 +17,9 @@ namespace ImageDecode {
 // us allocate gigabytes.
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
+// What libjpeg may allocate for one picture beyond its output rows (a progressive file
+// keeps every coefficient until its last scan).
+constexpr long kMaxDecoderBytes = 96L * 1024 * 1024;
 // Files larger than this are not skin images, nor menu icons.
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 constexpr qint64 kMaxIconFileBytes = 16LL * 1024 * 1024;
@@ -26,13 +29,17 @@ bool sizeAllowed(qint64 width, qint64 height);
 // Windows bitmap of any depth (1, 4, 8, 16, 24, 32 bits; top-down or bottom-up; RLE4,
 // RLE8 and bit-field compression).
 bool decodeBmp(const QByteArray& bytes, Bitmap24& out);
-// Baseline or progressive JPEG (grey or colour) through libjpeg.
-bool decodeJpeg(const QByteArray& bytes, Bitmap24& out);
+// Baseline or progressive JPEG (grey or colour) through libjpeg. With `atLeast` given,
+// decoded at the smallest of libjpeg's scales (1/8 to 8/8) that still covers that size:
+// a picture much larger than the face costs a fraction of the time and memory, and one
+// too large for the caps at full size is still shown.
+bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast = QSize());
 
 // Files are read only when they are regular files within the caps; a bitmap's size in its
 // header is checked before the rest of the file is read.
 bool loadBmpFile(const QString& path, Bitmap24& out);
-bool loadJpegFile(const QString& path, Bitmap24& out);
+// A picture too large even at that scale is refused with a line in orvanta.skins.
+bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast = QSize());
 
 // The width and height a bitmap file's header gives, when they lie within the caps.
 std::optional<QSize> bmpFileSize(const QString& path);

@@ -6,9 +6,9 @@ const ImageCache::Entry* ImageCache::find(const QString& key) const {
     return nullptr;
 }
 
-bool ImageCache::add(const QString& key, const Bitmap24* image) {
+bool ImageCache::add(const QString& key, std::shared_ptr<const Bitmap24> image) {
     if (full()) return false;
-    entries_.push_back({key, image ? std::make_unique<Bitmap24>(*image) : nullptr});
+    entries_.push_back({key, std::move(image)});
     return true;
 }
 

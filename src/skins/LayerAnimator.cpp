@@ -29,13 +29,14 @@ int faceIntervalFor(const QString& skinFolder) {
 }
 
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
-               std::unique_ptr<Bitmap24>& slot) {
+               SkinFrame& slot, QSize faceSize) {
+    const QSize atLeast = layer == SkinLayer::mech ? faceSize : QSize();
     // A counter that would overflow (years of stepping a skin with thousands of frames)
     // starts over rather than going negative.
     counter = counter == std::numeric_limits<int>::max() ? 0 : counter + 1;
-    if (!loadSkinImage(frameName(skinFolder, layer, counter), slot, cache)) {
+    if (!loadSkinImage(frameName(skinFolder, layer, counter), slot, cache, atLeast)) {
         counter = 0;
-        loadSkinImage(frameName(skinFolder, layer, 0), slot, cache);
+        loadSkinImage(frameName(skinFolder, layer, 0), slot, cache, atLeast);
     }
 }
 
@@ -59,7 +60,7 @@ void LayerAnimator::dropFrames() {
 }
 
 void LayerAnimator::step(SkinLayer layer) {
-    if (!skinFolder_.isEmpty()) stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)]);
+    if (!skinFolder_.isEmpty()) stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_);
 }
 
 void LayerAnimator::stepAll() {

@@ -6,6 +6,7 @@
 
 #include "platform/Bitmap24.h"
 #include "skins/ImageCache.h"
+#include "skins/SkinImages.h"
 
 class QTimer;
 
@@ -25,8 +26,10 @@ int faceIntervalFor(const QString& skinFolder);
 
 // One frame step of a layer: the next frame after `counter`, or frame 0000 when the
 // sequence has ended. `counter` is -1 before the first step.
+// `faceSize`: the size the face is composed at; a mech frame (stretched over the face)
+// need not be decoded larger. The other layers are read pixel for pixel, at full size.
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
-               std::unique_ptr<Bitmap24>& slot);
+               SkinFrame& slot, QSize faceSize = QSize());
 
 // The current frame of each layer of the current skin, the decoded frames it has seen and
 // one timer per layer. A layer steps every 200 ms while its skin has a second frame for it;
@@ -42,6 +45,8 @@ public:
     // The folder the frames come from; empty: no layer steps.
     void setSkinFolder(const QString& folder) { skinFolder_ = folder; }
     const QString& skinFolder() const { return skinFolder_; }
+    // The size of the skin's mask, which the face is composed at.
+    void setFaceSize(QSize size) { faceSize_ = size; }
 
     // The layer's current frame, or null when it has none.
     const Bitmap24* frame(SkinLayer layer) const { return frames_[index(layer)].get(); }
@@ -69,7 +74,8 @@ private:
 
     QString skinFolder_;
     ImageCache cache_;
-    std::array<std::unique_ptr<Bitmap24>, kSkinLayerCount> frames_;
+    QSize faceSize_;
+    std::array<SkinFrame, kSkinLayerCount> frames_;
     std::array<int, kSkinLayerCount> counters_{-1, -1, -1, -1};
     std::array<QTimer*, kSkinLayerCount> timers_{};
 };

@@ -13,7 +13,7 @@ SkinLoaderStats& skinLoaderStats() {
     return stats;
 }
 
-bool loadSkinFrameFile(const QString& name, Bitmap24& out) {
+bool loadSkinFrameFile(const QString& name, Bitmap24& out, QSize atLeast) {
     const int slash = name.lastIndexOf(QLatin1Char('/'));
     const QString folder = name.left(slash + 1);
     const QString base = name.mid(slash + 1);
@@ -24,28 +24,25 @@ bool loadSkinFrameFile(const QString& name, Bitmap24& out) {
     }
     if (const QString jpg = Files::findNoCase(folder, base + QStringLiteral(".jpg")); !jpg.isEmpty()) {
         ++skinLoaderStats().decodes;
-        if (ImageDecode::loadJpegFile(jpg, out)) return true;
+        if (ImageDecode::loadJpegFile(jpg, out, atLeast)) return true;
     }
     out.clear();
     return false;
 }
 
-bool loadSkinImage(const QString& name, std::unique_ptr<Bitmap24>& slot, ImageCache& cache) {
-    slot = std::make_unique<Bitmap24>();
+bool loadSkinImage(const QString& name, SkinFrame& slot, ImageCache& cache, QSize atLeast) {
+    slot.reset();
     if (const ImageCache::Entry* hit = cache.find(name)) {
-        if (!hit->image) {
-            slot.reset();
-            return false;
-        }
-        *slot = *hit->image;
-        return true;
+        slot = hit->image;
+        return slot != nullptr;
     }
-    if (!loadSkinFrameFile(name, *slot)) {
-        slot.reset();
+    auto decoded = std::make_shared<Bitmap24>();
+    if (!loadSkinFrameFile(name, *decoded, atLeast)) {
         cache.add(name, nullptr);
         return false;
     }
-    cache.add(name, slot.get());
+    slot = std::move(decoded);
+    cache.add(name, slot);
     return true;
 }
 

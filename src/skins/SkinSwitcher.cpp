@@ -37,6 +37,7 @@ void SkinSwitcher::ensureMask() {
 
 void SkinSwitcher::loadMaskOfSkin() {
     if (!loadMask(skinFolder_, mask_)) qCDebug(lcSkins) << "no usable mask in" << skinFolder_ << "- the plain face";
+    layers_.setFaceSize(QSize(mask_.width(), mask_.height()));
 }
 
 void SkinSwitcher::switchTo(const QString& folder, ClockOptions& options) {

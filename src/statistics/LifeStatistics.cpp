@@ -186,21 +186,20 @@ const std::array<StatisticRow, kStatisticRowCount> kRows = {{
 
 const std::array<StatisticRow, kStatisticRowCount>& statisticRows() { return kRows; }
 
+QString lifeStatisticText(const StatisticRow& row, const LifeQuantities& q, const UnitChoice& units,
+                          NumberMarks marks) {
+    QString text = formatNumber(row.value(q), row.decimals, marks);
+    if (row.suffixKind == SuffixKind::Distance) text += units.DistanceSuffix;
+    else if (row.suffixKind == SuffixKind::Fixed) text += QLatin1String(row.suffix);
+    return text;
+}
+
 std::array<QString, kStatisticRowCount> lifeStatisticTexts(int64_t elapsedSeconds, bool metric,
                                                            const QString& currentTime, NumberMarks marks) {
     const UnitChoice units = unitChoice(metric);
     const LifeQuantities q = LifeQuantities::from(elapsedSeconds, units.DistanceDivisor);
     std::array<QString, kStatisticRowCount> out;
-    for (size_t i = 0; i < kRows.size(); ++i) {
-        const StatisticRow& row = kRows[i];
-        if (!row.value) {
-            out[i] = currentTime;
-            continue;
-        }
-        QString text = formatNumber(row.value(q), row.decimals, marks);
-        if (row.suffixKind == SuffixKind::Distance) text += units.DistanceSuffix;
-        else if (row.suffixKind == SuffixKind::Fixed) text += QLatin1String(row.suffix);
-        out[i] = std::move(text);
-    }
+    for (size_t i = 0; i < kRows.size(); ++i)
+        out[i] = kRows[i].value ? lifeStatisticText(kRows[i], q, units, marks) : currentTime;
     return out;
 }

@@ -46,6 +46,10 @@ struct UnitChoice {
 };
 UnitChoice unitChoice(bool metric);
 
+// The value text of one row (not the current-time row) for one refresh.
+QString lifeStatisticText(const StatisticRow& row, const LifeQuantities& q, const UnitChoice& units,
+                          NumberMarks marks);
+
 // The 72 value texts for one refresh; `currentTime` becomes row 0 unchanged.
 std::array<QString, kStatisticRowCount> lifeStatisticTexts(int64_t elapsedSeconds, bool metric,
                                                            const QString& currentTime,

@@ -148,26 +148,20 @@ void ClockController::start() {
     skins_->setProgramFolder(services_.programFolder.isEmpty() ? Files::dataFolder() : services_.programFolder);
     updateFaceInterval();
 
-    // The information window, hidden; the stored settings then apply the stored skin.
-    info_ = new InfoWindow(window_.get(), &options_, clock_);
-    connect(info_, &InfoWindow::languageChosen, languages_, &LanguageList::choose);
-    connect(languages_, &LanguageList::listChanged, info_, &InfoWindow::showLanguages);
-    connect(languages_, &LanguageList::applied, info_, &InfoWindow::nameDateFields);
-    // Ctrl+O and Ctrl+S also while the information window is the active one.
-    for (const char* name : {"OpenSettings1", "SaveSettings1"})
-        if (QAction* a = menu_->action(QLatin1String(name)); a && !a->shortcut().isEmpty()) info_->addAction(a);
+    // The stored settings apply the stored skin. The information window comes right after
+    // the clock's first frame is on the screen: the clock shows sooner, and the window
+    // looks the same when it comes.
     loadSettings();
     if (skins_->mask().isEmpty()) {
         skins_->ensureMask();
         window_->resizeFace(skins_->mask().width(), skins_->mask().height());
     }
-    // The language files retitle the menu and the information window.
-    languages_->setTargets(menu_->menu(), info_);
+    // The language files retitle the menu (and the information window once it is made).
+    languages_->setTargets(menu_->menu(), nullptr);
     languages_->findLanguageFiles(skins_->programFolder());
 
     updateFaceInterval();
     ownerName_ = currentOwnerName();
-    applyInformationWindow();
     layers_->dropFrames();
     applyStayOnTop();
     // One tick of each layer, so every layer has its first frame.
@@ -178,11 +172,49 @@ void ClockController::start() {
     applyStoredZoom();
     refreshSkinMenu();
     syncMenu();
+    connect(window_->faceView(), &FaceView::firstFramePainted, this, &ClockController::afterFirstFrame,
+            Qt::QueuedConnection);
+    // Should the first frame never be painted (a window manager that keeps the clock
+    // unmapped), the information window still comes.
+    QTimer::singleShot(kInfoWindowLatestMs, this, &ClockController::afterFirstFrame);
     toggleClockShown();
     // What was loaded needs no save; a change from here on does.
     lastStored_ = currentState();
     // The first face at once rather than a second later.
     onFaceTick();
+}
+
+void ClockController::afterFirstFrame() {
+    if (info_ || shutDown_) return;
+    guarded([&] {
+        ensureInfoWindow();
+        // As if it had been there before the clock: beneath it, and the clock keeps the focus.
+        info_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        applyInformationWindow();
+        info_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        if (clockShown_) window_->raise();
+    });
+}
+
+void ClockController::ensureInfoWindow() {
+    if (info_) return;
+    info_ = new InfoWindow(window_.get(), &options_, clock_);
+    connect(info_, &InfoWindow::languageChosen, languages_, &LanguageList::choose);
+    connect(languages_, &LanguageList::listChanged, info_, &InfoWindow::showLanguages);
+    connect(languages_, &LanguageList::applied, info_, &InfoWindow::nameDateFields);
+    // Ctrl+O and Ctrl+S also while the information window is the active one.
+    for (const char* name : {"OpenSettings1", "SaveSettings1"})
+        if (QAction* a = menu_->action(QLatin1String(name)); a && !a->shortcut().isEmpty()) info_->addAction(a);
+    // The four stored positions stop at the first one missing; the clock's came first.
+    if (infoTop_) {
+        info_->move(info_->x(), *infoTop_);
+        if (infoLeft_) info_->move(*infoLeft_, *infoTop_);
+    }
+    info_->showLanguages(languages_->entries(), languages_->selectedIndex());
+    languages_->setTargets(menu_->menu(), info_);
+    languages_->applySelected();
+    // Made where the store put it: no change to save.
+    lastStored_.info = info_->pos();
 }
 
 void ClockController::shutdown() {
@@ -232,6 +264,7 @@ void ClockController::onFaceTick() {
     in.screen = &screenImage_;
     in.window = window_->geometry();
     in.textCache = &textFitCache_;
+    in.passCache = &passCache_;
     in.scale = window_->devicePixelRatioF();
 
     Bitmap24 face;
@@ -388,6 +421,8 @@ void ClockController::countMousePhobiaClick() {
 }
 
 void ClockController::applyInformationWindow() {
+    // Asked for before it was made (within the first moments after start): made now.
+    if (options_.InformationSettings) ensureInfoWindow();
     if (!info_) return;
     if (options_.InformationSettings)
         info_->show();
@@ -565,6 +600,9 @@ void ClockController::saveSettings() {
     if (info_) {
         s.infoTop = info_->y();
         s.infoLeft = info_->x();
+    } else {
+        s.infoTop = infoTop_;
+        s.infoLeft = infoLeft_;
     }
     if (!saveStoredSettings(*registry_, s)) {
         qCDebug(lcSettings) << "settings not stored";
@@ -599,9 +637,13 @@ void ClockController::loadSettings() {
         window_->move(window_->x(), *stored.clockTop);
         if (stored.clockLeft) {
             window_->move(*stored.clockLeft, *stored.clockTop);
-            if (stored.infoTop && info_) {
-                info_->move(info_->x(), *stored.infoTop);
-                if (stored.infoLeft) info_->move(*stored.infoLeft, *stored.infoTop);
+            if (stored.infoTop) {
+                infoTop_ = stored.infoTop;
+                if (stored.infoLeft) infoLeft_ = stored.infoLeft;
+                if (info_) {
+                    info_->move(info_->x(), *stored.infoTop);
+                    if (stored.infoLeft) info_->move(*stored.infoLeft, *stored.infoTop);
+                }
             }
         }
         // A position on a monitor that is gone brings the clock onto the primary screen.

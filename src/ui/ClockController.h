@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "face/DialMarks.h"
+#include "face/FaceComposer.h"
 #include "face/WorldTime.h"
 #include "lang/LanguageList.h"
 #include "options/ClockOptions.h"
@@ -120,6 +122,9 @@ private:
     void applyStayOnTop();
     void countMousePhobiaClick();
     void applyInformationWindow();
+    // Made after the clock's first frame, or earlier when something asks for it.
+    void ensureInfoWindow();
+    void afterFirstFrame();
     void updateAutostart();
     void showAbout();
     void openSettingsFile();
@@ -155,7 +160,9 @@ private:
     std::unique_ptr<ClockWindow> window_;
     OptionMenu* menu_ = nullptr;      // child of the window
     QAction* informationEntry_ = nullptr;  // "Information / Settings", kept in step every tick
-    InfoWindow* info_ = nullptr;      // child of the window
+    InfoWindow* info_ = nullptr;      // child of the window, made after the first frame
+    static constexpr int kInfoWindowLatestMs = 1000;
+    std::optional<int> infoTop_, infoLeft_;  // its stored position, until it is made
     QPointer<AboutDialog> about_;     // child of the window while it is open
     ClockTrayIcon* tray_ = nullptr;   // null when the desktop refused the icon
     LanguageList* languages_ = nullptr;
@@ -181,6 +188,7 @@ private:
     QString ownerName_;
     WorldTimeResult lastWorldTime_;
     TextFitCache textFitCache_;
+    FacePassCache passCache_;
     QElapsedTimer uptime_;
     qint64 menuClosedAt_ = -1;
     bool chimeLatch_ = false;

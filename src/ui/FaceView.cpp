@@ -1,11 +1,11 @@
 #include "ui/FaceView.h"
 
-#include <QBitmap>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -42,46 +42,95 @@ void FaceView::present(const Bitmap24& face) {
         stretchNearest(face, next_, 0, 0, w, h);
     }
     // Changed rows only: the 32-bit copy that is painted without a format conversion, the
-    // holes, and the rectangle that changed, so only that is repainted.
+    // holes, and the spans that changed. From one tick to the next only the hands' old and
+    // new strokes, the time text and the shimmer change, so the spans are gathered into a
+    // region of small rectangles: one bounding rectangle would send most of the face.
     bool holesChanged = false;
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    QRegion changed;
+    ChangedSpans band;
     const size_t rowBytes = 3 * static_cast<size_t>(w);
+    constexpr uint32_t kKeyPixel = 0xFF000000u | (uint32_t{kKeyBytes[2]} << 16) | (uint32_t{kKeyBytes[1]} << 8) | kKeyBytes[0];
     for (int y = 0; y < h; ++y) {
-        const uint8_t* p = next_.row(y);
-        if (!resized && std::memcmp(p, presented_.row(y), rowBytes) == 0) continue;
+        if (y % ChangedSpans::kBandRows == 0) band.flushInto(changed);
+        const uint8_t* now = next_.row(y);
+        const uint8_t* was = presented_.row(y);
+        if (!resized && std::memcmp(now, was, rowBytes) == 0) continue;
         auto* out = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
         uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
-        int first = -1, last = -1;
-        for (int x = 0; x < w; ++x, p += 3) {
-            const uint8_t isHole = p[0] == kKeyBytes[0] && p[1] == kKeyBytes[1] && p[2] == kKeyBytes[2];
-            const uint32_t v = isHole && holesTransparent_
-                                   ? 0u
-                                   : 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-            if (out[x] != v) {
-                out[x] = v;
-                if (first < 0) first = x;
-                last = x;
+        int spanStart = -1, spanEnd = -1;
+        // Eight pixels at a time: a block as it was is passed over; a changed one goes to
+        // the backing store's form (blue, green, red bytes read as one little-endian word).
+        for (int x = 0; x < w; x += kBlock) {
+            const int n = std::min(kBlock, w - x);
+            const size_t offset = 3 * static_cast<size_t>(x);
+            if (!resized && std::memcmp(now + offset, was + offset, 3 * static_cast<size_t>(n)) == 0) continue;
+            for (int i = 0; i < n; ++i) {
+                const uint8_t* p = now + offset + 3 * i;
+                uint32_t v;
+                if (std::endian::native == std::endian::little && offset + 3 * static_cast<size_t>(i) + 4 <= rowBytes) {
+                    std::memcpy(&v, p, 4);  // the fourth byte is the next pixel's, dropped
+                    v = 0xFF000000u | (v & 0x00FFFFFFu);
+                } else {
+                    v = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+                }
+                const uint8_t isHole = v == kKeyPixel;
+                out[x + i] = isHole && holesTransparent_ ? 0u : v;
+                if (hole[x + i] != isHole) {
+                    hole[x + i] = isHole;
+                    holesChanged = true;
+                }
             }
-            if (hole[x] != isHole) {
-                hole[x] = isHole;
-                holesChanged = true;
+            if (spanStart >= 0 && x - spanEnd > ChangedSpans::kGap) {
+                band.add(y, spanStart, spanEnd);
+                spanStart = -1;
             }
+            if (spanStart < 0) spanStart = x;
+            spanEnd = x + n - 1;
         }
-        if (first >= 0) {
-            x0 = std::min(x0, first);
-            x1 = std::max(x1, last);
-            if (y0 > y) y0 = y;
-            y1 = y;
-        }
+        if (spanStart >= 0) band.add(y, spanStart, spanEnd);
     }
+    band.flushInto(changed);
     std::swap(presented_, next_);
     if (holesChanged || !shapeBuilt_) updateShape();
+    if (dpr != 1.0) {
+        // Changed device pixels to the widget's own.
+        QRegion logical;
+        for (const QRect& r : changed)
+            logical += QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
+        changed = logical;
+    }
+    lastChange_ = resized ? QRegion(rect()) : changed;
     if (resized)
         update();
-    else if (x1 >= 0 && dpr == 1.0)
-        update(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
-    else if (x1 >= 0)
-        update(QRectF(x0 / dpr, y0 / dpr, (x1 - x0 + 1) / dpr, (y1 - y0 + 1) / dpr).toAlignedRect());
+    else if (!changed.isEmpty())
+        update(changed);
+}
+
+void FaceView::ChangedSpans::add(int y, int first, int last) {
+    if (top < 0) top = y;
+    bottom = y;
+    // Kept sorted and apart by more than the gap: a span that comes near others joins them.
+    auto it = std::lower_bound(spans.begin(), spans.end(), first,
+                               [](const std::pair<int, int>& s, int x) { return s.second + kGap < x; });
+    if (it == spans.end() || last + kGap < it->first) {
+        spans.insert(it, {first, last});
+        return;
+    }
+    it->first = std::min(it->first, first);
+    it->second = std::max(it->second, last);
+    auto next = it + 1;
+    while (next != spans.end() && next->first <= it->second + kGap) {
+        it->second = std::max(it->second, next->second);
+        next = spans.erase(next);
+    }
+}
+
+void FaceView::ChangedSpans::flushInto(QRegion& region) {
+    // The spans of one band share its rows, so the rectangles are in the banded order a
+    // region keeps.
+    for (const auto& [first, last] : spans) region += QRect(first, top, last - first + 1, bottom - top + 1);
+    spans.clear();
+    top = bottom = -1;
 }
 
 void FaceView::updateShape() {
@@ -90,21 +139,26 @@ void FaceView::updateShape() {
     // its first device pixel.
     const qreal dpr = devicePixelRatioF();
     const int sw = dpr == 1.0 ? w : width(), sh = dpr == 1.0 ? h : height();
-    QImage bits(sw, sh, QImage::Format_MonoLSB);
-    bits.setColor(0, qRgb(255, 255, 255));
-    bits.setColor(1, qRgb(0, 0, 0));
-    bits.fill(0);
+    std::vector<int> columns(static_cast<size_t>(std::max(0, sw)));
+    for (int x = 0; x < sw; ++x) columns[static_cast<size_t>(x)] = dpr == 1.0 ? x : std::min(w - 1, static_cast<int>(x * dpr));
+    // The visible part of the window: the runs of pixels that are no hole, row by row,
+    // gathered in the banded order a region keeps (a row's runs left to right).
+    std::vector<QRect> runs;
+    runs.reserve(static_cast<size_t>(std::max(0, sh)) * 2);
     for (int y = 0; y < sh; ++y) {
-        uchar* line = bits.scanLine(y);
         const int dy = dpr == 1.0 ? y : std::min(h - 1, static_cast<int>(y * dpr));
         const uint8_t* hole = holes_.data() + static_cast<size_t>(dy) * w;
-        for (int x = 0; x < sw; ++x) {
-            const int dx = dpr == 1.0 ? x : std::min(w - 1, static_cast<int>(x * dpr));
-            if (!hole[dx]) line[x >> 3] |= static_cast<uchar>(1u << (x & 7));
+        const auto isHole = [&](int x) { return hole[columns[static_cast<size_t>(x)]] != 0; };
+        int x = 0;
+        while (x < sw) {
+            while (x < sw && isHole(x)) ++x;
+            const int start = x;
+            while (x < sw && !isHole(x)) ++x;
+            if (x > start) runs.emplace_back(start, y, x - start, 1);
         }
     }
-    // Set bits (colour 1) are the visible part of the window.
-    shape_ = QRegion(QBitmap::fromImage(bits));
+    shape_ = QRegion();
+    shape_.setRects(runs.data(), static_cast<int>(runs.size()));
     shapeBuilt_ = true;
     ++shapeRebuilds_;
     if (QWidget* top = window()) {
@@ -121,17 +175,23 @@ void FaceView::paintEvent(QPaintEvent* e) {
         painter.fillRect(rect(), Canvas::toQColor(kKeyColour));
         return;
     }
-    // The same pixel format as the backing store: a plain copy of the exposed part. Copied
-    // in bands of rows, because Qt hands a taller copy to its worker threads, and waking
-    // them costs more than the copy of a clock face.
+    // The same pixel format as the backing store: a plain copy of each changed rectangle.
+    // Copied in bands of rows, because Qt hands a taller copy to its worker threads, and
+    // waking them costs more than the copy of a clock face.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect r = e->rect();
     constexpr int kBand = 64;
     const qreal dpr = frame_.devicePixelRatio();
-    for (int top = r.top(); top <= r.bottom(); top += kBand) {
-        const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
-        painter.drawImage(band, frame_,
-                          dpr == 1.0 ? band : QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
+    for (const QRect& r : e->region()) {
+        for (int top = r.top(); top <= r.bottom(); top += kBand) {
+            const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
+            painter.drawImage(band, frame_,
+                              dpr == 1.0 ? QRectF(band)
+                                         : QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
+        }
+    }
+    if (!firstFramePainted_) {
+        firstFramePainted_ = true;
+        emit firstFramePainted();
     }
 }
 

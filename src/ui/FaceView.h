@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "platform/Bitmap24.h"
@@ -21,8 +22,13 @@ public:
     // Holes also as transparent pixels, for a window with an alpha channel (native Wayland,
     // where no window shape cuts the outline).
     void setHolesTransparent(bool on) { holesTransparent_ = on; }
+    // What the last present() handed on to be repainted: the changed parts of the face, in
+    // widget coordinates.
+    const QRegion& lastChange() const { return lastChange_; }
 
 signals:
+    // The first face has been painted (it reaches the screen when the paint is flushed).
+    void firstFramePainted();
     // Positions are face coordinates.
     void pressed(QPoint at);
     void moved(QPoint at, bool buttonHeld);
@@ -39,14 +45,27 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
+    // The changed spans of a band of rows, merged where they lie close together.
+    struct ChangedSpans {
+        static constexpr int kBandRows = 8;  // rows that share their rectangles
+        static constexpr int kGap = 16;      // pixels between spans that are sent as one
+        std::vector<std::pair<int, int>> spans;  // first and last changed column, sorted
+        int top = -1, bottom = -1;
+        void add(int y, int first, int last);
+        void flushInto(QRegion& region);
+    };
+
     void updateShape();
 
     Bitmap24 presented_;
     Bitmap24 next_;               // the face being presented, compared with the last one
     QImage frame_;                // the presented face in the backing store's 32-bit form
     std::vector<uint8_t> holes_;  // one byte per presented pixel: 1 for a hole
+    static constexpr int kBlock = 8;   // pixels compared and copied together
     bool shapeBuilt_ = false;
     QRegion shape_;
+    QRegion lastChange_;
     int shapeRebuilds_ = 0;
+    bool firstFramePainted_ = false;
     bool holesTransparent_ = false;
 };

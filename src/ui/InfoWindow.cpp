@@ -17,6 +17,8 @@
 
 #include "ui/TabStrip.h"
 #include "ui/TabArt.h"
+#include "ui/PulseLabel.h"
+#include "ui/ValueColumn.h"
 #include "platform/Clock.h"
 #include "platform/LocaleFormats.h"
 
@@ -145,16 +147,14 @@ InfoWindow::InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clo
     buildOptionsTab(pages_[0]);
     buildStatisticsTabs();
     nameDateFields();
-    connect(tabs_, &TabStrip::currentChanged, this, [this] { applyPulseColours(true); });
+    connect(tabs_, &TabStrip::currentChanged, this, &InfoWindow::onTabChanged);
 
-    warningLabel_ = new QLabel(
+    warningLabel_ = new PulseLabel(
         QStringLiteral("Important! Specified data is APPROXIMATED! DO NOT USE IT FOR CALCULATIONS OR HEALTH!!!"), this);
     warningLabel_->setObjectName(nameOf(control("warningLabel")));
     QFont bold = font();
     bold.setBold(true);
     warningLabel_->setFont(bold);
-    warningLabel_->setAlignment(Qt::AlignCenter);
-    warningLabel_->setWordWrap(true);
 
     closeButton_ = new QPushButton(TabArt::closePicture(), QStringLiteral("Exit!"), this);
     closeButton_->setObjectName(nameOf(control("closeButton")));
@@ -305,26 +305,27 @@ void InfoWindow::buildStatisticsTabs() {
     bold.setBold(true);
     const QColor navy(0, 0, 128);
     QString tab;
-    int pageIndex = 0, row = 0;
+    int pageIndex = 0;
+    ValueColumn* column = nullptr;
     const auto& rows = statisticRows();
     for (size_t i = 0; i < rows.size(); ++i) {
         const StatisticRow& r = rows[i];
         if (tab != QLatin1String(r.tab)) {
             tab = QLatin1String(r.tab);
             ++pageIndex;
-            row = 0;
+            column = new ValueColumn(pages_[static_cast<size_t>(pageIndex)], 20, kRowHeight);
+            column->setObjectName(QStringLiteral("valueColumn%1").arg(pageIndex));
+            column->setFont(bold);
+            column->setColour(navy);
+            valueColumns_[static_cast<size_t>(pageIndex)] = column;
         }
-        QWidget* page = pages_[static_cast<size_t>(pageIndex)];
+        const int row = column->addRow(QStringLiteral("00:00:00"));
         const int y = 12 + row * kRowHeight;
-        QLabel* caption = makeLabel(page, QLatin1String(r.captionLabel), QLatin1String(r.caption), QRect(8, y, 300, 20));
+        QLabel* caption = makeLabel(pages_[static_cast<size_t>(pageIndex)], QLatin1String(r.captionLabel), QLatin1String(r.caption), QRect(8, y, 300, 20));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QLabel* value = makeLabel(page, QLatin1String(r.valueLabel), QStringLiteral("00:00:00"), QRect(318, y, 380, 20));
-        value->setFont(bold);
-        setTextColour(value, navy);
         statisticCaptions_[i] = caption;
-        statisticValues_[i] = value;
-        rowPage_[i] = pageIndex;
-        ++row;
+        valuePlaces_[i] = {pageIndex, row};
+        column->setGeometry(318, 12, 380, column->sizeHint().height());
     }
 }
 
@@ -341,7 +342,7 @@ void InfoWindow::onShown() {
     // times a second for nothing. It goes on from the levels it had.
     pulseTimer_->start();
     greenPulseTimer_->start();
-    applyPulseColours(true);
+    applyPulseColours();
 }
 
 void InfoWindow::onHidden() {
@@ -403,36 +404,60 @@ void InfoWindow::onPulseTick() {
     stepPulse(pulseRed_, redRising_);
     stepPulse(pulseBlue_, blueRising_);
     pulsed_ = true;
-    // Texts on other tabs are recoloured when they come into view (show, tab change)
-    // rather than on every tick.
-    if (shown_) applyPulseColours(false);
+    if (shown_) applyPulseColours();
 }
 
-void InfoWindow::applyPulseColours(bool everyValue) {
+void InfoWindow::applyPulseColours() {
     if (!pulsed_) return;
     setTextColour(warningLabel_, QColor(pulseRed_ & 0xFF, pulseGreen_ & 0xFF, 0));
-    const QColor values(0, pulseGreen_ & 0xFF, pulseBlue_ & 0xFF);
-    const int page = tabs_->currentIndex();
-    for (size_t i = 0; i < statisticValues_.size(); ++i)
-        if (everyValue || rowPage_[i] == page) setTextColour(statisticValues_[i], values);
+    // Only the values in view: the other tabs take the colour when they come into view.
+    if (ValueColumn* column = valueColumns_[static_cast<size_t>(tabs_->currentIndex())])
+        column->setColour(QColor(0, pulseGreen_ & 0xFF, pulseBlue_ & 0xFF));
+}
+
+void InfoWindow::onTabChanged() {
+    if (shown_) applyPulseColours();
+    refreshValuesInView();
 }
 
 void InfoWindow::onGreenPulseTick() { stepPulse(pulseGreen_, greenRising_); }
 
 void InfoWindow::setNumberMarks(const NumberMarks& marks) { marks_ = marks; }
 
+QString InfoWindow::statisticText(int row) const {
+    const ValuePlace& place = valuePlaces_.at(static_cast<size_t>(row));
+    return valueColumns_[static_cast<size_t>(place.page)]->text(place.row);
+}
+
 void InfoWindow::updateLifeStatistics(int64_t elapsedSeconds) {
     // Written on every tick, so a close by the window's own button shows in the options
     // (and the menu entry that follows them) at the next tick.
     options_->InformationSettings = shown_;
     if (!shown_) return;
+    statisticsRefreshed_ = true;
+    lastElapsedSeconds_ = elapsedSeconds;
+    lastMetric_ = options_->Units == Units::Metric;
+    refreshValuesInView();
+}
 
-    const LocalDateTime now = clock_ ? clock_->now() : LocalDateTime{};
-    const QString currentTime = LocaleFormats::shortDate(now) + QLatin1Char(' ') + LocaleFormats::longTime(now);
-    const auto texts = lifeStatisticTexts(elapsedSeconds, options_->Units == Units::Metric, currentTime, marks_);
-    for (size_t i = 0; i < texts.size(); ++i)
-        // An unchanged text is not set again, so a tick does not relayout the window for nothing.
-        if (statisticValues_[i]->text() != texts[i]) statisticValues_[i]->setText(texts[i]);
+void InfoWindow::refreshValuesInView() {
+    // Only the tab in view is formatted; another tab is when it comes into view.
+    const int page = tabs_->currentIndex();
+    ValueColumn* column = valueColumns_[static_cast<size_t>(page)];
+    if (!statisticsRefreshed_ || !column) return;
+    const UnitChoice units = unitChoice(lastMetric_);
+    const LifeQuantities q = LifeQuantities::from(lastElapsedSeconds_, units.DistanceDivisor);
+    const auto& rows = statisticRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ValuePlace& place = valuePlaces_[i];
+        if (place.page != page) continue;
+        if (rows[i].value) {
+            column->setText(place.row, lifeStatisticText(rows[i], q, units, marks_));
+        } else {
+            const LocalDateTime now = clock_ ? clock_->now() : LocalDateTime{};
+            column->setText(place.row, LocaleFormats::shortDate(now) + QLatin1Char(' ') + LocaleFormats::longTime(now));
+        }
+    }
 }
 
 void InfoWindow::refreshFromOptions() {

@@ -10,6 +10,7 @@
 
 class IClock;
 class TabStrip;
+class ValueColumn;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -54,6 +55,12 @@ public:
     // The number marks used for value texts (the user's locale unless set).
     void setNumberMarks(const NumberMarks& marks);
 
+    // The value text of statistic row `row` (in the order of statisticRows()) as it is
+    // shown; only the rows of the tab in view are refreshed.
+    QString statisticText(int row) const;
+    // The widget that draws the value texts of tab `page` (null for the Options tab).
+    ValueColumn* valueColumn(int page) const { return valueColumns_.at(static_cast<size_t>(page)); }
+
 signals:
     // The user picked entry `index` of the language combo box.
     void languageChosen(int index);
@@ -77,7 +84,9 @@ private:
     void greyOtherUnitWords();
     void onPulseTick();
     void onGreenPulseTick();
-    void applyPulseColours(bool everyValue);
+    void applyPulseColours();
+    void onTabChanged();
+    void refreshValuesInView();
 
     ClockOptions* options_;
     const IClock* clock_;
@@ -112,9 +121,20 @@ private:
     std::array<QLabel*, 3> imperialWords_{};
     QLabel* warningLabel_ = nullptr;
     QPushButton* closeButton_ = nullptr;
-    // Row captions and value texts of the statistics, in the order of statisticRows().
+    // Row captions of the statistics, in the order of statisticRows(); the language files
+    // retitle them by name.
     std::array<QLabel*, kStatisticRowCount> statisticCaptions_{};
-    std::array<QLabel*, kStatisticRowCount> statisticValues_{};
-    std::array<int, kStatisticRowCount> rowPage_{};  // tab index of each value text
+    // The value texts: one column per statistics tab, and where each row of
+    // statisticRows() lies in them.
+    std::array<ValueColumn*, 10> valueColumns_{};
+    struct ValuePlace {
+        int page = 0;
+        int row = 0;
+    };
+    std::array<ValuePlace, kStatisticRowCount> valuePlaces_{};
+    // What the last refresh showed, so that a tab coming into view shows the same time.
+    bool statisticsRefreshed_ = false;
+    int64_t lastElapsedSeconds_ = 0;
+    bool lastMetric_ = true;
     bool refreshing_ = false;
 };

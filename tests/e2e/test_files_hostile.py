@@ -324,8 +324,11 @@ def html_language(ctx):
 
 
 def stays_idle(ctx):
-    info = visible_window(ctx.s, "Information / Settings")
-    check(info, "the information window is not shown")
+    # The information window comes right after the clock's first frame.
+    deadline = time.monotonic() + DEADLINE
+    while not visible_window(ctx.s, "Information / Settings"):
+        check(time.monotonic() < deadline, "the information window is not shown")
+        time.sleep(0.1)
     before = cpu_seconds(ctx.s.proc.pid)
     time.sleep(2.0)
     used = cpu_seconds(ctx.s.proc.pid) - before

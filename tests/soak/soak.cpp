@@ -7,6 +7,7 @@
 // Usage: orvanta_soak [simulated seconds, default 86400]
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -94,6 +95,10 @@ int main(int argc, char** argv) {
     {
         ClockController form(services);
         form.start();
+        // The information window is made right after the clock's first frame is painted.
+        QElapsedTimer waited;
+        waited.start();
+        while (!form.infoWindow() && waited.elapsed() < 10000) app.processEvents(QEventLoop::AllEvents, 50);
         form.refreshSkinMenu();
         QAction* orrery = skinEntry(form, QStringLiteral("Orrery"));
         if (!orrery) return fail("no Orrery skin in the skin menu");

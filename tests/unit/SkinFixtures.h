@@ -28,6 +28,9 @@ QByteArray makeBmp(int width, int height, int bpp, Compression compression, bool
 // A one-colour 24-bit BMP; the colour tells frames apart.
 QByteArray solidBmp(int width, int height, Rgb colour);
 QByteArray solidJpeg(int width, int height, Rgb colour);
+// A JPEG of any size, red in its left half and blue in its right half, written row by row
+// so that a picture of many megapixels costs the test no more memory than one row.
+QByteArray halvesJpeg(int width, int height, bool progressive = false);
 
 inline Rgb rgbAt(const Bitmap24& b, int x, int y) {
     const uint8_t* p = b.row(y) + 3 * x;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "FaceSupport.h"
@@ -354,6 +355,85 @@ TEST(FaceComposer, EmptyMaskGivesAnEmptyFace) {
     Bitmap24 work(3, 3);
     composeFace(in, work);
     EXPECT_TRUE(work.isEmpty());
+}
+
+namespace {
+// The same draws on every run, so that two compositions shimmer alike.
+class Sequence : public IRandom {
+public:
+    int bounded(int n) override {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return n <= 0 ? 0 : static_cast<int>((state_ >> 33) % static_cast<uint64_t>(n));
+    }
+
+private:
+    uint64_t state_ = 7;
+};
+
+Bitmap24 pattern(int w, int h, int seed) {
+    Bitmap24 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.setPixel(x, y, colourValue(x * 7 + seed, y * 5 + seed * 3, (x ^ y) + seed));
+    return b;
+}
+}  // namespace
+
+// The pixel passes run only where the face before them changed; whatever they read that
+// changes (a layer, the window's place, the desktop picture, the lens switch, the face size)
+// makes them run over the whole face. Every face must be the one composed without the cache.
+TEST(FaceComposer, PassCacheGivesTheSameFaceTickAfterTick) {
+    ClockOptions o = plainOptions();
+    o.Arrows = ArrowColor::Gold;  // shimmers: the hands change colour every tick
+    o.Marks = MarkStyle::Dots;
+    o.Labels = true;
+    o.Date = true;
+    o.Magnifyer = true;
+    Bitmap24 mask(120, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 120; ++x)
+            if ((x - 60) * (x - 60) + (y - 50) * (y - 50) > 48 * 48) mask.setPixel(x, y, 0xFFFFFF);
+    Bitmap24 mech = pattern(60, 50, 1), box(120, 100), glass = pattern(120, 100, 9);
+    box.setPixel(60, 10, colourValue(200, 10, 10));
+    Bitmap24 screen = pattern(400, 300, 4);
+    FaceInputs in;
+    in.options = &o;
+    in.mask = &mask;
+    in.mech = &mech;
+    in.box = &box;
+    in.glass = &glass;
+    in.screen = &screen;
+    in.window = {100, 80, 120, 100};
+    in.now = at(10, 0, 0);
+    Sequence cachedDraws, plainDraws;
+    FacePassCache cache;
+
+    const std::function<void()> steps[] = {
+        [] {},
+        [&] { in.now.second += 1; },
+        [&] { in.now.second += 1; in.window.left += 5; },
+        [&] { screen.setPixel(in.window.left + 20, in.window.top + 30, 0xFFFFFF); },
+        [&] { glass.setPixel(50, 50, colourValue(90, 0, 0)); },
+        [&] { in.box = nullptr; },
+        [&] { mask.setPixel(60, 50, 0xFFFFFF); },
+        [&] { o.Magnifyer = false; },
+        [&] { o.Magnifyer = true; in.now.minute += 1; },
+        [&] { in.now.second += 1; },
+        [&] { in.scale = 2; },
+        [&] { in.now.second += 1; },
+        [&] { in.scale = 1; mask = Bitmap24(90, 90); },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        steps[i]();
+        FaceInputs withCache = in, without = in;
+        withCache.passCache = &cache;
+        withCache.random = &cachedDraws;
+        without.random = &plainDraws;
+        Bitmap24 cached, plain;
+        composeFace(withCache, cached);
+        composeFace(without, plain);
+        ASSERT_EQ(cached, plain);
+    }
 }
 
 // At a device pixel ratio of 2 the face is composed at twice its size: the mask and the

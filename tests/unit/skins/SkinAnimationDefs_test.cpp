@@ -19,7 +19,7 @@ void writeFrames(const QString& folder, const char* layer, int first, int last) 
         ASSERT_TRUE(writeFile(folder + QString("%1_%2.bmp").arg(layer).arg(n, 4, 10, QChar('0')),
                               solidBmp(2, 2, {static_cast<uint8_t>(n + 1), 0, 0})));
 }
-int shownFrame(const std::unique_ptr<Bitmap24>& slot) { return slot ? rgbAt(*slot, 0, 0).r - 1 : -1; }
+int shownFrame(const SkinFrame& slot) { return slot ? rgbAt(*slot, 0, 0).r - 1 : -1; }
 
 class LayerAnimationTest : public testing::Test {
 protected:
@@ -36,7 +36,7 @@ protected:
     QString B() const { return b.path() + "/"; }
     ImageCache cache;
     int counters[kSkinLayerCount] = {-1, -1, -1, -1};
-    std::unique_ptr<Bitmap24> slot;
+    SkinFrame slot;
 };
 
 TEST_F(LayerAnimationTest, SequencesCycleAndBlink) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,13 +103,73 @@ TEST(ImageDecode, DamagedOrOversizedFilesAreRefused) {
     }
 }
 
+// A frame much larger than the face is decoded at the smallest of libjpeg's scales that
+// still covers the face; only the size that matters comes out.
+TEST(ImageDecode, LargeJpegIsDecodedAtTheSmallestScaleThatCoversTheFace) {
+    for (bool progressive : {false, true}) {
+        const QByteArray picture = halvesJpeg(1600, 1200, progressive);
+        const struct {
+            QSize atLeast, decoded;
+        } cases[] = {
+            {QSize(), {1600, 1200}},            // no size asked: full size
+            {QSize(265, 265), {400, 300}},      // 1/8 (200 x 150) would not cover it
+            {QSize(100, 150), {200, 150}},      // 1/8 just covers it
+            {QSize(201, 100), {400, 300}},      // one column too many for 1/8
+            {QSize(1600, 1200), {1600, 1200}},  // the picture's own size
+            {QSize(2000, 100), {1600, 1200}},   // larger than the picture: full size
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << (progressive ? "progressive " : "baseline ") << c.atLeast.width()
+                                            << " x " << c.atLeast.height());
+            Bitmap24 out;
+            ASSERT_TRUE(ImageDecode::decodeJpeg(picture, out, c.atLeast));
+            EXPECT_EQ(QSize(out.width(), out.height()), c.decoded);
+            EXPECT_TRUE(sameRgb(rgbAt(out, out.width() / 4, out.height() / 2), {255, 0, 0}, 8));
+            EXPECT_TRUE(sameRgb(rgbAt(out, 3 * out.width() / 4, out.height() / 2), {0, 0, 255}, 8));
+        }
+    }
+}
+
+// Beyond the pixel cap at full size, a picture is still shown scaled; one too large even at
+// 1/8 is refused, and the refusal is logged.
+TEST(ImageDecode, OnlyWhatCannotFitEvenScaledIsRefused) {
+    const QByteArray huge = halvesJpeg(8192, 4100);  // 33.6 million pixels
+    Bitmap24 out;
+    EXPECT_FALSE(ImageDecode::decodeJpeg(huge, out));
+    ASSERT_TRUE(ImageDecode::decodeJpeg(huge, out, QSize(265, 265)));
+    EXPECT_EQ(QSize(out.width(), out.height()), QSize(1024, 513));
+    EXPECT_TRUE(sameRgb(rgbAt(out, 100, 256), {255, 0, 0}, 8));
+
+    // A header claiming 60000 x 60000: 7500 x 7500 even at 1/8.
+    QByteArray claimed = solidJpeg(64, 64, {10, 20, 30});
+    const int sof = static_cast<int>(claimed.indexOf("\xFF\xC0"));
+    ASSERT_GT(sof, 0);
+    claimed[sof + 5] = char(0xEA), claimed[sof + 6] = char(0x60), claimed[sof + 7] = char(0xEA), claimed[sof + 8] = char(0x60);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mech_0000.jpg");
+    ASSERT_TRUE(writeFile(path, claimed));
+    static QStringList logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("orvanta.skins.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (QLatin1String(context.category) == QLatin1String("orvanta.skins")) logged << text;
+    });
+    const bool loaded = ImageDecode::loadJpegFile(path, out, QSize(265, 265));
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(out.isEmpty());
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(path) && logged[0].contains("60000 x 60000")) << logged[0].toStdString();
+}
+
 class SkinLoaderTest : public testing::Test {
 protected:
     QTemporaryDir dir;
     QString folder() const { return dir.path() + "/"; }
     void write(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(writeFile(folder() + name, bytes)); }
     ImageCache cache;
-    std::unique_ptr<Bitmap24> slot;
+    SkinFrame slot;
 };
 
 TEST_F(SkinLoaderTest, BmpPreferredOverJpegAndNamesMatchInAnyCase) {
@@ -134,9 +195,9 @@ TEST_F(SkinLoaderTest, CacheServesFramesAndMissesWithoutTheDisk) {
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(skinLoaderStats().diskLookups - before.diskLookups, 2);
 
-    // The slot holds a private copy: drawing on it leaves the cache alone.
+    // The slot shows the cached frame itself: a large frame is held once.
     ASSERT_TRUE(loadSkinImage(folder() + "mech_0000", slot, cache));
-    slot->fill(0, 0, 0);
+    EXPECT_EQ(slot, cache.find(folder() + "mech_0000")->image);
     // Files removed or added now are not seen: both answers come from the cache.
     QFile::remove(folder() + "mech_0000.bmp");
     write("mech_0001.bmp", solidBmp(4, 4, {0, 255, 0}));
@@ -149,6 +210,27 @@ TEST_F(SkinLoaderTest, CacheServesFramesAndMissesWithoutTheDisk) {
     // A skin switch empties the cache: the new file is seen.
     cache.clear();
     EXPECT_TRUE(loadSkinImage(folder() + "mech_0001", slot, cache));
+}
+
+// The mech frame is stretched over the face, so it is decoded no larger than the face needs;
+// the other layers are read pixel for pixel at the face's coordinates and keep their size.
+// The cache and the slot share the one decoded copy.
+TEST_F(SkinLoaderTest, OnlyTheStretchedLayerIsDecodedScaled) {
+    write("mech_0000.jpg", halvesJpeg(1600, 1200));
+    write("glass_0000.jpg", halvesJpeg(1600, 1200));
+    const QSize face(265, 265);
+    int mechCounter = -1, glassCounter = -1;
+    SkinFrame glass;
+    stepLayer(SkinLayer::mech, folder(), cache, mechCounter, slot, face);
+    stepLayer(SkinLayer::glass, folder(), cache, glassCounter, glass, face);
+    ASSERT_TRUE(slot && glass);
+    EXPECT_EQ(QSize(slot->width(), slot->height()), QSize(400, 300));
+    EXPECT_EQ(QSize(glass->width(), glass->height()), QSize(1600, 1200));
+    EXPECT_EQ(slot.use_count(), 2) << "one copy, in the slot and in the cache";
+    // The next step of a still layer shows the same frame again, not a copy of it.
+    const Bitmap24* shown = slot.get();
+    stepLayer(SkinLayer::mech, folder(), cache, mechCounter, slot, face);
+    EXPECT_EQ(slot.get(), shown);
 }
 
 TEST_F(SkinLoaderTest, KeysAreCaseSensitiveAndTheCacheStopsAtOneHundred) {

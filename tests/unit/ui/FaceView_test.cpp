@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -57,6 +58,33 @@ TEST(FaceView, ShowsEveryPresentedFaceExactly) {
         EXPECT_FALSE(box.shape().contains(QPoint(20 * zoom, 15 * zoom)));
         EXPECT_TRUE(box.shape().contains(QPoint(21 * zoom + zoom, 15 * zoom)));
     }
+}
+
+// Only the changed parts of a face are handed on to be repainted: two far-apart changes
+// are two small rectangles, not the rectangle that spans both; an unchanged face nothing.
+TEST(FaceView, HandsOnOnlyTheChangedParts) {
+    QWidget top;
+    FaceView box(&top);
+    box.resize(200, 200);
+    const Bitmap24 first = face(200, 200, colourValue(10, 20, 30));
+    box.present(first);
+    EXPECT_EQ(box.lastChange(), QRegion(0, 0, 200, 200)) << "the first face is new everywhere";
+
+    Bitmap24 second = first;
+    second.setPixel(10, 10, colourValue(200, 0, 0));
+    second.setPixel(11, 12, colourValue(200, 0, 0));
+    second.setPixel(190, 190, colourValue(0, 200, 0));
+    box.present(second);
+    const QRegion changed = box.lastChange();
+    EXPECT_EQ(changed.rectCount(), 2);
+    for (QPoint p : {QPoint(10, 10), QPoint(11, 12), QPoint(190, 190)}) EXPECT_TRUE(changed.contains(p)) << p.x() << "," << p.y();
+    int area = 0;
+    for (const QRect& r : changed) area += r.width() * r.height();
+    EXPECT_LE(area, 2 * 16 * 8);
+    EXPECT_EQ(shown(box), box.presented());
+
+    box.present(second);
+    EXPECT_TRUE(box.lastChange().isEmpty());
 }
 
 TEST(FaceView, ReportsThePointerInFaceCoordinates) {

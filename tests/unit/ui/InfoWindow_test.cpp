@@ -22,6 +22,12 @@
 #include "TestSupport.h"
 #include "ui/TabStrip.h"
 #include "ui/InfoWindow.h"
+#include "ui/ValueColumn.h"
+#include "ui/PulseLabel.h"
+#include "ui/FaceView.h"
+#include "platform/RegistryStore.h"
+#include <QSignalSpy>
+#include <QPaintEvent>
 #include "lang/LanguageApplier.h"
 #include "lang/LanguageFile.h"
 #include "platform/LocaleFormats.h"
@@ -64,11 +70,32 @@ protected:
     QRadioButton* imperial() { return child<QRadioButton>("RadioButton2"); }
     QLabel* warning() { return label("Label143"); }
     QPushButton* closeButton() { return child<QPushButton>("BitBtn1"); }
-    std::vector<QLabel*> statisticLabels(bool values) {
+    std::vector<QLabel*> captionLabels() {
         std::vector<QLabel*> labels;
-        for (const StatisticRow& r : statisticRows()) labels.push_back(label(values ? r.valueLabel : r.captionLabel));
+        for (const StatisticRow& r : statisticRows()) labels.push_back(label(r.captionLabel));
         return labels;
     }
+    // The shown value text of the row the table names by `valueLabel`.
+    QString value(const char* valueLabel) { return info.statisticText(rowOf(valueLabel)); }
+    static int rowOf(const char* valueLabel) {
+        const auto& rows = statisticRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (QLatin1String(rows[i].valueLabel) == QLatin1String(valueLabel)) return static_cast<int>(i);
+        ADD_FAILURE() << "no row " << valueLabel;
+        return 0;
+    }
+    // The tab that shows a row, as the table orders them.
+    int pageOf(const char* valueLabel) {
+        int page = 0;
+        QString tab;
+        for (int i = 0; i <= rowOf(valueLabel); ++i)
+            if (tab != QLatin1String(statisticRows()[static_cast<size_t>(i)].tab)) {
+                tab = QLatin1String(statisticRows()[static_cast<size_t>(i)].tab);
+                ++page;
+            }
+        return page;
+    }
+    void showTabOf(const char* valueLabel) { tabs()->setCurrentIndex(pageOf(valueLabel)); }
 
     QWidget owner;
     ClockOptions options;
@@ -110,20 +137,30 @@ TEST_F(InfoWindowTest, HasItsComponentsNamesAndTexts) {
         EXPECT_EQ(page(i)->objectName(), QString("TabSheet%1").arg(i + 1));
         EXPECT_FALSE(tabs()->tabButton(i)->icon().pixmap(32, 32).toImage().isNull());
     }
-    // Every value text waits for the first refresh; captions are right-aligned beside it.
-    const std::vector<QLabel*> captions = statisticLabels(false), values = statisticLabels(true);
-    ASSERT_EQ(values.size(), size_t(kStatisticRowCount));
-    for (size_t i = 0; i < values.size(); ++i) {
-        ASSERT_TRUE(values[i] && captions[i]) << i;
-        EXPECT_EQ(values[i]->text(), "00:00:00");
-        EXPECT_TRUE(values[i]->font().bold());
+    // Every value text waits for the first refresh. Each statistics tab has one column of
+    // bold values; each caption is right-aligned on the row of its value, left of the column.
+    EXPECT_EQ(info.valueColumn(0), nullptr);
+    const std::vector<QLabel*> captions = captionLabels();
+    std::vector<int> rowsInTab(10, 0);
+    for (size_t i = 0; i < captions.size(); ++i) {
+        ASSERT_NE(captions[i], nullptr) << i;
+        EXPECT_EQ(info.statisticText(int(i)), "00:00:00");
         EXPECT_TRUE(captions[i]->alignment() & Qt::AlignRight);
-        EXPECT_EQ(captions[i]->parent(), values[i]->parent());
-        EXPECT_LT(captions[i]->geometry().right(), values[i]->x());
+        const int tab = pageOf(statisticRows()[i].valueLabel);
+        ValueColumn* column = info.valueColumn(tab);
+        ASSERT_NE(column, nullptr) << i;
+        EXPECT_EQ(captions[i]->parent(), page(tab));
+        EXPECT_EQ(column->parent(), page(tab));
+        EXPECT_TRUE(column->font().bold());
+        EXPECT_LT(captions[i]->geometry().right(), column->x());
+        const QRect row = column->rowRect(rowsInTab[size_t(tab)]++).translated(column->pos());
+        EXPECT_EQ(captions[i]->geometry().top(), row.top()) << i;
+        EXPECT_EQ(captions[i]->height(), row.height()) << i;
     }
+    for (int tab = 1; tab < 10; ++tab) EXPECT_EQ(info.valueColumn(tab)->rowCount(), rowsInTab[size_t(tab)]) << tab;
     EXPECT_EQ(label("Label153")->text(), "Bumblebee path:");
-    EXPECT_EQ(label("Label152")->parent(), page(7));
-    EXPECT_EQ(label("Label142")->parent(), page(9));
+    EXPECT_EQ(label("Label153")->parent(), page(7));
+    EXPECT_EQ(label("Label141")->parent(), page(9));
 }
 
 // Language files retitle controls by name: each name must stay on the control of its role.
@@ -217,7 +254,7 @@ TEST_F(InfoWindowTest, OptionsTabColumnsFollowTheDesignedOrder) {
     const QWidget* options = page(0);
     EXPECT_LE(child("GroupBox2")->geometry().bottom(), options->height()) << options->height();
     EXPECT_LE(languages()->geometry().bottom(), options->height());
-    EXPECT_LE(label("Label110")->geometry().bottom(), page(7)->height());
+    EXPECT_LE(info.valueColumn(7)->geometry().bottom(), page(7)->height());
 }
 
 TEST_F(InfoWindowTest, GrowsWithTheWindowAndKeepsItsMinimum) {
@@ -298,44 +335,60 @@ TEST_F(InfoWindowTest, UnitWordsOfTheOtherSystemAreGreyed) {
 TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesThatItIsShown) {
     options.InformationSettings = false;
     info.show();
+    showTabOf("Label54");
     info.updateLifeStatistics(86400);
     EXPECT_TRUE(options.InformationSettings);
-    EXPECT_EQ(label("Label54")->text(), "4,147,200.00 km");
-    EXPECT_EQ(label("Label12")->text(), "86,400");
+    EXPECT_EQ(value("Label54"), "4,147,200.00 km");
+    // Only the tab in view is formatted; another one is when it comes into view, with the
+    // values of the last refresh.
+    EXPECT_EQ(value("Label12"), "00:00:00");
+    showTabOf("Label12");
+    EXPECT_EQ(value("Label12"), "86,400");
     const LocalDateTime now = clock.now();
-    EXPECT_EQ(label("Label2")->text(), LocaleFormats::shortDate(now) + " " + LocaleFormats::longTime(now));
+    EXPECT_EQ(value("Label2"), LocaleFormats::shortDate(now) + " " + LocaleFormats::longTime(now));
 
-    // The units change shows at the next refresh, not before.
+    // The units change shows at the next refresh, not before, also on a tab coming into view.
     imperial()->click();
-    EXPECT_EQ(label("Label54")->text(), "4,147,200.00 km");
+    showTabOf("Label54");
+    EXPECT_EQ(value("Label54"), "4,147,200.00 km");
     info.updateLifeStatistics(86400);
-    EXPECT_EQ(label("Label54")->text(), "2,577,501.55 miles");
-    EXPECT_EQ(label("Label110")->text(), "120.96 m");
-    EXPECT_EQ(label("Label28")->text(), "0.42 l");
+    EXPECT_EQ(value("Label54"), "2,577,501.55 miles");
+    showTabOf("Label110");
+    EXPECT_EQ(value("Label110"), "120.96 m");
+    showTabOf("Label28");
+    EXPECT_EQ(value("Label28"), "0.42 l");
 
     // Both unit buttons unchecked (an empty settings file) count as British / American.
     options.Units = Units::None;
     info.refreshFromOptions();
+    showTabOf("Label54");
     info.updateLifeStatistics(-86400);
-    EXPECT_EQ(label("Label54")->text(), "-2,577,501.55 miles");
+    EXPECT_EQ(value("Label54"), "-2,577,501.55 miles");
 }
 
 TEST_F(InfoWindowTest, HiddenWindowWritesNothingButThatItIsHidden) {
     info.show();
+    showTabOf("Label6");
     info.updateLifeStatistics(86400);
+    EXPECT_EQ(value("Label6"), "1.00");
+    const QString time = value("Label2");
     closeButton()->click();
     EXPECT_FALSE(info.isVisible());
     EXPECT_TRUE(options.InformationSettings);  // not before the next tick
-    label("Label6")->setText("kept");
     clock.advanceSeconds(3600);
     info.updateLifeStatistics(172800);
-    EXPECT_EQ(label("Label6")->text(), "kept");
-    EXPECT_EQ(label("Label54")->text(), "4,147,200.00 km");
+    EXPECT_EQ(value("Label6"), "1.00");
+    EXPECT_EQ(value("Label2"), time);
     EXPECT_FALSE(options.InformationSettings);
+    // A tab coming into view while hidden shows the last refresh made while it was shown.
+    showTabOf("Label54");
+    EXPECT_EQ(value("Label54"), "4,147,200.00 km");
     // Shown again: fresh statistics at the next tick.
     info.show();
+    showTabOf("Label6");
     info.updateLifeStatistics(172800);
-    EXPECT_EQ(label("Label6")->text(), "2.00");
+    EXPECT_EQ(value("Label6"), "2.00");
+    EXPECT_NE(value("Label2"), time);
     EXPECT_TRUE(options.InformationSettings);
 }
 
@@ -387,25 +440,24 @@ TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
     const QColor navy(0, 0, 128);
     QTimer* pulse = pulseTimer(info, 200);
     QTimer* green = pulseTimer(info, 300);
-    const std::vector<QLabel*> values = statisticLabels(true);
     tick(green);
     tick(green);
     tick(pulse);
     tick(pulse);
-    EXPECT_EQ(values[5]->palette().color(QPalette::WindowText), navy);
-    // Shown, every value text takes the current colour, and each tick recolours the texts in view.
+    for (int tab = 1; tab < 10; ++tab) EXPECT_EQ(info.valueColumn(tab)->colour(), navy) << tab;
+    // Shown, the values in view take the current colour, and each tick recolours them; a
+    // tab coming into view takes it at once.
     info.show();
     EXPECT_EQ(warning()->palette().color(QPalette::WindowText), QColor(24, 24, 0));
-    for (QLabel* l : values) EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 24, 24));
     tabs()->setCurrentIndex(4);
+    EXPECT_EQ(info.valueColumn(4)->colour(), QColor(0, 24, 24));
     tick(pulse);
     EXPECT_EQ(warning()->palette().color(QPalette::WindowText), QColor(36, 24, 0));
-    EXPECT_EQ(label("Label54")->palette().color(QPalette::WindowText), QColor(0, 24, 36));
-    EXPECT_EQ(label("Label2")->palette().color(QPalette::WindowText), QColor(0, 24, 24)) << "not in view";
+    EXPECT_EQ(info.valueColumn(4)->colour(), QColor(0, 24, 36));
+    EXPECT_EQ(info.valueColumn(1)->colour(), navy) << "not in view";
     tabs()->setCurrentIndex(7);
-    EXPECT_EQ(label("Label110")->palette().color(QPalette::WindowText), QColor(0, 24, 36));
-    EXPECT_EQ(statisticLabels(false)[3]->palette().color(QPalette::WindowText),
-              info.palette().color(QPalette::WindowText));
+    EXPECT_EQ(info.valueColumn(7)->colour(), QColor(0, 24, 36));
+    EXPECT_EQ(captionLabels()[3]->palette().color(QPalette::WindowText), info.palette().color(QPalette::WindowText));
 }
 
 // Screen readers hear the tabs as tabs (the shown one selected, a press opens its page) and
@@ -448,7 +500,8 @@ TEST_F(InfoWindowTest, TabsWrapAndSwitch) {
     for (int i = 0; i < 10; ++i) EXPECT_LE(tabs()->tabButton(i)->geometry().right(), tabs()->width());
     tabs()->tabButton(4)->click();
     EXPECT_EQ(tabs()->currentIndex(), 4);
-    EXPECT_TRUE(label("Label54")->isVisible());
+    EXPECT_TRUE(label("Label53")->isVisible());
+    EXPECT_TRUE(info.valueColumn(4)->isVisible());
     EXPECT_FALSE(dateOnly()->isVisible());
 }
 
@@ -480,7 +533,11 @@ TEST_F(InfoWindowTest, LanguageListIsShownQuietlyAndPicksAreReported) {
 // feeds it every tick.
 class ClockWithInfo : public ::testing::Test {
 protected:
-    ClockWithInfo() : controller(services()) { controller.start(); }
+    ClockWithInfo() : controller(services()) {
+        controller.start();
+        // Made right after the clock's first frame.
+        EXPECT_TRUE(waitUntil([&] { return controller.infoWindow() != nullptr; }));
+    }
     ClockServices services() {
         // One language file beside the program, to see the list reach the combo box.
         writeFile(folder.filePath("test.lang"),
@@ -508,7 +565,10 @@ TEST_F(ClockWithInfo, MenuEntryAndCloseButtonShowAndHide) {
     EXPECT_EQ(controller.infoWindow()->parent(), controller.window());
     EXPECT_TRUE(controller.infoWindow()->isVisible());  // InformationSettings is on at first start
     EXPECT_TRUE(is1()->isChecked());
-    EXPECT_NE(controller.infoWindow()->findChild<QLabel*>("Label12")->text(), "00:00:00");
+    // Fed by the face tick.
+    controller.onFaceTick();
+    controller.infoWindow()->findChild<TabStrip*>("PageControl1")->setCurrentIndex(1);
+    EXPECT_NE(controller.infoWindow()->statisticText(5), "00:00:00");
 
     EXPECT_TRUE(pulseRuns());
     controller.triggerMenuEntry("IS1");
@@ -541,7 +601,8 @@ TEST_F(ClockWithInfo, StartChoiceMovesTheHandsAtTheNextTick) {
     controller.onFaceTick();
     const int64_t unixElapsed = int64_t(18262) * 86400 + 10 * 3600 + 30 * 60 + 15;
     EXPECT_EQ(controller.lastWorldTime().ElapsedSeconds, unixElapsed);
-    EXPECT_EQ(controller.infoWindow()->findChild<QLabel*>("Label12")->text(), formatNumber(double(unixElapsed), 0));
+    controller.infoWindow()->findChild<TabStrip*>("PageControl1")->setCurrentIndex(1);
+    EXPECT_EQ(controller.infoWindow()->statisticText(5), formatNumber(double(unixElapsed), 0));
     controller.options().DateOnly = false;  // the first-start load turns "Use Date only" on
     controller.infoWindow()->refreshFromOptions();
     controller.infoWindow()->findChild<QRadioButton*>("rb4")->click();  // first satellite, 22:28:46: other hand angles
@@ -566,6 +627,132 @@ TEST_F(ClockWithInfo, LanguageListAndComboBoxWorkTogether) {
     InfoWindow* info = controller.infoWindow();
     EXPECT_EQ(info->findChild<QDateTimeEdit*>("DateTimePicker1")->accessibleName(), "Day of birth");
     EXPECT_EQ(info->findChild<QDateTimeEdit*>("DateTimePicker2")->accessibleName(), "Latest period");
+}
+
+namespace {
+// The regions a widget is asked to repaint.
+struct PaintSpy : QObject {
+    explicit PaintSpy(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    QRegion painted;
+};
+}  // namespace
+
+// One widget draws a tab's values: each text in the column's colour on its own row; a
+// changed text repaints its row alone, a changed colour the column, an unchanged one nothing.
+TEST(ValueColumn, DrawsItsRowsAndRepaintsOnlyWhatChanged) {
+    QWidget page;
+    page.resize(420, 140);
+    ValueColumn column(&page, 20, 22);
+    column.setGeometry(10, 10, 380, 64);
+    QFont bold = column.font();
+    bold.setBold(true);
+    column.setFont(bold);
+    for (const char* text : {"1,440", "86,400.00 km", "00:00:00"}) column.addRow(text);
+    column.setColour(QColor(0, 0, 128));
+    page.show();
+    QApplication::processEvents();
+
+    // Navy ink on each row, inside the row, from its left edge on.
+    const QImage shot = column.grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        const QRect r = column.rowRect(row);
+        int ink = 0, left = r.right();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.blue() > c.red() + 60) {
+                    ++ink;
+                    left = std::min(left, x);
+                }
+            }
+        EXPECT_GT(ink, 20) << row;
+        EXPECT_LT(left, 6) << row;
+    }
+    for (int y : {20, 21, 42, 43})  // the gaps between the rows
+        for (int x = 0; x < shot.width(); ++x) ASSERT_FALSE(shot.pixelColor(x, y).blue() > shot.pixelColor(x, y).red() + 60) << x << "," << y;
+
+    PaintSpy spy(&column);
+    column.setText(1, "86,401.00 km");
+    ASSERT_TRUE(waitUntil([&] { return !spy.painted.isEmpty(); }));
+    EXPECT_EQ(spy.painted, QRegion(column.rowRect(1)));
+    EXPECT_EQ(column.text(1), "86,401.00 km");
+
+    spy.painted = QRegion();
+    column.setText(1, "86,401.00 km");
+    column.setColour(QColor(0, 0, 128));
+    QApplication::processEvents();
+    EXPECT_TRUE(spy.painted.isEmpty()) << "nothing changed";
+
+    column.setColour(QColor(0, 24, 36));
+    ASSERT_TRUE(waitUntil([&] { return !spy.painted.isEmpty(); }));
+    EXPECT_EQ(spy.painted, QRegion(column.rect()));
+}
+
+// The clock shows first; the information window is made right after the clock's first frame
+// has been painted, where it was stored, and shown as the options say.
+TEST(ClockStart, InformationWindowComesRightAfterTheFirstFrame) {
+    QTemporaryDir folder;
+    FixedClock clock{{2020, 1, 1, 10, 30, 15}};
+    MemoryRegistryStore store;
+    for (auto [name, value] : {std::pair{"Top", 40}, {"Left", 30}, {"Top3", 222}, {"Left3", 111}, {"InfoSet", 1}})
+        store.writeInteger(name, value);
+    ClockServices s;
+    s.clock = &clock;
+    s.registry = &store;
+    s.programFolder = folder.path();
+    ClockController controller(s);
+    QSignalSpy painted(controller.window()->faceView(), &FaceView::firstFramePainted);
+    controller.start();
+    EXPECT_TRUE(controller.window()->isVisible());
+    EXPECT_EQ(controller.infoWindow(), nullptr);
+    // Stored before the window is made, its position is kept.
+    controller.saveSettings();
+    EXPECT_EQ(store.readInteger("Top3"), 222);
+    EXPECT_EQ(store.readInteger("Left3"), 111);
+
+    ASSERT_TRUE(waitUntil([&] { return controller.infoWindow() != nullptr; }));
+    EXPECT_EQ(painted.count(), 1) << "made after the first paint, not by the fallback";
+    EXPECT_TRUE(controller.infoWindow()->isVisible());
+    EXPECT_EQ(controller.infoWindow()->pos(), QPoint(111, 222));
+    EXPECT_TRUE(controller.menu()->action("IS1")->isChecked());
+    // Its language list is the clock's.
+    EXPECT_EQ(controller.infoWindow()->findChild<QComboBox*>("CBLang")->count(), controller.languages().entries().size());
+}
+
+// The warning line keeps its laid-out text between pulses; it must look like the label it
+// stands for, in every colour, after a new text (a language) and at every width.
+TEST(PulseLabel, LooksLikeAWrappedCentredLabel) {
+    QWidget window;
+    QFont bold = window.font();
+    bold.setBold(true);
+    PulseLabel pulsing(QStringLiteral("Important! Specified data is APPROXIMATED! DO NOT USE IT FOR CALCULATIONS OR HEALTH!!!"),
+                       &window);
+    QLabel plain(pulsing.text(), &window);
+    plain.setAlignment(Qt::AlignCenter);
+    plain.setWordWrap(true);
+    for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) {
+        l->setFont(bold);
+        l->resize(560, 44);
+    }
+    const auto same = [&] { return pulsing.grab().toImage() == plain.grab().toImage(); };
+    const auto recolour = [&](const QColor& c) {
+        for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, c);
+            l->setPalette(pal);
+        }
+    };
+    EXPECT_TRUE(same());
+    recolour(QColor(36, 24, 0));
+    EXPECT_TRUE(same());
+    for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) l->setText(QStringLiteral("Wichtig! Angaben sind nur NÄHERUNGSWEISE!"));
+    EXPECT_TRUE(same());
+    for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) l->resize(200, 44);
+    EXPECT_TRUE(same());
 }
 
 // The language code against the real window: its tab strip is no QTabWidget.
