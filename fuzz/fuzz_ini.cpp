@@ -9,8 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& section : ini.sections())
         for (const QString& key : ini.keys(section)) {
             (void)ini.readInteger(section, key, 7);
-            (void)ini.readString(section, key);
+            // The one-key reader of the language list finds what the document finds.
+            if (IniFile::readValue(bytes, section, key) != ini.readString(section, key)) __builtin_trap();
         }
+    if (!ini.valueExists(QStringLiteral("Main"), QStringLiteral("Language")) &&
+        IniFile::readValue(bytes, QStringLiteral("Main"), QStringLiteral("Language")))
+        __builtin_trap();
     // Writing once normalises line ends; writing again must change nothing more.
     const QByteArray once = ini.toBytes();
     if (IniFile::fromBytes(once).toBytes() != once) __builtin_trap();

@@ -15,5 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // No line can carry this key (a key ends at its first '='), so it keeps its built-in text.
     if (read(QStringLiteral("Main"), QStringLiteral("no=key"), fallback) != fallback) __builtin_trap();
+    // The list's name of the file is the name the file's texts give.
+    if (readLanguageName(path) != read(QStringLiteral("Main"), QStringLiteral("Language"), QStringLiteral("Unknown")))
+        __builtin_trap();
     return 0;
 }

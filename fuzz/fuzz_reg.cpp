@@ -1,5 +1,5 @@
-// The settings file from anywhere: a text that parses gives values that write out and
-// parse back unchanged.
+// The settings file from anywhere: whatever a text keeps (line by line) writes out and parses
+// back completely and unchanged.
 #include <cstdint>
 
 #include "platform/RegFileStore.h"
@@ -20,9 +20,15 @@ bool same(const std::map<QString, Value>& a, const std::map<QString, Value>& b) 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<QString, Value> values;
-    if (!RegFileStore::parse(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), values))
+    const auto result =
+        RegFileStore::parse(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), values);
+    if (result == RegFileStore::ParseResult::NotAStore) {
+        if (!values.empty()) __builtin_trap();
         return 0;
+    }
     std::map<QString, Value> back;
-    if (!RegFileStore::parse(RegFileStore::serialize(values), back) || !same(values, back)) __builtin_trap();
+    if (RegFileStore::parse(RegFileStore::serialize(values), back) != RegFileStore::ParseResult::Complete ||
+        !same(values, back))
+        __builtin_trap();
     return 0;
 }

@@ -20,11 +20,11 @@ libs=($(pkg-config --libs Qt6Gui) -ljpeg)
 sources() {
   local p="$here/src/platform"
   case "$1" in
-    bmp|jpeg|ico) echo "$p/ImageDecode.cpp $p/Bitmap24.cpp" ;;
-    ini) echo "$p/IniFile.cpp" ;;
-    lang) echo "$p/IniFile.cpp $p/Logging.cpp $here/src/lang/LanguageFile.cpp $here/src/lang/LanguageKeys.cpp $here/src/options/OptionLayout.cpp" ;;
-    orv) echo "$p/IniFile.cpp $p/Clock.cpp $here/src/settings/ConfigFile.cpp" ;;
-    reg) echo "$p/RegFileStore.cpp $p/RegistryStore.cpp" ;;
+    bmp|jpeg|ico) echo "$p/ImageDecode.cpp $p/Bitmap24.cpp $p/FileIo.cpp" ;;
+    ini) echo "$p/IniFile.cpp $p/FileIo.cpp" ;;
+    lang) echo "$p/IniFile.cpp $p/FileIo.cpp $p/Logging.cpp $here/src/lang/LanguageFile.cpp $here/src/lang/LanguageKeys.cpp $here/src/options/OptionLayout.cpp" ;;
+    orv) echo "$p/IniFile.cpp $p/FileIo.cpp $p/Logging.cpp $p/Clock.cpp $here/src/settings/ConfigFile.cpp" ;;
+    reg) echo "$p/RegFileStore.cpp $p/RegistryStore.cpp $p/FileIo.cpp $p/Logging.cpp" ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;
   esac
 }

@@ -37,6 +37,8 @@ bool setStandardCaption(QWidget* root, const QString& name, const QString& text)
     QWidget* w = root->objectName() == name ? root : root->findChild<QWidget*>(name);
     if (!w) return false;
     if (auto* label = qobject_cast<QLabel*>(w)) {
+        // A language file's text is shown as written, never as markup.
+        label->setTextFormat(Qt::PlainText);
         label->setText(text);
         return true;
     }

@@ -25,9 +25,8 @@ void LanguageList::findLanguageFiles(const QString& programFolder) {
                                                      QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : found) {
         const QString path = info.absoluteFilePath();
-        const LanguageLookup file = readLanguageFile(path);
         files_ << path;
-        entries_ << file(QStringLiteral("Main"), QStringLiteral("Language"), QStringLiteral("Unknown"));
+        entries_ << readLanguageName(path);
     }
 
     const int stored = options_.LanguageIndex;

@@ -60,6 +60,7 @@ void showMessage(QWidget* parent, const QString& title, const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -69,6 +70,8 @@ void showException(QWidget* parent, const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvanta 2007"), text, QMessageBox::Ok, parent);
+    // An error's text may quote a file: it is shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 }  // namespace Dialogs

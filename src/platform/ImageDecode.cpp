@@ -1,7 +1,6 @@
 #include "platform/ImageDecode.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/FileIo.h"
 #include "platform/Logging.h"
 
 extern "C" {
@@ -85,11 +85,9 @@ bool bmpHeaderSound(const QByteArray& bytes) {
     }
 }
 
-bool readFile(const QString& path, QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes) return false;
-    bytes = f.readAll();
-    return true;
+// Regular files only (a FIFO would block, a device never end), within the byte cap.
+bool readFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
+    return FileIo::readRegularFile(path, maxBytes, bytes) == FileIo::ReadStatus::Ok;
 }
 
 // libjpeg reports fatal errors through error_exit, which must not return: we jump back
@@ -224,9 +222,28 @@ bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast) {
     return decodeJpegBytes(bytes, atLeast, out, fullSize) == JpegResult::Decoded;
 }
 
+std::optional<QSize> bmpFileSize(const QString& path) {
+    QByteArray header;
+    if (FileIo::readFileStart(path, 26, header) != FileIo::ReadStatus::Ok || header.size() < 26) return std::nullopt;
+    const auto* p = reinterpret_cast<const uchar*>(header.constData());
+    if (p[0] != 'B' || p[1] != 'M') return std::nullopt;
+    qint64 width = 0, height = 0;
+    if (le32(p + 14) == 12) {  // the old OS/2 header
+        width = le16(p + 18);
+        height = static_cast<qint16>(le16(p + 20));
+    } else {
+        width = static_cast<qint32>(le32(p + 18));
+        height = static_cast<qint32>(le32(p + 22));
+    }
+    height = height < 0 ? -height : height;
+    if (!sizeAllowed(width, height)) return std::nullopt;
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
 bool loadBmpFile(const QString& path, Bitmap24& out) {
     QByteArray bytes;
-    if (!readFile(path, bytes)) {
+    // The header's size is checked before the whole file is read.
+    if (!bmpFileSize(path) || !readFile(path, kMaxFileBytes, bytes)) {
         out.clear();
         return false;
     }
@@ -235,7 +252,7 @@ bool loadBmpFile(const QString& path, Bitmap24& out) {
 
 bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast) {
     QByteArray bytes;
-    if (!readFile(path, bytes)) {
+    if (!readFile(path, kMaxFileBytes, bytes)) {
         out.clear();
         return false;
     }
@@ -249,7 +266,11 @@ bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast) {
 }
 
 QIcon loadIcon(const QString& path) {
-    QImageReader reader(path, "ico");
+    QByteArray bytes;
+    if (!readFile(path, kMaxIconFileBytes, bytes)) return QIcon();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
     QIcon icon;
     // An icon file holds several sizes; the menu picks the one that fits.
     for (int i = 0; i < 16; ++i) {

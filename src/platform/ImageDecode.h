@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 #include "platform/Bitmap24.h"
 
@@ -19,8 +20,9 @@ constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
 // What libjpeg may allocate for one picture beyond its output rows (a progressive file
 // keeps every coefficient until its last scan).
 constexpr long kMaxDecoderBytes = 96L * 1024 * 1024;
-// Files larger than this are not skin images.
+// Files larger than this are not skin images, nor menu icons.
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+constexpr qint64 kMaxIconFileBytes = 16LL * 1024 * 1024;
 
 bool sizeAllowed(qint64 width, qint64 height);
 
@@ -33,9 +35,14 @@ bool decodeBmp(const QByteArray& bytes, Bitmap24& out);
 // too large for the caps at full size is still shown.
 bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast = QSize());
 
+// Files are read only when they are regular files within the caps; a bitmap's size in its
+// header is checked before the rest of the file is read.
 bool loadBmpFile(const QString& path, Bitmap24& out);
 // A picture too large even at that scale is refused with a line in orvanta.skins.
 bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast = QSize());
+
+// The width and height a bitmap file's header gives, when they lie within the caps.
+std::optional<QSize> bmpFileSize(const QString& path);
 
 // An ".ico" file as a menu icon; a null icon when it cannot be read.
 QIcon loadIcon(const QString& path);

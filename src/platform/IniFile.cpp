@@ -1,7 +1,6 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <limits>
@@ -16,7 +15,7 @@ constexpr char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const QByteArray& bytes) {
+bool isValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
@@ -65,6 +64,10 @@ QString stripQuotes(QString v) {
 QString IniFile::decodeText(const QByteArray& bytes, bool* wasUtf8) {
     const bool utf8 = isValidUtf8(bytes);
     if (wasUtf8) *wasUtf8 = utf8;
+    return decodeAs(bytes, utf8);
+}
+
+QString IniFile::decodeAs(QByteArrayView bytes, bool utf8) {
     if (utf8) {
         // Our caller has taken off the file's own byte-order mark; a second one is text.
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
@@ -139,6 +142,33 @@ std::optional<int> IniFile::parseInteger(const QString& raw) {
     return static_cast<int>(value);
 }
 
+std::optional<QString> IniFile::readValue(const QByteArray& input, const QString& section, const QString& key) {
+    QByteArrayView bytes(input);
+    if (bytes.startsWith("\xEF\xBB\xBF") && isValidUtf8(bytes)) bytes = bytes.sliced(3);
+    // The encoding is the whole file's; a line break never splits a UTF-8 sequence, so each
+    // line decodes on its own.
+    const bool utf8 = isValidUtf8(bytes);
+    const QString wantedSection = section.trimmed();
+    const QString wantedKey = key.trimmed();
+    bool inSection = false;
+    for (qsizetype start = 0; start <= bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        const QByteArrayView raw = bytes.sliced(start, end - start);
+        const Line line = parseLine(decodeAs(raw, utf8));
+        if (line.isSection) {
+            // Only the first matching section counts.
+            if (inSection) return std::nullopt;
+            inSection = line.section.compare(wantedSection, Qt::CaseInsensitive) == 0;
+        } else if (inSection && line.isKey && line.key.compare(wantedKey, Qt::CaseInsensitive) == 0) {
+            const QString t = line.text.trimmed();
+            return stripQuotes(t.mid(t.indexOf(QLatin1Char('=')) + 1).trimmed());
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 IniFile::Line IniFile::parseLine(const QString& text) {
     Line line;
     line.text = text;
@@ -157,14 +187,15 @@ IniFile::Line IniFile::parseLine(const QString& text) {
     return line;
 }
 
-IniFile::IniFile(const QString& path) : path_(path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
+IniFile::IniFile(const QString& path, qint64 maxBytes) : path_(path) {
     // Read whole: a write keeps every line, so nothing may be left behind.
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes;
+    readStatus_ = FileIo::readRegularFile(path, maxBytes, bytes);
+    if (readStatus_ != FileIo::ReadStatus::Ok) return;
     IniFile parsed = fromBytes(bytes);
     parsed.path_ = path;
     parsed.loaded_ = true;
+    parsed.readStatus_ = readStatus_;
     *this = std::move(parsed);
 }
 
@@ -316,14 +347,6 @@ void IniFile::eraseSection(const QString& section) {
 
 bool IniFile::save() const { return saveAs(path_); }
 
-bool IniFile::saveAs(const QString& path) const {
-    if (path.isEmpty()) return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = toBytes();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+bool IniFile::saveAs(const QString& path, QString* error) const {
+    return FileIo::writeAtomically(path, toBytes(), error);
 }

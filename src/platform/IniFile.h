@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/FileIo.h"
+
 // An INI text file read and written by the classic profile rules:
 // - section and key names match without regard to letter case; the first match wins;
 // - blanks around names and values are trimmed, and one pair of matching quotes
@@ -17,8 +19,9 @@
 class IniFile {
 public:
     IniFile() = default;
-    // Reads `path`; a missing or unreadable file gives an empty document.
-    explicit IniFile(const QString& path);
+    // Reads `path`; a missing or unreadable file gives an empty document. Only a regular
+    // file of at most `maxBytes` is read: anything else counts as unreadable.
+    explicit IniFile(const QString& path, qint64 maxBytes = FileIo::kMaxTextFileBytes);
 
     static IniFile fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
@@ -26,6 +29,8 @@ public:
     const QString& path() const { return path_; }
     // Whether the file existed and was read when this object was made.
     bool loaded() const { return loaded_; }
+    // How reading the file went (Missing for a document not read from a file).
+    FileIo::ReadStatus readStatus() const { return readStatus_; }
 
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
@@ -42,9 +47,14 @@ public:
     void deleteKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
-    // Writes the document to `path()` (or `path`) atomically; false when that fails.
+    // Writes the document to `path()` (or `path`) atomically; false when that fails, and
+    // the old file is then as it was.
     bool save() const;
-    bool saveAs(const QString& path) const;
+    bool saveAs(const QString& path, QString* error = nullptr) const;
+
+    // The value of one key straight from a file's bytes, by the rules above, without making
+    // a document of the whole text: for a listing that needs one key of many files.
+    static std::optional<QString> readValue(const QByteArray& bytes, const QString& section, const QString& key);
 
     // The integer rule on its own, for other readers of the same format.
     static std::optional<int> parseInteger(const QString& text);
@@ -61,6 +71,7 @@ private:
         bool isKey = false;
     };
     static Line parseLine(const QString& text);
+    static QString decodeAs(QByteArrayView bytes, bool utf8);
     // Index of the header line of the first matching section, or -1.
     int findSection(const QString& section) const;
     // One past the last line belonging to the section whose header is at `header`.
@@ -69,6 +80,7 @@ private:
 
     QString path_;
     bool loaded_ = false;
+    FileIo::ReadStatus readStatus_ = FileIo::ReadStatus::Missing;
     bool utf8_ = true;
     bool bom_ = false;  // a UTF-8 byte-order mark, kept on writing
     QString eol_ = QStringLiteral("\n");

@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/FileIo.h"
+#include "platform/Logging.h"
 
 namespace {
 const char kHeader[] = "Windows Registry Editor Version 5.00";
@@ -55,13 +57,6 @@ bool parseHexBytes(const QString& list, QByteArray& out) {
     return true;
 }
 
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 }  // namespace
 
 RegFileStore::RegFileStore(QString path) : path_(path.isEmpty() ? defaultPath() : std::move(path)) {}
@@ -113,7 +108,47 @@ QByteArray RegFileStore::serialize(const std::map<QString, Value>& values) {
     return text.toUtf8();
 }
 
-bool RegFileStore::parse(const QByteArray& raw, std::map<QString, Value>& values) {
+namespace {
+// One value line: "name"=data. False when it cannot be read.
+bool parseValueLine(const QString& line, QString& name, MemoryRegistryStore::Value& v) {
+    using Type = IRegistryStore::Type;
+    const int pos = readQuoted(line, 0, name);
+    if (pos < 0 || pos >= line.size() || line[pos] != QLatin1Char('=')) return false;
+    const QString data = line.mid(pos + 1);
+    if (data.startsWith(QLatin1Char('"'))) {
+        QString s;
+        const int end = readQuoted(data, 0, s);
+        if (end != data.size()) return false;
+        v.type = Type::String;
+        v.text = s;
+    } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const QString hex = data.mid(6);
+        const uint32_t u = hex.toUInt(&ok, 16);
+        if (!ok || hex.size() != 8) return false;
+        v.type = Type::Dword;
+        v.integer = static_cast<int32_t>(u);
+    } else if (data.startsWith(QLatin1String("hex(1):"), Qt::CaseInsensitive)) {
+        QByteArray bytes;
+        if (!parseHexBytes(data.mid(7), bytes) || bytes.size() % 2 != 0) return false;
+        QString s;
+        for (int k = 0; k + 1 < bytes.size(); k += 2)
+            s += QChar(static_cast<char16_t>(static_cast<uint8_t>(bytes[k]) |
+                                             (static_cast<uint8_t>(bytes[k + 1]) << 8)));
+        if (s.endsWith(QChar(0))) s.chop(1);
+        v.type = Type::String;
+        v.text = s;
+    } else if (data.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive)) {
+        if (!parseHexBytes(data.mid(4), v.binary)) return false;
+        v.type = Type::Binary;
+    } else {
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+RegFileStore::ParseResult RegFileStore::parse(const QByteArray& raw, std::map<QString, Value>& values) {
     values.clear();
     QString text = QString::fromUtf8(raw);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
@@ -121,94 +156,134 @@ bool RegFileStore::parse(const QByteArray& raw, std::map<QString, Value>& values
     // Long binary values may continue on the next line after a trailing backslash.
     text.replace(QStringLiteral("\\\n"), QString());
     const QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.isEmpty() || lines[0].trimmed() != QLatin1String(kHeader)) return false;
+    if (lines.isEmpty() || lines[0].trimmed() != QLatin1String(kHeader)) return ParseResult::NotAStore;
 
+    // Each line stands on its own: a damaged one costs its own value only.
     bool inKey = false;
-    bool sawKey = false;
+    bool dropped = false;
     for (int i = 1; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
         if (line.startsWith(QLatin1Char('['))) {
-            if (!line.endsWith(QLatin1Char(']'))) return false;
+            // A damaged key line leaves us in the key we were in.
+            if (!line.endsWith(QLatin1Char(']'))) {
+                dropped = true;
+                continue;
+            }
             inKey = line.mid(1, line.size() - 2).compare(QLatin1String(kKeyPath), Qt::CaseInsensitive) == 0;
-            sawKey = sawKey || inKey;
             continue;
         }
         QString name;
-        int pos = readQuoted(line, 0, name);
-        if (pos < 0 || pos >= line.size() || line[pos] != QLatin1Char('=')) return false;
-        const QString data = line.mid(pos + 1);
         Value v;
-        if (data.startsWith(QLatin1Char('"'))) {
-            QString s;
-            const int end = readQuoted(data, 0, s);
-            if (end != data.size()) return false;
-            v.type = Type::String;
-            v.text = s;
-        } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-            bool ok = false;
-            const QString hex = data.mid(6);
-            const uint32_t u = hex.toUInt(&ok, 16);
-            if (!ok || hex.size() != 8) return false;
-            v.type = Type::Dword;
-            v.integer = static_cast<int32_t>(u);
-        } else if (data.startsWith(QLatin1String("hex(1):"), Qt::CaseInsensitive)) {
-            QByteArray bytes;
-            if (!parseHexBytes(data.mid(7), bytes) || bytes.size() % 2 != 0) return false;
-            QString s;
-            for (int k = 0; k + 1 < bytes.size(); k += 2)
-                s += QChar(static_cast<char16_t>(static_cast<uint8_t>(bytes[k]) |
-                                                 (static_cast<uint8_t>(bytes[k + 1]) << 8)));
-            if (s.endsWith(QChar(0))) s.chop(1);
-            v.type = Type::String;
-            v.text = s;
-        } else if (data.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive)) {
-            if (!parseHexBytes(data.mid(4), v.binary)) return false;
-            v.type = Type::Binary;
-        } else {
-            return false;
+        // Values of other keys are not ours to keep: the file is kept aside for them.
+        if (!parseValueLine(line, name, v) || !inKey) {
+            dropped = true;
+            continue;
         }
-        if (inKey) values[name] = v;
+        values[name] = v;
     }
-    return sawKey || values.empty();
+    return dropped ? ParseResult::LinesDropped : ParseResult::Complete;
+}
+
+QString RegFileStore::freeBackupPath() const {
+    const QString base =
+        path_ + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = base;
+    // lstat, not exists(): a dangling link kept aside earlier still takes its name.
+    struct stat st {};
+    for (int n = 2; ::lstat(QFile::encodeName(candidate).constData(), &st) == 0; ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
+bool RegFileStore::moveAside() {
+    if (!moveAsidePending_) return true;
+    const QString target = freeBackupPath();
+    // rename() moves a link itself, never the file it points to.
+    if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target).constData()) != 0) {
+        qCDebug(lcSettings) << "could not move the unreadable store aside:" << path_ << std::strerror(errno);
+        return false;
+    }
+    qCDebug(lcSettings) << "unreadable store moved aside to" << target;
+    backupPath_ = target;
+    moveAsidePending_ = false;
+    return true;
+}
+
+bool RegFileStore::keepCopy() {
+    if (pendingCopy_.isNull()) return true;
+    const QString target = freeBackupPath();
+    QString error;
+    if (!FileIo::writeAtomically(target, pendingCopy_, &error)) {
+        qCDebug(lcSettings) << "could not keep a copy of the damaged store:" << error;
+        return false;
+    }
+    qCDebug(lcSettings) << "damaged store: lines that could not be read are kept in" << target;
+    backupPath_ = target;
+    pendingCopy_ = QByteArray();
+    return true;
 }
 
 bool RegFileStore::open() {
     if (loaded_) return true;
     loaded_ = true;
-    QFile file(path_);
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) return true;
-    const QByteArray raw = file.readAll();
-    file.close();
-    std::map<QString, Value> parsed;
-    if (parse(raw, parsed)) {
-        values_ = std::move(parsed);
-        return true;
+    QByteArray raw;
+    const FileIo::ReadStatus status = FileIo::readRegularFile(path_, kMaxFileBytes, raw);
+    switch (status) {
+        case FileIo::ReadStatus::Ok: break;
+        case FileIo::ReadStatus::Missing: return true;
+        case FileIo::ReadStatus::NoPermission:
+            // Someone keeps it from us on purpose: neither read nor replaced.
+            qCDebug(lcSettings) << "store" << path_ << "is not readable; it is left alone and not saved over";
+            blocked_ = true;
+            return true;
+        case FileIo::ReadStatus::NotRegular:
+        case FileIo::ReadStatus::TooLarge:
+            qCDebug(lcSettings) << "store" << path_ << "is" << FileIo::describe(status) << "- starting from defaults";
+            moveAsidePending_ = true;
+            moveAside();
+            return true;
+        case FileIo::ReadStatus::Failed:
+            // A disk error may pass: the file is left where it is.
+            qCDebug(lcSettings) << "store" << path_ << "could not be read; it is not saved over";
+            blocked_ = true;
+            return true;
     }
-    // Keep the unreadable file for the user and start from the defaults.
-    backupPath_ = path_ + QStringLiteral(".bad-") +
-                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::remove(backupPath_);
-    if (!QFile::copy(path_, backupPath_)) backupPath_.clear();
-    values_.clear();
+    std::map<QString, Value> parsed;
+    switch (parse(raw, parsed)) {
+        case ParseResult::Complete:
+            values_ = std::move(parsed);
+            break;
+        case ParseResult::LinesDropped:
+            values_ = std::move(parsed);
+            pendingCopy_ = raw;
+            keepCopy();
+            break;
+        case ParseResult::NotAStore:
+            qCDebug(lcSettings) << "store" << path_ << "is not a settings file - starting from defaults";
+            moveAsidePending_ = true;
+            moveAside();
+            break;
+    }
     return true;
 }
 
 bool RegFileStore::close() {
     if (!dirty_) return true;
+    if (blocked_) return false;
+    // What could not be kept aside at the start is tried again before anything is written.
+    if (!moveAside() || !keepCopy()) return false;
     const QFileInfo info(path_);
-    if (!QDir().mkpath(info.absolutePath())) return false;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray text = serialize(values_);
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
+    if (!QDir().mkpath(info.absolutePath())) {
+        qCDebug(lcSettings) << "no folder for the store:" << info.absolutePath();
         return false;
     }
-    // commit() flushes the temporary file to disk and renames it over the old one.
-    if (!file.commit()) return false;
-    syncFolder(info.absolutePath());
+    QString error;
+    if (!FileIo::writeAtomically(path_, serialize(values_), &error)) {
+        // The old file stays; dirty_ stays set, so the next save tries again.
+        qCDebug(lcSettings) << "store not saved, the old file is kept:" << path_ << error;
+        return false;
+    }
     dirty_ = false;
     return true;
 }

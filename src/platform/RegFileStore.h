@@ -4,11 +4,23 @@
 #include "platform/RegistryStore.h"
 
 // The per-user key kept in a text file in the syntax of exported registry files (REGEDIT5,
-// UTF-8). A save writes a temporary file beside the old one, flushes it to disk and renames
-// it over the old one, so a crash leaves the old or the new file, never a torn one. A file
-// that cannot be parsed is kept beside as a backup copy and the store starts empty.
+// UTF-8). A save replaces the file only once the new one is completely on the disk, so a
+// crash or a full disk leaves the old or the new file, never a torn or empty one; a save that
+// failed is made again by the next one.
+//
+// Reading keeps whatever it can, and never loses what it could not read:
+// - a file read line by line keeps every value that parses; when any line could not be
+//   kept, a copy of the whole file is kept beside (`Orvanta.reg.bad-<time>`);
+// - a file that cannot be read as a store at all (no header, not a regular file, far too
+//   large, a loop of links) is moved aside whole under that name, the link itself rather
+//   than its target, and the next save writes a new file in its place;
+// - a file we may not read is left alone, and nothing is saved over it.
+// A store that reads well is saved through its link, if it is one.
 class RegFileStore : public MemoryRegistryStore {
 public:
+    // Far above any real store (a few kilobytes).
+    static constexpr qint64 kMaxFileBytes = 4LL * 1024 * 1024;
+
     // `path` empty: ${XDG_CONFIG_HOME:-$HOME/.config}/Quenlis/Orvanta.reg
     explicit RegFileStore(QString path = QString());
 
@@ -16,23 +28,42 @@ public:
     static constexpr const char* kKeyPath = "HKEY_CURRENT_USER\\Software\\Quenlis\\Orvanta";
 
     bool open() override;   // reads the file into memory at the first open; later opens keep what is there
-    bool close() override;  // saves atomically when something was written since open()
+    // Saves when something was written since the last successful save. False when the file
+    // could not be replaced (it is then as it was) or may not be saved over.
+    bool close() override;
 
     bool writeInteger(const QString& name, int32_t value) override;
     bool writeString(const QString& name, const QString& value) override;
     bool writeBinary(const QString& name, const QByteArray& value) override;
 
     const QString& path() const { return path_; }
-    // The backup made of an unreadable file, if any, in this run.
+    // Where the file, or a copy of it, was kept aside in this run; empty when it was not.
     const QString& backupPath() const { return backupPath_; }
+    // The file may not be read, so nothing is saved over it in this run.
+    bool savingBlocked() const { return blocked_; }
 
-    // The file's text for a set of values, and the values of a text (false: not parseable).
+    enum class ParseResult {
+        Complete,      // every line was understood and kept
+        LinesDropped,  // the values that parse are kept; some lines were not
+        NotAStore,     // no header: the text is something else
+    };
+    // The file's text for a set of values, and the values of a text.
     static QByteArray serialize(const std::map<QString, Value>& values);
-    static bool parse(const QByteArray& text, std::map<QString, Value>& values);
+    static ParseResult parse(const QByteArray& text, std::map<QString, Value>& values);
 
 private:
+    // A free name beside the file for what is kept aside.
+    QString freeBackupPath() const;
+    // Moves the unreadable file (or link) aside; false when it is still in the way.
+    bool moveAside();
+    // Writes the copy of a damaged file; false when it could not be made yet.
+    bool keepCopy();
+
     QString path_;
     QString backupPath_;
+    QByteArray pendingCopy_;  // a damaged file's bytes until their copy is on the disk
+    bool moveAsidePending_ = false;
+    bool blocked_ = false;
     bool loaded_ = false;
     bool dirty_ = false;
 };

@@ -190,7 +190,10 @@ void SdlSoundPlayer::closeDevice() {
 
 void SdlSoundPlayer::handle(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile() || !openDevice()) {
+    // A regular file only (a FIFO would block the worker for good), and no larger than any
+    // bell: the whole sound is decoded into memory.
+    constexpr qint64 kMaxBellBytes = 64LL * 1024 * 1024;
+    if (!info.isFile() || info.size() > kMaxBellBytes || !openDevice()) {
         ringDesktopBell();
         return;
     }

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/FileIo.h"
+#include "platform/Logging.h"
 
 namespace Autostart {
 
@@ -40,10 +42,10 @@ bool writeEntry(const QString& programPath, const QString& entryFile) {
                              "Terminal=false\n"
                              "X-GNOME-Autostart-enabled=true\n")
                              .arg(quoteExecArgument(name));
-    QSaveFile file(entryFile);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    QString error;
+    if (FileIo::writeAtomically(entryFile, text.toUtf8(), &error)) return true;
+    qCDebug(lcSettings) << "autostart entry not written, the old one is kept:" << entryFile << error;
+    return false;
 }
 
 bool removeEntry(const QString& entryFile) {

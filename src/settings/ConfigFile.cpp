@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/IniFile.h"
+#include "platform/Logging.h"
 
 namespace ConfigFile {
 namespace {
@@ -62,6 +63,13 @@ bool save(const QString& path, const ClockOptions& o, const QLocale& locale) {
     // (also for a user whose rights would let the replacement through).
     if (info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner))) return false;
     IniFile ini(path);
+    // The keys are written in place and the rest of the file kept, so a file that is there
+    // but could not be read whole (not a regular file, far too large) is not replaced.
+    if (ini.readStatus() != FileIo::ReadStatus::Ok && ini.readStatus() != FileIo::ReadStatus::Missing) {
+        qCDebug(lcSettings) << "settings file" << path << "is" << FileIo::describe(ini.readStatus())
+                            << "- not saved over";
+        return false;
+    }
     for (int i = 1; i <= 16; ++i) ini.writeInteger(kSection, QStringLiteral("rb%1").arg(i), o.WorldTimeStart == i ? 1 : 0);
     ini.writeInteger(kSection, QStringLiteral("cdo"), o.DateOnly ? 1 : 0);
     ini.writeInteger(kSection, QStringLiteral("RadioButton1"), o.Units == Units::Metric ? 1 : 0);
@@ -69,11 +77,18 @@ bool save(const QString& path, const ClockOptions& o, const QLocale& locale) {
     ini.writeString(kSection, QStringLiteral("DTPicker1"), formatDateTime(o.Birthday, locale));
     ini.writeString(kSection, QStringLiteral("DTPicker2"), formatDateTime(o.LastPeriod, locale));
     ini.writeString(kSection, QStringLiteral("DTPicker3"), formatDateTime(o.PeriodBeforeLast, locale));
-    return ini.saveAs(path);
+    QString error;
+    if (ini.saveAs(path, &error)) return true;
+    qCDebug(lcSettings) << "settings file not saved, the old one is kept:" << path << error;
+    return false;
 }
 
 void open(const QString& path, ClockOptions& o, const LocalDateTime& now, const QLocale& locale) {
+    // A file that cannot be read (also one that is not a regular file or is far too large)
+    // reads like a missing one: every key takes its default.
     const IniFile ini(path);
+    if (ini.readStatus() != FileIo::ReadStatus::Ok)
+        qCDebug(lcSettings) << "settings file" << path << "is" << FileIo::describe(ini.readStatus()) << "- defaults";
     for (int i = 1; i <= 16; ++i)
         applyRadio(o.WorldTimeStart, i, readFlag(ini, QStringLiteral("rb%1").arg(i), i == 2 ? 1 : 0) != 0);
     o.DateOnly = readFlag(ini, QStringLiteral("cdo"), 0) != 0;

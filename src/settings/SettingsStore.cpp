@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +25,20 @@ int groupNumber(const IRegistryStore& store, const char* name, OptionGroup group
     const auto v = store.readInteger(QString::fromLatin1(name));
     return v && isGroupItem(group, *v) ? *v : fallback;
 }
+
+// Window positions beyond what a window system can place (X11 takes 16-bit coordinates) are
+// taken as that limit, so that no arithmetic on them overflows; keeping the clock on the
+// screen then brings it back.
+constexpr int kMaxPosition = 32767;
+std::optional<int> position(const IRegistryStore& store, const char* name) {
+    const auto v = store.readInteger(QString::fromLatin1(name));
+    if (!v) return std::nullopt;
+    return std::clamp(*v, -kMaxPosition, kMaxPosition);
+}
+
+// Any count from 7 on means the same (the notice is no longer shown); the cap leaves room
+// for a lifetime of clicks without overflowing.
+constexpr int kMaxMousePhobiaClicks = 1000000;
 
 const std::pair<const char*, OptionGroup> kStoredGroups[] = {{"Transparency", OptionGroup::Transparency},
                                                              {"Zoom", OptionGroup::Zoom},
@@ -125,7 +140,7 @@ StoredSettings loadStoredSettings(IRegistryStore& store, const ClockOptions& cur
     setGroupValue(o, OptionGroup::Marks, groupNumber(store, "Marks", OptionGroup::Marks, 0));
     setGroupValue(o, OptionGroup::Sounds, groupNumber(store, "Sounds", OptionGroup::Sounds, 0));
 
-    o.MousePhobiaClicks = integer("MousePhobia", 1);
+    o.MousePhobiaClicks = std::min(integer("MousePhobia", 1), kMaxMousePhobiaClicks);
     o.Labels = integer("Labels", 1) != 0;
     o.ReverseDirection = integer("Direction", 0) != 0;
     o.InformationSettings = integer("InfoSet", 1) != 0;
@@ -153,10 +168,9 @@ StoredSettings loadStoredSettings(IRegistryStore& store, const ClockOptions& cur
             s.topLevelChecks[static_cast<size_t>(i)] = *v != 0;
 
     // The four positions stop at the first one missing.
-    if ((s.clockTop = store.readInteger(QStringLiteral("Top"))))
-        if ((s.clockLeft = store.readInteger(QStringLiteral("Left"))))
-            if ((s.infoTop = store.readInteger(QStringLiteral("Top3"))))
-                s.infoLeft = store.readInteger(QStringLiteral("Left3"));
+    if ((s.clockTop = position(store, "Top")))
+        if ((s.clockLeft = position(store, "Left")))
+            if ((s.infoTop = position(store, "Top3"))) s.infoLeft = position(store, "Left3");
     store.close();
     return s;
 }

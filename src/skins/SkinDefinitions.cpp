@@ -2,7 +2,9 @@
 
 #include "options/OptionLayout.h"
 #include "platform/Files.h"
+#include "platform/ImageDecode.h"
 #include "platform/IniFile.h"
+#include "platform/Logging.h"
 
 namespace {
 
@@ -39,11 +41,20 @@ bool readList(const IniFile& ini, ClockOptions& o, const ListKey& key) {
 bool readSkinDefinitions(const QString& skinFolder, ClockOptions& o, DialRect& dial) {
     const QString path = Files::findNoCase(skinFolder, QStringLiteral("Defs.ini"));
     if (path.isEmpty()) return false;
+    // One that cannot be read (not a regular file, far too large) reads as an empty file:
+    // every key takes its default.
     const IniFile ini(path);
+    if (ini.readStatus() != FileIo::ReadStatus::Ok)
+        qCDebug(lcSkins) << "skin definitions" << FileIo::describe(ini.readStatus()) << "- defaults:" << path;
     const auto flag = [&](const char* section, const char* key, bool def) {
         return ini.readBool(QString::fromLatin1(section), QString::fromLatin1(key), def);
     };
-    const auto number = [&](const char* key) { return ini.readInteger(QStringLiteral("Main"), QString::fromLatin1(key), 0); };
+    // A dial rectangle lies within an image; a number beyond any image counts as missing,
+    // so that no arithmetic on it can overflow.
+    const auto coordinate = [&](const char* key) {
+        const int v = ini.readInteger(QStringLiteral("Main"), QString::fromLatin1(key), 0);
+        return v >= -ImageDecode::kMaxSide && v <= ImageDecode::kMaxSide ? v : 0;
+    };
 
     if (!readList(ini, o, {"Transparency", OptionGroup::Transparency, 0})) return true;
     o.AutoTransparency = flag("Transparency", "AutoValue", true);
@@ -54,10 +65,10 @@ bool readSkinDefinitions(const QString& skinFolder, ClockOptions& o, DialRect& d
     if (!readList(ini, o, {"Marks", OptionGroup::Marks, 3})) return true;
     o.Labels = flag("Labels", "Value", true);
     if (!readList(ini, o, {"Sound", OptionGroup::Sounds, 6})) return true;
-    dial.Left = number("Left");
-    dial.Right = number("Right");
-    dial.Top = number("Top");
-    dial.Bottom = number("Bottom");
+    dial.Left = coordinate("Left");
+    dial.Right = coordinate("Right");
+    dial.Top = coordinate("Top");
+    dial.Bottom = coordinate("Bottom");
     o.StayOnTop = flag("Main", "StayOnTop", true);
     o.MousePhobia = flag("Main", "MousePhobia", false);
     o.Date = flag("Main", "Date", true);

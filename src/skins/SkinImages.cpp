@@ -1,7 +1,11 @@
 #include "skins/SkinImages.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/Files.h"
 #include "platform/ImageDecode.h"
+#include "platform/Logging.h"
 #include "skins/MaskLoader.h"
 
 SkinLoaderStats& skinLoaderStats() {
@@ -42,9 +46,28 @@ bool loadSkinImage(const QString& name, SkinFrame& slot, ImageCache& cache, QSiz
     return true;
 }
 
-bool loadMask(const QString& skinFolder, Bitmap24& mask) {
+QSize largestScreenSize() {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->size());
+    return largest.isEmpty() ? QSize(ImageDecode::kMaxSide, ImageDecode::kMaxSide) : largest;
+}
+
+bool loadMask(const QString& skinFolder, Bitmap24& mask, QSize largest) {
+    const auto usable = [&](QSize size) {
+        return size.width() >= kMinMaskSide && size.height() >= kMinMaskSide && size.width() <= largest.width() &&
+               size.height() <= largest.height();
+    };
     const QString path = Files::findNoCase(skinFolder, QStringLiteral("mask.bmp"));
-    if (!path.isEmpty() && ImageDecode::loadBmpFile(path, mask)) return true;
+    if (!path.isEmpty()) {
+        const std::optional<QSize> size = ImageDecode::bmpFileSize(path);
+        if (!size)
+            qCDebug(lcSkins) << "mask not readable:" << path;
+        else if (!usable(*size))
+            qCDebug(lcSkins) << "mask of" << *size << "is unusable (at least" << kMinMaskSide << "pixels, at most"
+                             << largest << "):" << path;
+        else if (ImageDecode::loadBmpFile(path, mask) && usable(QSize(mask.width(), mask.height())))
+            return true;
+    }
     mask.setSize(kFallbackMaskSize, kFallbackMaskSize);
     return false;
 }

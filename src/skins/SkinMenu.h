@@ -11,9 +11,9 @@ class QMenu;
 inline const QString kRandomSkinName = QStringLiteral("__random");
 
 struct SkinFolderEntry {
-    QString name;      // the folder's name, exactly as on disk
+    QString name;      // the folder's name as the user reads it (see folderNameFromBytes)
     QString iconPath;  // its "Icon.ico" (any letter case), or empty
-    QString folder;    // the skin's folder, ending with "/"
+    QString folder;    // where its files are read, ending with "/"
 };
 
 // The folders that hold skins, in the order a name is looked up: the user's own
@@ -25,6 +25,14 @@ QStringList skinRoots(const QString& programFolder);
 // The installed skins: the sub-folders of `roots` that hold a "Mask.bmp" (any letter case),
 // sorted by name without regard to case. A name found in several roots is the first root's.
 QList<SkinFolderEntry> listSkinFolders(const QStringList& roots);
+
+// The folder of the installed skin `folderName` (a name as listSkinFolders gives it) in the
+// first of `roots` that has it, ending with "/"; empty when none has it.
+QString installedSkinFolder(const QStringList& roots, const QString& folderName);
+
+// A folder name as the user reads it: UTF-8 when its bytes are valid UTF-8, else the
+// locale's encoding, else (a UTF-8 locale) Windows-1252, as the skins' own text files.
+QString folderNameFromBytes(const QByteArray& bytes);
 
 // The menu caption of a folder name: "&" doubled so that the menu shows it as written
 // instead of taking it for an access-key marker.

@@ -26,11 +26,9 @@ void SkinSwitcher::setProgramFolder(const QString& folder) {
 }
 
 QString SkinSwitcher::installedSkinFolder(const QString& folderName) const {
-    for (const QString& root : skinRoots_) {
-        const QString folder = root + folderName + QLatin1Char('/');
-        if (Files::existsNoCase(folder, QStringLiteral("Mask.bmp"))) return folder;
-    }
-    return programFolder_ + QStringLiteral("Skins/") + folderName + QLatin1Char('/');
+    // The first root that has it; a folder name that is not UTF-8 is reached as listed.
+    const QString found = ::installedSkinFolder(skinRoots_, folderName);
+    return found.isEmpty() ? programFolder_ + QStringLiteral("Skins/") + folderName + QLatin1Char('/') : found;
 }
 
 void SkinSwitcher::ensureMask() {

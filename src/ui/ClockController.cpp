@@ -444,8 +444,8 @@ void ClockController::applyInformationWindow() {
 void ClockController::updateAutostart() {
     // A failure to write the entry is not reported; the clock runs on.
     const QString entry = services_.autostartEntry.isEmpty() ? Autostart::entryPath() : services_.autostartEntry;
-    if (!Autostart::sync(options_.Autostart, QCoreApplication::applicationFilePath(), entry))
-        qCDebug(lcSettings) << "autostart entry not updated:" << entry;
+    autostartPending_ = !Autostart::sync(options_.Autostart, QCoreApplication::applicationFilePath(), entry);
+    if (autostartPending_) qCDebug(lcSettings) << "autostart entry not updated:" << entry;
 }
 
 void ClockController::returnFocusAfterDialog(QWidget* activeBefore) {
@@ -588,6 +588,13 @@ void ClockController::showMenuAt(QPoint screenPos) {
 }
 
 void ClockController::saveSettings() {
+    // Options a failed start-up left half loaded must not replace the stored ones.
+    if (!settingsLoaded_) {
+        qCDebug(lcSettings) << "settings not loaded completely; nothing is stored";
+        return;
+    }
+    // An autostart entry that could not be written is tried again with every save.
+    if (autostartPending_) updateAutostart();
     syncMenu();
     StoredSettings s;
     s.options = options_;
@@ -658,4 +665,5 @@ void ClockController::loadSettings() {
     }
     syncMenu();
     optionsLoaded();
+    settingsLoaded_ = true;
 }

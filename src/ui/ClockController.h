@@ -75,7 +75,8 @@ public:
     void bringToView();
     // The per-user store: read and applied at start-up; written at exit (also on a quit
     // signal, the session's request and aboutToQuit), every minute of the skin rotation and
-    // a few seconds after anything to be stored has changed.
+    // a few seconds after anything to be stored has changed. Nothing is written before a
+    // load has run to its end.
     void loadSettings();
     void saveSettings();
     // Starts the delayed save when anything to be stored differs from the last save.
@@ -195,4 +196,6 @@ private:
     bool faceBusy_ = false;
     bool started_ = false;
     bool shutDown_ = false;
+    bool settingsLoaded_ = false;    // loadSettings ran to its end: only then are settings saved
+    bool autostartPending_ = false;  // the last autostart update failed
 };

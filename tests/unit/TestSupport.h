@@ -27,5 +27,26 @@ void fireTimer(QTimer* timer);
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 
+// A file of `size` bytes that takes no disk space.
+bool makeSparseFile(const QString& path, qint64 size);
+
+// While it lives, files may grow to `bytes` only, as on a disk that is almost full: a write
+// beyond fails (EFBIG) and the signal that would end the process is ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long oldLimit_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// Runs `check` in a child process in which file permissions bind as they bind a user: as
+// root, the override of them is dropped there. Whether `check` returned true.
+bool asPlainUser(const std::function<bool()>& check);
+
 // Writes a 24-bit BMP file.
 bool writeBmp24(const QString& path, const Bitmap24& image);

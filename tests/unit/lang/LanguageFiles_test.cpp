@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "InfoStandIn.h"
+#include "TestSupport.h"
 #include "LayoutMenu.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageKeys.h"
@@ -129,6 +132,48 @@ TEST_F(LanguageFilesTest, TextIsUtf8WhenValidElseWindows1252) {
         EXPECT_EQ(file("Menu", "Exit", "fallback"), c.exit) << c.bytes.toStdString();
     }
     EXPECT_EQ(readLanguageFile(path("missing.lang"))("Menu", "Exit", "fallback"), QStringLiteral("fallback"));
+}
+
+// The list reads one key of each file without making a document of it; it must find what
+// reading the whole file finds.
+TEST_F(LanguageFilesTest, TheListedNameIsWhatTheFileSays) {
+    const QByteArray cases[] = {
+        "[main]\n language = \"Deutsch\" \n",
+        "\xEF\xBB\xBF[Main]\r\nLanguage=Fran\xC3\xA7" "ais\r\n",
+        "[Main]\nLanguage=Fran\xE7" "ais\n[Menu]\nExit=\x80\n",
+        "[Menu]\nLanguage=Menu\n[Main]\nLanguage=Second section\n",
+        "[Main]\nx=1\n[Other]\nLanguage=no\n[Main]\nLanguage=Late\n",
+        "[Main]\nLanguage",
+        "",
+    };
+    for (const QByteArray& bytes : cases) {
+        write("t.lang", bytes);
+        EXPECT_EQ(readLanguageName(path("t.lang")),
+                  readLanguageFile(path("t.lang"))("Main", "Language", "Unknown")) << bytes.toStdString();
+    }
+}
+
+// A FIFO, a link to a device or a huge file costs nothing to list or to pick, and a text
+// holding markup is shown as the text it is.
+TEST_F(LanguageFilesTest, FilesThatAreNoLanguageFilesAndMarkupStayHarmless) {
+    write("a.lang", "[Main]\nLanguage=<b>Bold</b>\nlb43=<table><tr><td><img src=\"/etc/hostname\"></td></tr></table>\n");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("b.lang")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("c.lang")));
+    ASSERT_TRUE(makeSparseFile(path("d.lang"), 300LL * 1024 * 1024));
+    QElapsedTimer clock;
+    clock.start();
+    list.findLanguageFiles(folder.path());
+    // A FIFO is no file to the listing; the others are listed without being read.
+    EXPECT_EQ(comboItems(), (QStringList{"English (Default)", "<b>Bold</b>", "Unknown", "Unknown"}));
+    pick(1);
+    auto* warning = info.root->findChild<QLabel*>("Label143");
+    EXPECT_EQ(warning->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(warning->text().startsWith("<table>"));
+    for (int i = 2; i <= 3; ++i) {
+        pick(i);
+        EXPECT_EQ(menuText("Exit1"), QStringLiteral("Exit")) << i;
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 // The language files we ship carry every key of the table, each translated.

@@ -2,8 +2,12 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "platform/IniFile.h"
 #include "settings/ConfigFile.h"
@@ -100,4 +104,38 @@ TEST(ConfigFile, ReadOnlyFileIsLeftAlone) {
     ClockOptions o;
     EXPECT_FALSE(ConfigFile::save(path, o, kUS));
     EXPECT_EQ(QString::fromUtf8(readFile(path)), "[MainRB]\nrb1=1\n");
+}
+
+// A file that is there but cannot be read whole is neither read (every key takes its default,
+// at once) nor saved over; a full disk leaves the old file as it was.
+TEST(ConfigFile, FilesThatAreNoSettingsFilesOrAFullDiskLoseNothing) {
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    ASSERT_EQ(mkfifo(QFile::encodeName(d + "fifo.orv").constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", d + "zero.orv"));
+    ASSERT_TRUE(makeSparseFile(d + "huge.orv", 600LL * 1024 * 1024));
+    for (const char* name : {"fifo.orv", "zero.orv", "huge.orv"}) {
+        const QFileInfo before(d + name);
+        ClockOptions o;
+        o.WorldTimeStart = 7;
+        QElapsedTimer clock;
+        clock.start();
+        ConfigFile::open(d + name, o, kNow, kUS);
+        EXPECT_EQ(o.WorldTimeStart, 2) << name;
+        EXPECT_EQ(o.Birthday, kNow) << name;
+        EXPECT_FALSE(ConfigFile::save(d + name, o, kUS)) << name;
+        EXPECT_LT(clock.elapsed(), 5000) << name;
+        const QFileInfo after(d + name);
+        EXPECT_EQ(after.size(), before.size()) << name;
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << name;
+    }
+
+    const QByteArray old = "[Notes]\nkeep=this\n[MainRB]\nrb1=1\n";
+    ASSERT_TRUE(writeFile(d + "mine.orv", old));
+    {
+        const FileSizeLimit fullDisk(16);
+        EXPECT_FALSE(ConfigFile::save(d + "mine.orv", ClockOptions{}, kUS));
+    }
+    EXPECT_EQ(readFile(d + "mine.orv"), old);
+    EXPECT_EQ(QDir(d).entryList({"mine*", ".mine*"}, QDir::Files | QDir::Hidden), QStringList{"mine.orv"});
 }

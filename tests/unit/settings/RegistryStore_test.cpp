@@ -3,11 +3,17 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "PrintQString.h"
 
 #include "platform/RegFileStore.h"
 
@@ -50,34 +56,152 @@ TEST(RegFileStore, EveryValueTypeSurvivesARealFile) {
     EXPECT_TRUE(again.backupPath().isEmpty());
 }
 
-TEST(RegFileStore, UnreadableFilesAreKeptBesideAndTheStoreStartsEmpty) {
-    const QByteArray good = RegFileStore::serialize({});
-    const QByteArray cases[] = {
-        "garbage\x01\x02",
-        QByteArray(),  // emptied
-        good + "\"Zoom\"=dword:0000",  // cut off in the middle of a value
-        good + "\"Zoom\"=dword:zzzzzzzz\n",
-        good + "\"Skin\"=\"unterminated\n",
-        good + "\"Bytes\"=hex:1,2,3xx\n",
+namespace {
+QByteArray storeText(const QByteArray& lines) { return RegFileStore::serialize({}) + lines; }
+
+// Everything in `folder` whose name starts with "Orvanta.reg.bad-".
+QStringList keptAside(const QString& folder) {
+    return QDir(folder).entryList({"Orvanta.reg.bad-*"}, QDir::AllEntries | QDir::System | QDir::Hidden);
+}
+
+}  // namespace
+
+// A file with the header is read line by line: each damaged line costs its own value, and a
+// copy of the whole file is kept beside while the file itself stays until the next save.
+TEST(RegFileStore, DamagedLinesCostTheirOwnValueAndTheFileIsCopiedBeside) {
+    const struct {
+        QByteArray text;
+        std::vector<const char*> kept;
+    } cases[] = {
+        {storeText("\"Zoom\"=dword:00000003\n\"Top\"=dword:zzzzzzzz\n\"Left\"=dword:00000007\n"), {"Zoom", "Left"}},
+        {storeText("\"Skin\"=\"unterminated\n\"Zoom\"=dword:00000003\n"), {"Zoom"}},
+        {storeText("\"Bytes\"=hex:1,2,3xx\n\"Zoom\"=dword:00000003\n"), {"Zoom"}},
+        {storeText("\"Zoom\"=dword:00000003\n\"Top\"=dword:0000"), {"Zoom"}},  // cut off in a value
+        {storeText("[HKEY_CURRENT_USER\\Software\\Quenlis\n\"Zoom\"=dword:00000003\n"), {"Zoom"}},
+        {storeText("[HKEY_CURRENT_USER\\Other]\n\"Foreign\"=dword:00000001\n"), {}},
     };
-    for (const QByteArray& content : cases) {
+    for (const auto& c : cases) {
         QTemporaryDir dir;
         const QString path = dir.path() + "/Orvanta.reg";
-        ASSERT_TRUE(writeFile(path, content));
+        ASSERT_TRUE(writeFile(path, c.text));
         RegFileStore store(path);
         ASSERT_TRUE(store.open());
-        EXPECT_TRUE(store.values().empty()) << content.constData();
-        ASSERT_FALSE(store.backupPath().isEmpty()) << content.constData();
-        EXPECT_EQ(readFile(store.backupPath()), content);
-        // Nothing is written until a save; the save leaves the backup alone.
-        EXPECT_EQ(readFile(path), content);
-        store.writeInteger("Zoom", 3);
+        EXPECT_EQ(store.values().size(), c.kept.size()) << c.text.constData();
+        for (const char* name : c.kept) EXPECT_EQ(store.typeOf(name), IRegistryStore::Type::Dword) << name;
+        ASSERT_FALSE(store.backupPath().isEmpty()) << c.text.constData();
+        EXPECT_EQ(readFile(store.backupPath()), c.text);
+        EXPECT_EQ(readFile(path), c.text) << "nothing is written before a save";
+        store.writeInteger("Marks", 2);
         ASSERT_TRUE(store.close());
-        EXPECT_EQ(readFile(store.backupPath()), content);
+        EXPECT_EQ(readFile(store.backupPath()), c.text);
         RegFileStore reread(path);
         reread.open();
-        EXPECT_EQ(reread.readInteger("Zoom"), 3);
+        EXPECT_EQ(reread.readInteger("Marks"), 2);
+        for (const char* name : c.kept) EXPECT_TRUE(reread.readInteger(name).has_value()) << name;
+        EXPECT_TRUE(reread.backupPath().isEmpty());
     }
+}
+
+// What cannot be read as a store at all is moved aside whole (a link as a link) and a new
+// regular file takes its place at the next save; nothing it pointed to is touched.
+TEST(RegFileStore, WhatIsNoStoreIsMovedAsideWholeAndReplacedByANewFile) {
+    const std::vector<std::pair<const char*, std::function<bool(const QString& dir, const QString& path)>>> cases = {
+        {"garbage", [](const QString&, const QString& p) { return writeFile(p, "garbage\x01\x02"); }},
+        {"emptied", [](const QString&, const QString& p) { return writeFile(p, QByteArray()); }},
+        {"link to another file",
+         [](const QString& d, const QString& p) {
+             return writeFile(d + "/passwd", "root:x:0:0::/root:/bin/sh\n") && QFile::link(d + "/passwd", p);
+         }},
+        {"FIFO", [](const QString&, const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        {"link to /dev/zero", [](const QString&, const QString& p) { return QFile::link("/dev/zero", p); }},
+        {"500 MB", [](const QString&, const QString& p) { return makeSparseFile(p, 500LL * 1024 * 1024); }},
+        {"folder", [](const QString&, const QString& p) { return QDir().mkpath(p); }},
+    };
+    for (const auto& [label, make] : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Orvanta.reg";
+        ASSERT_TRUE(make(dir.path(), path)) << label;
+        const bool wasLink = QFileInfo(path).isSymLink();
+        const bool wasFolder = QFileInfo(path).isDir();
+        RegFileStore store(path);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(store.open());
+        EXPECT_LT(clock.elapsed(), 5000) << label;
+        EXPECT_TRUE(store.values().empty()) << label;
+        ASSERT_EQ(keptAside(dir.path()).size(), 1) << label;
+        const QFileInfo aside(store.backupPath());
+        EXPECT_EQ(aside.isSymLink(), wasLink) << label;
+        EXPECT_EQ(aside.isDir(), wasFolder) << label;
+        EXPECT_FALSE(QFileInfo::exists(path) || QFileInfo(path).isSymLink()) << label;
+
+        store.writeInteger("Zoom", 3);
+        ASSERT_TRUE(store.close()) << label;
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) << label;
+        RegFileStore reread(path);
+        reread.open();
+        EXPECT_EQ(reread.readInteger("Zoom"), 3) << label;
+        if (QFile::exists(dir.path() + "/passwd")) {
+            EXPECT_EQ(readFile(dir.path() + "/passwd"), QByteArray("root:x:0:0::/root:/bin/sh\n"));
+        }
+    }
+}
+
+// A store that reads well is saved through its link: people keep it in folders of their own.
+TEST(RegFileStore, AGoodStoreBehindALinkIsSavedThroughIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/mine"));
+    const QString target = dir.path() + "/mine/settings.reg";
+    const QString path = dir.path() + "/Orvanta.reg";
+    ASSERT_TRUE(writeFile(target, storeText("\"Zoom\"=dword:00000001\n")));
+    ASSERT_TRUE(QFile::link(target, path));
+    RegFileStore store(path);
+    store.open();
+    EXPECT_EQ(store.readInteger("Zoom"), 1);
+    store.writeInteger("Zoom", 4);
+    ASSERT_TRUE(store.close());
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(readFile(target).contains("\"Zoom\"=dword:00000004"));
+    EXPECT_TRUE(keptAside(dir.path()).isEmpty());
+}
+
+// A store we may not read is left alone: nothing is saved over it.
+TEST(RegFileStore, AStoreWeMayNotReadIsNeverSavedOver) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Orvanta.reg";
+    const QByteArray text = storeText("\"Zoom\"=dword:00000001\n");
+    ASSERT_TRUE(writeFile(path, text));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    EXPECT_TRUE(asPlainUser([&] {
+        RegFileStore store(path);
+        if (!store.open() || !store.savingBlocked()) return false;
+        store.writeInteger("Zoom", 4);
+        return !store.close();
+    }));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readFile(path), text);
+    EXPECT_TRUE(keptAside(dir.path()).isEmpty());
+}
+
+// A full disk: the old file stays as it was, nothing is left beside it, and the next save,
+// with room again, writes what the failed one could not.
+TEST(RegFileStore, ASaveOnAFullDiskKeepsTheOldFileAndIsMadeAgainByTheNext) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Orvanta.reg";
+    const QByteArray text = storeText("\"Zoom\"=dword:00000001\n");
+    ASSERT_TRUE(writeFile(path, text));
+    RegFileStore store(path);
+    store.open();
+    store.writeString("Long", QString(4000, 'x'));
+    {
+        const FileSizeLimit fullDisk(1024);
+        EXPECT_FALSE(store.close());
+    }
+    EXPECT_EQ(readFile(path), text);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orvanta.reg"});
+    EXPECT_TRUE(store.open());
+    ASSERT_TRUE(store.close());
+    EXPECT_TRUE(readFile(path).contains("\"Long\"=\"xxxx"));
 }
 
 TEST(RegFileStore, AcceptsWhatAnExportLooksLike) {
@@ -87,7 +211,8 @@ TEST(RegFileStore, AcceptsWhatAnExportLooksLike) {
         "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Foreign\"=dword:00000001\r\n\r\n"
         "[HKEY_CURRENT_USER\\Software\\Quenlis\\Orvanta]\r\n"
         "\"Long\"=hex:01,02,\\\r\n  03\r\n\"Zoom\"=DWORD:00000004\r\n";
-    ASSERT_TRUE(RegFileStore::parse(exported, values));
+    // The other key's value is not ours to keep.
+    ASSERT_EQ(RegFileStore::parse(exported, values), RegFileStore::ParseResult::LinesDropped);
     EXPECT_EQ(values.count("Foreign"), 0u);
     EXPECT_EQ(values["Long"].binary, QByteArray::fromHex("010203"));
     EXPECT_EQ(values["Zoom"].integer, 4);
@@ -114,6 +239,8 @@ TEST(RegFileStore, KilledSavesLeaveAParseableFile) {
         waitpid(child, nullptr, 0);
         if (!QFile::exists(path)) continue;
         std::map<QString, MemoryRegistryStore::Value> values;
-        EXPECT_TRUE(RegFileStore::parse(readFile(path), values)) << "round " << round;
+        EXPECT_EQ(RegFileStore::parse(readFile(path), values), RegFileStore::ParseResult::Complete) << "round " << round;
     }
+    // Unnamed temporary files vanish with the killed process.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orvanta.reg"});
 }

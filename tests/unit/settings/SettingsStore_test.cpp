@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/RegistryStore.h"
@@ -160,6 +164,22 @@ TEST(SettingsStore, BadValuesFallBackValueByValue) {
     EXPECT_EQ(o.Transparency, 4);
 }
 
+TEST(SettingsStore, PositionsAndCountsBeyondAnyScreenAreClampedBeforeUse) {
+    MemoryRegistryStore store;
+    store.writeInteger("Top", 0x7fffffff);
+    store.writeInteger("Left", INT32_MIN);
+    store.writeInteger("Top3", 40000);
+    store.writeInteger("Left3", -5);
+    store.writeInteger("MousePhobia", 0x7fffffff);
+    const StoredSettings s = load(store);
+    EXPECT_EQ(s.clockTop, 32767);
+    EXPECT_EQ(s.clockLeft, -32767);
+    EXPECT_EQ(s.infoTop, 32767);
+    EXPECT_EQ(s.infoLeft, -5);
+    // A click more must not overflow.
+    EXPECT_EQ(s.options.MousePhobiaClicks, 1000000);
+}
+
 TEST(SettingsStore, RadioValuesFollowTheirGroupRules) {
     const struct {
         std::vector<std::pair<const char*, int>> stored;
@@ -207,4 +227,17 @@ TEST(Autostart, EntryFollowsTheOptionAndTheProgramPath) {
     ASSERT_TRUE(Autostart::sync(false, program, entry));
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_TRUE(Autostart::sync(false, program, entry));  // removing a missing entry is fine
+}
+
+TEST(Autostart, AFullDiskKeepsTheOldEntry) {
+    QTemporaryDir dir;
+    const QString entry = dir.path() + "/Orvanta.desktop";
+    ASSERT_TRUE(Autostart::writeEntry("/old/orvanta", entry));
+    const QByteArray old = readFile(entry);
+    {
+        const FileSizeLimit fullDisk(16);
+        EXPECT_FALSE(Autostart::writeEntry("/new/orvanta", entry));
+    }
+    EXPECT_EQ(readFile(entry), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orvanta.desktop"});
 }

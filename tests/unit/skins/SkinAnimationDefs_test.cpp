@@ -171,6 +171,21 @@ TEST_F(SkinDefinitionsTest, PositionOutsideItsSubmenuStopsTheReading) {
     EXPECT_EQ(o.Zoom, 0);
 }
 
+// A dial rectangle no image can hold counts as missing, so no arithmetic on it can overflow;
+// a file that cannot be read reads as an empty one, at once.
+TEST_F(SkinDefinitionsTest, NumbersBeyondAnyImageAndFilesThatAreNoFilesGiveDefaults) {
+    defs("[Main]\nLeft=2147483647\nRight=16384\nTop=-2147483648\nBottom=-16385\n");
+    EXPECT_TRUE(readSkinDefinitions(folder(), o, dial));
+    EXPECT_EQ(dial, (DialRect{0, 0, 16384, 0}));
+
+    QFile::remove(folder() + "Defs.ini");
+    ASSERT_TRUE(QFile::link("/dev/zero", folder() + "Defs.ini"));
+    o = unusual();
+    EXPECT_TRUE(readSkinDefinitions(folder(), o, dial));
+    EXPECT_EQ(o.Zoom, 2);
+    EXPECT_TRUE(o.StayOnTop);
+}
+
 TEST(DialCentre, MiddleOfTheRectangleElseOfTheFace) {
     struct Case {
         DialRect dial;

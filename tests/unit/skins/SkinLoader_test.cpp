@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "SkinFixtures.h"
 #include "platform/ImageDecode.h"
@@ -10,6 +14,7 @@
 #include "skins/MaskLoader.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinImages.h"
+#include "skins/SkinMenu.h"
 
 using namespace fixtures;
 
@@ -294,6 +299,89 @@ TEST_F(SkinLoaderTest, IconThatCannotBeReadGivesNoPicture) {
     write("Icon.ico", QByteArray(64, '\0'));
     EXPECT_TRUE(ImageDecode::loadIcon(folder() + "Icon.ico").isNull());
     EXPECT_TRUE(ImageDecode::loadIcon(folder() + "none.ico").isNull());
+}
+
+// A bitmap header claiming width x height at 24 bits, the pixels left as a hole in the file.
+bool writeSparseBmp(const QString& path, int width, int height) {
+    QByteArray head = makeBmp(1, 1, 24, Compression::None, false).left(54);
+    const qint64 stride = (qint64(width) * 3 + 3) / 4 * 4;
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) head[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put32(18, quint32(width));
+    put32(22, quint32(height));
+    put32(34, quint32(stride * height));
+    return writeFile(path, head) && QFile::resize(path, 54 + stride * height);
+}
+
+// A mask too small to see or larger than the screen gives the usable fallback face; the
+// size is taken from the header, so a huge one is never read.
+TEST_F(SkinLoaderTest, MasksOfNoSaneSizeGiveTheFallbackFace) {
+    const QSize screen(800, 600);
+    const struct {
+        int width, height;
+        bool usable;
+    } cases[] = {{1, 1, false}, {15, 40, false}, {40, 15, false}, {16, 16, true},
+                 {800, 600, true}, {801, 100, false}, {100, 601, false}};
+    for (const auto& c : cases) {
+        write("Mask.bmp", makeBmp(c.width, c.height, 1, Compression::None, false));
+        Bitmap24 mask;
+        EXPECT_EQ(loadMask(folder(), mask, screen), c.usable) << c.width << " x " << c.height;
+        EXPECT_EQ(mask.width(), c.usable ? c.width : 265) << c.width << " x " << c.height;
+        EXPECT_EQ(mask.height(), c.usable ? c.height : 265) << c.width << " x " << c.height;
+    }
+    ASSERT_TRUE(writeSparseBmp(folder() + "Mask.bmp", 16384, 2048));
+    EXPECT_EQ(ImageDecode::bmpFileSize(folder() + "Mask.bmp"), QSize(16384, 2048));
+    Bitmap24 mask;
+    EXPECT_FALSE(loadMask(folder(), mask, screen));
+    EXPECT_EQ(mask.width(), 265);
+}
+
+// A FIFO would block a reader for good, a link to a device never end: every skin file must be
+// a regular file, and anything else counts as missing at once.
+TEST_F(SkinLoaderTest, SkinFilesThatAreNoRegularFilesCountAsMissingAtOnce) {
+    for (const char* name : {"Mask.bmp", "mech_0000.bmp", "glass_0000.jpg", "Icon.ico", "Defs.ini"})
+        ASSERT_EQ(mkfifo(QFile::encodeName(folder() + name).constData(), 0644), 0) << name;
+    for (const char* name : {"box_0000.bmp", "points_0000.jpg"}) ASSERT_TRUE(QFile::link("/dev/zero", folder() + name));
+    QElapsedTimer clock;
+    clock.start();
+    Bitmap24 mask;
+    EXPECT_FALSE(loadMask(folder(), mask));
+    EXPECT_EQ(mask.width(), 265);
+    Bitmap24 frame;
+    for (const char* name : {"mech_0000", "glass_0000", "box_0000", "points_0000"})
+        EXPECT_FALSE(loadSkinFrameFile(folder() + name, frame)) << name;
+    EXPECT_TRUE(ImageDecode::loadIcon(folder() + "Icon.ico").isNull());
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(SkinFolders, AFolderNameThatIsNotUtf8IsListedAndItsSkinFound) {
+    QTemporaryDir dir;
+    const QByteArray skins = QFile::encodeName(dir.path()) + "/Skins/";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/Skins/Plain"));
+    ASSERT_EQ(mkdir((skins + "Sk\xE9n").constData(), 0755), 0);
+    ASSERT_EQ(mkdir((skins + "NoMask\xFF").constData(), 0755), 0);
+    ASSERT_TRUE(writeFile(dir.path() + "/Skins/Plain/Mask.bmp", makeBmp(20, 20, 1, Compression::None, false)));
+    QFile mask;
+    const int fd = open((skins + "Sk\xE9n/Mask.bmp").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(mask.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    mask.write(makeBmp(30, 20, 1, Compression::None, false));
+    mask.close();
+
+    const QString name = folderNameFromBytes("Sk\xE9n");
+    EXPECT_EQ(name, QString::fromUtf8("Sk\xC3\xA9n"));
+    const QStringList roots{dir.path() + "/Skins/"};
+    const QList<SkinFolderEntry> found = listSkinFolders(roots);
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].name, QString("Plain"));
+    EXPECT_EQ(found[1].name, name);
+    EXPECT_EQ(installedSkinFolder(roots, name), found[1].folder);
+    Bitmap24 loaded;
+    ASSERT_TRUE(loadMask(found[1].folder, loaded, QSize(800, 600)));
+    EXPECT_EQ(loaded.width(), 30);
+    EXPECT_EQ(installedSkinFolder(roots, "Plain"), dir.path() + "/Skins/Plain/");
+    EXPECT_EQ(installedSkinFolder(roots, "Gone"), QString());
 }
 
 }  // namespace

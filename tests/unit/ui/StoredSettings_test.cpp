@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <new>
 
 #include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
@@ -62,6 +63,10 @@ TEST(StoredSettings, SaveThenLoadBringsBackMarksAndPositions) {
     o.ThinArrows = true;
     o.Birthday = {1975, 3, 14, 8, 30, 0};
     f.controller->window()->move(123, 45);
+    // As in every run, the load comes first: nothing is saved before it.
+    const ClockOptions chosen = o;
+    f.controller->loadSettings();
+    o = chosen;
     f.controller->saveSettings();
     EXPECT_EQ(f.store.readInteger("Main9"), 0) << "Seconds, unchecked";
     EXPECT_EQ(f.store.readInteger("Main13"), 1) << "Thin Arrows, checked";
@@ -80,6 +85,37 @@ TEST(StoredSettings, SaveThenLoadBringsBackMarksAndPositions) {
     EXPECT_EQ(g.controller->options().Birthday, (LocalDateTime{1975, 3, 14, 8, 30, 0}));
     EXPECT_EQ(g.controller->window()->geometry().left, 123);
     EXPECT_EQ(g.controller->window()->geometry().top, 45);
+}
+
+// Running out of memory half way through the start (here: the skin's bell) must not store
+// the half-loaded options over the user's settings.
+TEST(StoredSettings, AStartUpThatFailsPartWaySavesNothing) {
+    struct FailingSound : ISoundPlayer {
+        void play(const QString&) override { throw std::bad_alloc(); }
+    } sound;
+    QTemporaryDir dir;
+    MemoryRegistryStore store;
+    store.writeInteger("Zoom", 4);
+    store.writeInteger("Top", 10);
+    store.writeInteger("Left", 20);
+    store.writeBinary("DTPicker1", encodeOleDate({1975, 3, 14, 8, 30, 0}));
+    const auto before = store.values();
+    FixedClock clock{kNow};
+    ClockServices s;
+    s.clock = &clock;
+    s.registry = &store;
+    s.sound = &sound;
+    s.programFolder = dir.path();
+    s.autostartEntry = dir.path() + "/autostart/Orvanta.desktop";
+    auto controller = std::make_unique<ClockController>(s);
+    EXPECT_THROW(controller->start(), std::bad_alloc);
+    controller->saveSettings();
+    controller.reset();
+    ASSERT_EQ(store.values().size(), before.size());
+    for (const auto& [name, value] : before) {
+        EXPECT_EQ(store.values().at(name).integer, value.integer) << name.toStdString();
+        EXPECT_EQ(store.values().at(name).binary, value.binary) << name.toStdString();
+    }
 }
 
 TEST(StoredSettings, APartialPositionAndStrayMarksAreHandled) {
