@@ -73,7 +73,7 @@ void keepOffTaskbarOnAllWorkspaces(QWindow* window) {
 
     if (isMapped(c, w)) {
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const xcb_window_t root = screen ? screen->root : XCB_WINDOW_NONE;
+        const xcb_window_t root = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
         constexpr uint32_t add = 1;
         askWindowManager(c, root, w, netWmState, add, wanted[0], wanted[1]);
         askWindowManager(c, root, w, netWmState, add, wanted[2], 0);
