@@ -365,3 +365,13 @@ void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double s
     }
 }
 }  // namespace
+
+QRect magnifierSourceArea(const WindowRect& window, QSize faceSize, QSize screenSize, double scale) {
+    if (faceSize.isEmpty() || screenSize.isEmpty()) return {};
+    // The source grows with the face column and row, and is clamped like the reads.
+    const double step = lensStep(scale);
+    const int maxX = screenSize.width() - 1, maxY = screenSize.height() - 1;
+    return QRect(QPoint(lensColumn(window, faceSize.width(), 0, maxX, step), lensRow(window, faceSize.height(), 0, maxY, step)),
+                 QPoint(lensColumn(window, faceSize.width(), faceSize.width() - 1, maxX, step),
+                        lensRow(window, faceSize.height(), faceSize.height() - 1, maxY, step)));
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -69,3 +71,7 @@ void copyPoints(const Bitmap24& points, Bitmap24& work);
 // keep their value, so holes stay holes. An empty screen image leaves the face as it is.
 // `scale` is the face's device pixels per screen pixel.
 void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale = 1.0);
+
+// The part of a screen of `screenSize` that applyMagnifier reads for a face of `faceSize`
+// (device pixels) in `window`: the middle of the window, two thirds of the face across.
+QRect magnifierSourceArea(const WindowRect& window, QSize faceSize, QSize screenSize, double scale = 1.0);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 #include <exception>
 
 #include "face/Chimes.h"
@@ -17,6 +18,7 @@
 #include "platform/OwnerName.h"
 #include "platform/RegFileStore.h"
 #include "platform/SdlSoundPlayer.h"
+#include "platform/X11ScreenSource.h"
 #include "settings/Autostart.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsStore.h"
@@ -65,7 +67,7 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     sound_ = services_.sound;
     if (!sound_) sound_ = (ownSound_ = std::make_unique<SdlSoundPlayer>()).get();
     screen_ = services_.screen;
-    if (!screen_) screen_ = (ownScreen_ = std::make_unique<QtScreenSource>()).get();
+    if (!screen_) screen_ = (ownScreen_ = std::make_unique<X11ScreenSource>()).get();
     uptime_.start();
 
     window_ = std::make_unique<ClockWindow>();
@@ -266,6 +268,15 @@ void ClockController::onFaceTick() {
     in.textCache = &textFitCache_;
     in.passCache = &passCache_;
     in.scale = window_->devicePixelRatioF();
+
+    // The lens reads what lies beneath the clock now, where the desktop allows it.
+    if (options_.Magnifyer && clockShown_) {
+        // The face is composed at device pixels, as composeFace sizes it.
+        const auto device = [&](int n) { return in.scale == 1.0 ? n : std::max(1, int(std::lround(n * in.scale))); };
+        behind_->refresh(window_->internalWinId(),
+                         magnifierSourceArea(in.window, QSize(device(in.mask->width()), device(in.mask->height())),
+                                             QSize(screenImage_.width(), screenImage_.height()), in.scale));
+    }
 
     Bitmap24 face;
     lastWorldTime_ = composeFace(in, face);
@@ -529,6 +540,9 @@ void ClockController::toggleClockShown() {
         window_->hide();
         behind_->left(area, uptime_.elapsed());
     } else {
+        // Asked before the window maps, so that the window system's change of how it keeps
+        // the windows never shows on the clock; with the lens off, only when it is turned on.
+        if (options_.Magnifyer) behind_->goLive(window_->winId());
         // While the clock is away, its area shows what lies behind it.
         behind_->beforeShow(area, uptime_.elapsed());
         window_->show();

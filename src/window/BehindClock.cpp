@@ -4,16 +4,43 @@
 #include <algorithm>
 #include <cstring>
 
-void BehindClock::beforeShow(const QRect& window, int64_t nowMs) { copy(QRegion(window) - settling(nowMs)); }
+#include "platform/Logging.h"
+
+bool BehindClock::goLive(quintptr window) {
+    // Without a window of ours there is nothing to read beneath yet.
+    if (route_ == Route::Untried && window) {
+        if (source_.canReadBeneath(window))
+            route_ = Route::Live;
+        else
+            fallBack();
+    }
+    return route_ == Route::Live;
+}
+
+void BehindClock::refresh(quintptr window, const QRect& area) {
+    if (!goLive(window)) return;
+    if (source_.readBeneath(window, area, image_) == BeneathRead::Unavailable) fallBack();
+}
+
+void BehindClock::fallBack() {
+    route_ = Route::Pictures;
+    qCInfo(lcDesktop).noquote() << "The lens shows the desktop as it was when the clock last moved:"
+                                << source_.whyUnavailable();
+}
+
+void BehindClock::beforeShow(const QRect& window, int64_t nowMs) {
+    if (route_ == Route::Live) return;
+    copy(QRegion(window) - settling(nowMs));
+}
 
 void BehindClock::beforeMove(const QRect& from, const QRect& to, int64_t nowMs) {
-    if (from == to) return;
+    if (from == to || route_ == Route::Live) return;
     copy(QRegion(to) - QRegion(from) - settling(nowMs));
     left(from, nowMs);
 }
 
 void BehindClock::left(const QRect& from, int64_t nowMs) {
-    if (!from.isEmpty()) left_.push_back({from, nowMs});
+    if (!from.isEmpty() && route_ != Route::Live) left_.push_back({from, nowMs});
 }
 
 QRegion BehindClock::settling(int64_t nowMs) {

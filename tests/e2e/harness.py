@@ -72,7 +72,8 @@ class Screen:
 class Session:
     """An Xvfb of its own, a program folder of its own and a home of its own."""
 
-    def __init__(self, program, width=1024, height=768, files=None, env=None, root="white", depth=24):
+    def __init__(self, program, width=1024, height=768, files=None, env=None, root="white", depth=24,
+                 xvfb_args=()):
         self.tmp = tempfile.mkdtemp(prefix="orvanta-e2e-")
         self.folder = os.path.join(self.tmp, "prog")
         os.makedirs(self.folder)
@@ -96,6 +97,7 @@ class Session:
         self.env.update(env or {})
         self.root = root
         self.depth = depth
+        self.xvfb_args = list(xvfb_args)
         self.xvfb = None
         self.proc = None
 
@@ -103,7 +105,7 @@ class Session:
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{self.width}x{self.height}x{self.depth}",
-             "-nolisten", "tcp", "-wr" if self.root == "white" else "-br"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+             "-nolisten", "tcp", "-wr" if self.root == "white" else "-br"] + self.xvfb_args, pass_fds=(w,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""

@@ -1,5 +1,6 @@
 """The picture behind the clock on a real X server, without and with a compositing manager:
-the clock-window unit tests that need one run under an Xvfb of their own."""
+the unit tests that need one (the clock window, the reading of the windows beneath it) run
+under an Xvfb of their own."""
 import os
 import subprocess
 import time
@@ -9,8 +10,11 @@ from harness import Session, check, program_from_argv
 
 def main():
     program = program_from_argv()
-    tests = os.path.join(os.path.dirname(program), "tests", "test_ui")
-    check(os.path.exists(tests), f"no {tests}")
+    folder = os.path.join(os.path.dirname(program), "tests")
+    suites = ((os.path.join(folder, "test_ui"), "BehindClockOnX11.*"),
+              (os.path.join(folder, "test_platform"), "X11ScreenSourceOnX11.*"))
+    for tests, _ in suites:
+        check(os.path.exists(tests), f"no {tests}")
     for compositing in (False, True):
         with Session(program) as s:
             manager = None
@@ -19,17 +23,18 @@ def main():
                                            stderr=subprocess.DEVNULL)
                 time.sleep(0.5)
             try:
-                out = subprocess.run([tests, "--gtest_filter=BehindClockOnX11.*"], env=s.env,
-                                     capture_output=True, text=True, timeout=120)
+                for tests, pattern in suites:
+                    out = subprocess.run([tests, f"--gtest_filter={pattern}"], env=s.env,
+                                         capture_output=True, text=True, timeout=120)
+                    label = f"{pattern} {'with xcompmgr' if compositing else 'plain X11'}"
+                    print(label, out.stdout[-1500:])
+                    check(out.returncode == 0, f"the X11 tests failed ({label})")
+                    check("[  PASSED  ] 1 test" in out.stdout and "SKIPPED" not in out.stdout,
+                          f"the X11 test did not run ({label})")
             finally:
                 if manager:
                     manager.terminate()
                     manager.wait()
-            label = "with xcompmgr" if compositing else "plain X11"
-            print(label, out.stdout[-1500:])
-            check(out.returncode == 0, f"the X11 tests failed ({label})")
-            check("[  PASSED  ] 1 test" in out.stdout and "SKIPPED" not in out.stdout,
-                  f"the X11 test did not run ({label})")
     print("1 passed, 0 failed")
 
 

@@ -325,6 +325,53 @@ TEST(Magnifier, ReadsTheScreenMagnifiedAroundTheWindowCentreAndClamped) {
     }
 }
 
+TEST(Magnifier, ReadsOnlyItsSourceAreaAndAllOfIt) {
+    // Inside the source area the screen is white, outside red: a grey face that reads
+    // only the area turns evenly lighter; each edge column and row of the area is read.
+    struct Case {
+        WindowRect window;
+        QSize face;
+        double scale = 1.0;  // device pixels of the face per screen pixel
+    };
+    const Case cases[] = {
+        {{10, 20, 30, 30}, {30, 30}},   // 100 %
+        {{10, 20, 60, 40}, {30, 20}},   // 200 %: the middle third of the window
+        {{7, 3, 15, 13}, {30, 26}},     // 50 %, odd sizes
+        {{-20, 50, 30, 30}, {30, 30}},  // partly off the screen: clamped like the reads
+        {{60, 60, 30, 30}, {30, 30}},
+        {{10, 20, 30, 30}, {60, 60}, 2.0},  // composed at twice the pixels
+    };
+    const QSize screenSize(80, 80);
+    const uint32_t kLightened = colourValue(151, 151, 151);  // (2 * 100 + 255) / 3
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << c.window.left << "," << c.window.top << " "
+                                        << c.window.width << "x" << c.window.height);
+        const QRect area = magnifierSourceArea(c.window, c.face, screenSize, c.scale);
+        ASSERT_TRUE(QRect(QPoint(0, 0), screenSize).contains(area));
+        Bitmap24 screen(screenSize.width(), screenSize.height());
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                screen.setPixel(x, y, area.contains(x, y) ? 0xFFFFFF : colourValue(255, 0, 0));
+        Bitmap24 work = filled(c.face.width(), c.face.height(), kGrey);
+        applyMagnifier(screen, c.window, work, c.scale);
+        EXPECT_EQ(work, filled(c.face.width(), c.face.height(), kLightened));
+
+        // Each edge of the area in blue: some face pixels show it.
+        for (const QRect& edge : {QRect(area.left(), area.top(), 1, area.height()),
+                                  QRect(area.right(), area.top(), 1, area.height()),
+                                  QRect(area.left(), area.top(), area.width(), 1),
+                                  QRect(area.left(), area.bottom(), area.width(), 1)}) {
+            Bitmap24 marked = screen;
+            for (int y = edge.top(); y <= edge.bottom(); ++y)
+                for (int x = edge.left(); x <= edge.right(); ++x) marked.setPixel(x, y, colourValue(0, 0, 255));
+            Bitmap24 face = filled(c.face.width(), c.face.height(), kGrey);
+            applyMagnifier(marked, c.window, face, c.scale);
+            EXPECT_NE(face, filled(c.face.width(), c.face.height(), kLightened))
+                << "edge at " << edge.x() << "," << edge.y() << " is never read";
+        }
+    }
+}
+
 TEST(Magnifier, WithoutAScreenImageTheFaceIsUnchanged) {
     Bitmap24 work = filled(5, 5, kGrey);
     applyMagnifier(Bitmap24(), {0, 0, 5, 5}, work);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "face/FaceComposer.h"
 #include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
@@ -25,12 +26,15 @@ void pump(int ms) {
     }
 }
 
-// Pixels of the picture inside `r` that are not the plain desktop of the test server.
-int notDesktop(const Bitmap24& image, const WindowRect& r, uint32_t desktop) {
+// Pixels of the picture the lens reads that are not the plain desktop of the test server.
+int notDesktop(const ClockController& controller, uint32_t desktop) {
+    const Bitmap24& image = controller.screenImage();
+    const QRect r = magnifierSourceArea(controller.window()->geometry(),
+                                        QSize(controller.skins().mask().width(), controller.skins().mask().height()),
+                                        QSize(image.width(), image.height()));
     int n = 0;
-    for (int y = std::max(0, r.top); y < std::min(image.height(), r.bottom()); ++y)
-        for (int x = std::max(0, r.left); x < std::min(image.width(), r.right()); ++x)
-            n += image.pixel(x, y) != desktop;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += image.pixel(x, y) != desktop;
     return n;
 }
 }  // namespace
@@ -63,7 +67,7 @@ TEST(BehindClockOnX11, TheClockNeverAppearsBehindItself) {
     for (int step = 0; step < 15; ++step) {
         controller.window()->move(controller.window()->x() + 23, controller.window()->y() + 11);
         controller.onFaceTick();
-        ASSERT_EQ(notDesktop(controller.screenImage(), controller.window()->geometry(), desktop), 0) << "step " << step;
+        ASSERT_EQ(notDesktop(controller, desktop), 0) << "step " << step;
         pump(step % 5 == 0 ? 300 : 20);
     }
     // A glide, as a flight makes it, and a hide and show through the tray.
@@ -76,12 +80,12 @@ TEST(BehindClockOnX11, TheClockNeverAppearsBehindItself) {
     controller.toggleClockShown();
     pump(300);
     controller.onFaceTick();
-    EXPECT_EQ(notDesktop(controller.screenImage(), controller.window()->geometry(), desktop), 0)
+    EXPECT_EQ(notDesktop(controller, desktop), 0)
         << "the clock's black face got into the picture";
     // Twice the size: the new part is taken before the clock covers it.
     controller.triggerMenuEntry("N2001");
     pump(300);
     controller.onFaceTick();
-    EXPECT_EQ(notDesktop(controller.screenImage(), controller.window()->geometry(), desktop), 0) << "after growing";
+    EXPECT_EQ(notDesktop(controller, desktop), 0) << "after growing";
     controller.shutdown();
 }

@@ -1,0 +1,95 @@
+"""The lens follows the desktop live: a still clock stands over the desktop, a red window opens
+beneath it and the lens turns red at the next face ticks; the window closes and the lens shows
+the desktop again. The face must be exactly the mix of its grey with the colour beneath, so
+the clock never reads its own pixels. Without a window manager and with openbox (which keeps
+the clock on top), each without and with xcompmgr."""
+import subprocess
+import sys
+import time
+
+from harness import CLOCK_ONLY, Session, check, program_from_argv, write_registry
+from lens_support import grey_clock_files, lens_mix, majority_face, near
+
+TICK = 1.0      # the face timer of a still skin
+SLACK = 6.0     # a loaded machine answers late; a lens that does not follow never turns
+
+
+def wait_for(session, what, condition, deadline):
+    start = time.time()
+    while time.time() < start + deadline:
+        value = condition()
+        if value:
+            return time.time() - start
+        time.sleep(0.1)
+    session.keep_screenshot(what.replace(" ", "-"))
+    raise AssertionError(f"{what}: not within {deadline:.0f} s")
+
+
+def helper(session, *cmd):
+    return subprocess.Popen(list(cmd), env=session.tool_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def window_manager_running(session):
+    out = session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+    return "window id" in out
+
+
+def run(program, manager, compositing):
+    label = f"{manager or 'no window manager'}{', xcompmgr' if compositing else ''}"
+    with Session(program, files=grey_clock_files()) as s:
+        helpers = []
+        try:
+            if manager:
+                helpers.append(helper(s, "openbox", "--sm-disable"))
+                wait_for(s, "openbox starts", lambda: window_manager_running(s), 20)
+            if compositing:
+                helpers.append(helper(s, "xcompmgr"))
+                time.sleep(0.5)
+            write_registry(s, dict(CLOCK_ONLY, Left=300, Top=200))
+            s.start()
+            clock = s.find_window()
+            x, y, w, h = s.geometry(clock)
+            desktop = s.screenshot().pixel(40, s.height - 40)
+            over_desktop = lens_mix(desktop)
+            wait_for(s, f"{label}: lens over the desktop",
+                     lambda: near(majority_face(s, clock), over_desktop), 2 * TICK + SLACK)
+
+            red = helper(s, "xlogo", "-bg", "red", "-fg", "red",
+                         "-geometry", f"{w + 160}x{h + 160}+{x - 80}+{y - 80}")
+            helpers.append(red)
+            wait_for(s, f"{label}: the red window maps", lambda: s.run(
+                "xdotool", "search", "--onlyvisible", "--class", "xlogo", check=False).split(), 20)
+            if not manager:
+                # Nothing keeps the clock on top without a window manager.
+                s.run("xdotool", "windowraise", clock)
+            shot = s.screenshot()
+            check(shot.pixel(x - 20, y + h // 2) == (255, 0, 0), f"{label}: the red window is not beneath the clock")
+            over_red = lens_mix((255, 0, 0))
+            opened = wait_for(s, f"{label}: lens over the red window",
+                              lambda: near(majority_face(s, clock), over_red), 2 * TICK + SLACK)
+            s.keep_screenshot(f"live-{'openbox' if manager else 'plain'}{'-xcompmgr' if compositing else ''}")
+
+            red.terminate()
+            red.wait()
+            closed = wait_for(s, f"{label}: lens over the desktop again",
+                              lambda: near(majority_face(s, clock), over_desktop), 2 * TICK + SLACK)
+            check(s.proc.poll() is None, f"{label}: the clock ended")
+            print(f"{label}: the lens turned red {opened:.1f} s after the window showed, "
+                  f"back {closed:.1f} s after it closed")
+        finally:
+            for p in reversed(helpers):
+                if p.poll() is None:
+                    p.terminate()
+                    p.wait()
+
+
+def main():
+    program = program_from_argv()
+    for manager in (None, "openbox"):
+        for compositing in (False, True):
+            run(program, manager, compositing)
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
