@@ -108,6 +108,8 @@ QDateTimeEdit* makePicker(QWidget* parent, const QString& name, LocalDateTime* t
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
+    // Plain from the start: language files replace these texts, never with markup.
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(geometry);
     return l;
 }
