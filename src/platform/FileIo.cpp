@@ -1,5 +1,6 @@
 #include "platform/FileIo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -149,6 +150,10 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
     const QFileInfo info(resolveLinks(path));
     const QString folder = info.absolutePath();
     const QByteArray finalName = QFile::encodeName(info.absoluteFilePath());
+    // A save killed between naming its file and renaming it left that file behind.
+    const QStringList leftovers = QDir(folder).entryList(
+        {QStringLiteral(".") + info.fileName() + QStringLiteral(".tmp-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& leftover : leftovers) QFile::remove(folder + QLatin1Char('/') + leftover);
     const auto freeName = [&] {
         return QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-") +
                                  QString::number(QRandomGenerator::global()->generate(), 36));

@@ -241,6 +241,12 @@ TEST(RegFileStore, KilledSavesLeaveAParseableFile) {
         std::map<QString, MemoryRegistryStore::Value> values;
         EXPECT_EQ(RegFileStore::parse(readFile(path), values), RegFileStore::ParseResult::Complete) << "round " << round;
     }
-    // Unnamed temporary files vanish with the killed process.
+    // A file named just before a kill is cleared by the next save.
+    {
+        RegFileStore store(path);
+        store.open();
+        store.writeString(QStringLiteral("After"), QStringLiteral("kills"));
+        store.close();
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orvanta.reg"});
 }
