@@ -207,16 +207,19 @@ void ClockController::ensureInfoWindow() {
     // Ctrl+O and Ctrl+S also while the information window is the active one.
     for (const char* name : {"OpenSettings1", "SaveSettings1"})
         if (QAction* a = menu_->action(QLatin1String(name)); a && !a->shortcut().isEmpty()) info_->addAction(a);
-    // The four stored positions stop at the first one missing; the clock's came first.
-    if (infoTop_) {
-        info_->move(info_->x(), *infoTop_);
-        if (infoLeft_) info_->move(*infoLeft_, *infoTop_);
-    }
+    placeInfoWindow();
     info_->showLanguages(languages_->entries(), languages_->selectedIndex());
     languages_->setTargets(menu_->menu(), info_);
     languages_->applySelected();
     // Made where the store put it: no change to save.
     lastStored_.info = info_->pos();
+}
+
+void ClockController::placeInfoWindow() {
+    // The four stored positions stop at the first one missing; the clock's came first.
+    if (!info_ || !infoTop_) return;
+    info_->move(info_->x(), *infoTop_);
+    if (infoLeft_) info_->move(*infoLeft_, *infoTop_);
 }
 
 void ClockController::shutdown() {
@@ -288,21 +291,28 @@ void ClockController::onFaceTick() {
     soundChimes(options_.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, skins_->skinFolder(), *sound_);
     window_->present(face);
     // Screen readers learn what the face shows; the name changes only with the dial.
-    const QString faceName = QStringLiteral("Orvanta clock face: world time on a dial of %1 divisions")
-                                 .arg(lastWorldTime_.MarkDivisions);
-    if (window_->faceView()->accessibleName() != faceName) window_->faceView()->setAccessibleName(faceName);
+    if (lastWorldTime_.MarkDivisions != namedDivisions_) {
+        namedDivisions_ = lastWorldTime_.MarkDivisions;
+        window_->faceView()->setAccessibleName(
+            QStringLiteral("Orvanta clock face: world time on a dial of %1 divisions").arg(namedDivisions_));
+    }
     noticeChanges();
 }
 
 ClockController::StoredState ClockController::currentState() const {
-    StoredState state{options_, window_->pos(), info_ ? info_->pos() : QPoint(), skins_->skinName()};
-    return state;
+    return {options_, window_->pos(), info_ ? info_->pos() : QPoint(), skins_->skinName()};
+}
+
+bool ClockController::StoredState::matches(const ClockController& c) const {
+    // Compared in place: this runs on every face tick.
+    return clock == c.window_->pos() && info == (c.info_ ? c.info_->pos() : QPoint()) &&
+           skinName == c.skins_->skinName() && options == c.options_;
 }
 
 void ClockController::noticeChanges() {
     // Started once, not restarted: a stream of changes (a drag, a flight) still saves soon.
     if (!started_ || shutDown_ || saveTimer_->isActive()) return;
-    if (!(currentState() == lastStored_)) saveTimer_->start();
+    if (!lastStored_.matches(*this)) saveTimer_->start();
 }
 
 void ClockController::syncMenu() { menu_->syncFrom(options_); }
@@ -654,10 +664,7 @@ void ClockController::loadSettings() {
             if (stored.infoTop) {
                 infoTop_ = stored.infoTop;
                 if (stored.infoLeft) infoLeft_ = stored.infoLeft;
-                if (info_) {
-                    info_->move(info_->x(), *stored.infoTop);
-                    if (stored.infoLeft) info_->move(*stored.infoLeft, *stored.infoTop);
-                }
+                placeInfoWindow();
             }
         }
         // A position on a monitor that is gone brings the clock onto the primary screen.

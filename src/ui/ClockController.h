@@ -163,6 +163,7 @@ private:
     InfoWindow* info_ = nullptr;      // child of the window, made after the first frame
     static constexpr int kInfoWindowLatestMs = 1000;
     std::optional<int> infoTop_, infoLeft_;  // its stored position, until it is made
+    void placeInfoWindow();
     QPointer<AboutDialog> about_;     // child of the window while it is open
     ClockTrayIcon* tray_ = nullptr;   // null when the desktop refused the icon
     LanguageList* languages_ = nullptr;
@@ -177,13 +178,14 @@ private:
         QPoint clock;
         QPoint info;
         QString skinName;
-        bool operator==(const StoredState&) const = default;
+        bool matches(const ClockController& c) const;
     };
     StoredState currentState() const;
 
     QTimer* saveTimer_ = nullptr;
     StoredState lastStored_;
 
+    int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
     DragState drag_;
     QString ownerName_;
     WorldTimeResult lastWorldTime_;
