@@ -32,8 +32,7 @@ cmake -S "$here" -B "$build" -DORVANTA_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target orvanta bench_face qt_floor big_frame >/dev/null
 program="$build/orvanta"
 
-# CPU nanoseconds of every thread of a process (schedstat), finer than the 10 ms of /proc/PID/stat.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
+source "$here/bench/common.sh"
 peak_kb() { awk '/^VmHWM:/ {print $2}' /proc/"$1"/status; }
 
 # Starts an Xvfb of its own; sets $xvfb (pid) and $DISPLAY.
@@ -188,13 +187,5 @@ cost_line() {  # $1 = key, $2 = label
 
 cat "$tmp/figures.md"
 if [[ $readme == yes ]]; then
-  python3 - "$here/README.md" "$tmp/figures.md" <<'PY'
-import sys
-readme, figures = sys.argv[1], open(sys.argv[2]).read()
-text = open(readme).read()
-begin, end = "<!-- figures: begin -->\n", "<!-- figures: end -->"
-a, b = text.index(begin) + len(begin), text.index(end)
-open(readme, "w").write(text[:a] + figures + text[b:])
-PY
-  echo "README.md updated" >&2
+  write_readme_section "$here/README.md" "figures" "$tmp/figures.md"
 fi

@@ -25,7 +25,7 @@ done
 cmake -S "$here" -B "$build" -DORVANTA_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target orvanta lens_bench >/dev/null
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
+source "$here/bench/common.sh"
 
 # An Xvfb of its own, and xcompmgr on it when $1 = yes; sets $xvfb, $manager and $DISPLAY.
 start_display() {
@@ -157,13 +157,5 @@ PY
 
 cat "$tmp/lens.md"
 if [[ $readme == yes ]]; then
-  python3 - "$here/README.md" "$tmp/lens.md" <<'PY'
-import sys
-readme, figures = sys.argv[1], open(sys.argv[2]).read()
-text = open(readme).read()
-begin, end = "<!-- lens figures: begin -->\n", "<!-- lens figures: end -->"
-a, b = text.index(begin) + len(begin), text.index(end)
-open(readme, "w").write(text[:a] + figures + text[b:])
-PY
-  echo "README.md updated" >&2
+  write_readme_section "$here/README.md" "lens figures" "$tmp/lens.md"
 fi

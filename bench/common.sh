@@ -1,0 +1,18 @@
+# Shared by the figure scripts of bench/: sourced, not run.
+
+# CPU nanoseconds of every thread of a process (schedstat), finer than the 10 ms of /proc/PID/stat.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
+
+# Replaces what README.md holds between "<!-- $2: begin -->" and "<!-- $2: end -->" with the file $3.
+# $1 = README.md
+write_readme_section() {
+  python3 - "$1" "$2" "$3" <<'PY'
+import sys
+readme, name, figures = sys.argv[1], sys.argv[2], open(sys.argv[3]).read()
+text = open(readme).read()
+begin, end = f"<!-- {name}: begin -->\n", f"<!-- {name}: end -->"
+a, b = text.index(begin) + len(begin), text.index(end)
+open(readme, "w").write(text[:a] + figures + text[b:])
+PY
+  echo "README.md updated" >&2
+}
