@@ -1,9 +1,11 @@
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace Dialogs {
 namespace {
@@ -28,7 +30,22 @@ QString remembered(const QString& path) {
     return path;
 }
 
+// A dialog closed with Escape may leave no window of ours active, and with it the
+// shortcuts dead until a click: the window that was active (else the parent's) gets the keys back.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget* parent)
+        : target_(QApplication::activeWindow() ? QApplication::activeWindow() : parent ? parent->window() : nullptr) {}
+    ~FocusReturn() {
+        if (target_ && target_->isVisible()) target_->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> target_;
+};
+
 QString askSettingsFile(QWidget* parent, bool save) {
+    const FocusReturn focusReturn(parent);
     if (fileHook()) return remembered(fileHook()(save));
     QFileDialog dialog(parent, QString(), settingsFolder());
     dialog.setObjectName(save ? QStringLiteral("SD1") : QStringLiteral("OD1"));

@@ -458,17 +458,8 @@ void ClockController::updateAutostart() {
     if (autostartPending_) qCDebug(lcSettings) << "autostart entry not updated:" << entry;
 }
 
-void ClockController::returnFocusAfterDialog(QWidget* activeBefore) {
-    // A dialog cancelled with Escape may leave no window of ours active, and with it
-    // Ctrl+O and Ctrl+S dead until the clock is clicked: the window that had the keys gets them back.
-    QWidget* target = activeBefore ? activeBefore : window_.get();
-    if (target->isVisible()) target->activateWindow();
-}
-
 void ClockController::saveSettingsFile() {
-    QWidget* activeBefore = QApplication::activeWindow();
     const QString path = Dialogs::askSaveSettingsFile(window_.get());
-    returnFocusAfterDialog(activeBefore);
     if (path.isEmpty()) return;
     // A file that cannot be written is not reported.
     if (!ConfigFile::save(path, options_)) qCDebug(lcSettings) << "settings file not written:" << path;
@@ -476,9 +467,7 @@ void ClockController::saveSettingsFile() {
 }
 
 void ClockController::openSettingsFile() {
-    QWidget* activeBefore = QApplication::activeWindow();
     const QString path = Dialogs::askOpenSettingsFile(window_.get());
-    returnFocusAfterDialog(activeBefore);
     if (path.isEmpty()) return;
     ConfigFile::open(path, options_, clock_->now());
     optionsLoaded();

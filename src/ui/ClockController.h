@@ -129,7 +129,6 @@ private:
     void showAbout();
     void openSettingsFile();
     void saveSettingsFile();
-    void returnFocusAfterDialog(QWidget* activeBefore);
     void exit();
 
     void onFacePressed(QPoint at);
