@@ -5,10 +5,18 @@
 #include <QScreen>
 
 QImage QtScreenSource::grab(const QRect& area) {
-    QScreen* screen = QGuiApplication::primaryScreen();
+    // The screen the area is on, in coordinates relative to it.
+    QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen || area.isEmpty()) return {};
     const QRect local = area.translated(-screen->geometry().topLeft());
     const QPixmap shot = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height());
     if (shot.isNull()) return {};
-    return shot.toImage();
+    // Scaled screens give their own pixels (the area times the device pixel ratio); the
+    // picture is kept in Qt's.
+    QImage image = shot.toImage();
+    if (image.size() != area.size())
+        image = image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(1.0);
+    return image;
 }

@@ -16,8 +16,8 @@ enum class BeneathRead {
 class IScreenSource {
 public:
     virtual ~IScreenSource() = default;
-    // The screen area `area` in screen coordinates; a null image when the desktop
-    // does not let us read it (Wayland, no screen).
+    // The screen area `area` in Qt's screen coordinates (device-independent pixels), the
+    // size of `area`; a null image when the desktop does not let us read it (Wayland, no screen).
     virtual QImage grab(const QRect& area) = 0;
 
     // Makes ready to read beneath our window `window` (once; later calls only answer);
@@ -26,8 +26,9 @@ public:
         Q_UNUSED(window);
         return false;
     }
-    // Writes into `image` (screen coordinates) what lies beneath our top-level window
-    // `window` inside `area` now: the windows below it and the desktop, never the window
+    // Writes into `image` (Qt's screen coordinates, as `area`: on a scaled screen the
+    // window system's own pixels are read and scaled to them) what lies beneath our
+    // top-level window `window` inside `area` now: the windows below it and the desktop, never the window
     // itself nor anything above it, and without touching it on the screen.
     virtual BeneathRead readBeneath(quintptr window, const QRect& area, Bitmap24& image) {
         Q_UNUSED(window);
@@ -38,7 +39,7 @@ public:
     virtual QString whyUnavailable() const { return QStringLiteral("this screen source reads only the screen"); }
 };
 
-// The primary screen through Qt: on X11 a copy of the root window's pixels, which
+// The screen through Qt: on X11 a copy of the root window's pixels, which
 // includes every window on it, our own too.
 class QtScreenSource : public IScreenSource {
 public:

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegion>
+#include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -39,6 +41,7 @@ struct TopLevel {
 };
 
 // Pixel rows of an image reply (32 bits a pixel: blue, green, red, x or alpha) into the picture.
+// `rect` is in the picture's own coordinates.
 void put(const xcb_get_image_reply_t* reply, const QRect& rect, bool alpha, Bitmap24& image) {
     const int stride = 4 * rect.width();
     if (xcb_get_image_data_length(reply) < stride * rect.height()) return;
@@ -67,6 +70,47 @@ void put(const xcb_get_image_reply_t* reply, const QRect& rect, bool alpha, Bitm
 std::vector<QRect> fetchRects(const QRegion& region) {
     if (region.rectCount() <= 4) return {region.begin(), region.end()};
     return {region.boundingRect()};
+}
+
+// Qt places windows in device-independent pixels, the X server in its own. Each screen keeps
+// its top-left corner in both and scales from there by its device pixel ratio.
+struct Scaling {
+    QPoint origin;
+    double factor = 1.0;
+    QRect toNative(const QRect& r) const {
+        if (factor == 1.0) return r;
+        const auto at = [&](int v, int o) { return o + (v - o) * factor; };
+        const int left = static_cast<int>(std::floor(at(r.left(), origin.x())));
+        const int top = static_cast<int>(std::floor(at(r.top(), origin.y())));
+        const int right = static_cast<int>(std::ceil(at(r.left() + r.width(), origin.x())));
+        const int bottom = static_cast<int>(std::ceil(at(r.top() + r.height(), origin.y())));
+        return QRect(left, top, right - left, bottom - top);
+    }
+};
+
+// The scaling of the screen that shows most of `area` (its middle).
+Scaling scalingAt(const QRect& area) {
+    QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    return {screen->geometry().topLeft(), screen->devicePixelRatio()};
+}
+
+// `native` (covering `from` in X pixels) into `image` at `area` (Qt pixels): each pixel
+// takes the X pixel under its middle.
+void scaleInto(const Bitmap24& native, const QRect& from, const Scaling& s, const QRect& area, Bitmap24& image) {
+    std::vector<int> columns(static_cast<size_t>(area.width()));
+    for (int x = 0; x < area.width(); ++x) {
+        const double at = s.origin.x() + (area.left() + x - s.origin.x() + 0.5) * s.factor;
+        columns[static_cast<size_t>(x)] =
+            3 * std::clamp(static_cast<int>(std::floor(at)) - from.left(), 0, native.width() - 1);
+    }
+    for (int y = 0; y < area.height(); ++y) {
+        const double at = s.origin.y() + (area.top() + y - s.origin.y() + 0.5) * s.factor;
+        const uint8_t* src = native.row(std::clamp(static_cast<int>(std::floor(at)) - from.top(), 0, native.height() - 1));
+        uint8_t* d = image.row(area.top() + y) + 3 * area.left();
+        for (int x = 0; x < area.width(); ++x, d += 3) std::memcpy(d, src + columns[static_cast<size_t>(x)], 3);
+    }
 }
 
 }  // namespace
@@ -132,7 +176,9 @@ private:
     uint8_t damageEvent_ = 0;  // 0: no Damage extension, every tick reads
     std::unordered_map<xcb_window_t, xcb_damage_damage_t> damages_;
     bool changed_ = true;
-    QRect lastArea_;
+    QRect lastArea_, lastWanted_;
+    // Where Qt's pixels are not the X server's: the area read in X pixels, before scaling.
+    Bitmap24 native_;
 };
 
 bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
@@ -368,12 +414,22 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
     }
     const bool backgroundChanged = backgroundDirty_;
     if (backgroundDirty_) readRootPixmap();
-    const QRect area = wanted & screen_ & QRect(0, 0, image.width(), image.height());
+    // `wanted` and `image` are in Qt's pixels; the X server is read in its own.
+    const QRect wantedArea = wanted & QRect(0, 0, image.width(), image.height());
+    const Scaling scaling = scalingAt(wantedArea);
+    const QRect area = scaling.toNative(wantedArea) & screen_;
     if (area.isEmpty()) return BeneathRead::Done;
     // Nothing moved, and no window read last time reported a change: the picture stands.
-    if (damageEvent_ && !changed_ && !backgroundChanged && area == lastArea_) return BeneathRead::Done;
+    if (damageEvent_ && !changed_ && !backgroundChanged && area == lastArea_ && wantedArea == lastWanted_)
+        return BeneathRead::Done;
     changed_ = false;
     lastArea_ = area;
+    lastWanted_ = wantedArea;
+    // Unscaled, the windows are read straight into the picture; else into one of X pixels.
+    const bool scaled = scaling.factor != 1.0;
+    if (scaled) native_.setSize(area.width(), area.height());
+    Bitmap24& target = scaled ? native_ : image;
+    const QPoint offset = scaled ? area.topLeft() : QPoint();
 
     // What shows of each window below ours, from the top down: opaque windows hide what
     // lies below them, translucent ones let it through.
@@ -448,7 +504,7 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
     }
     for (const QRect& r : plain)
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            uint8_t* d = image.row(y) + 3 * r.left();
+            uint8_t* d = target.row(y - offset.y()) + 3 * (r.left() - offset.x());
             for (int x = 0; x < r.width(); ++x, d += 3) std::memcpy(d, background_, 3);
         }
     for (const Fetch& f : fetches) {
@@ -461,8 +517,9 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
             changed_ = true;
             continue;
         }
-        if (r) put(r.get(), f.rect, f.alpha, image);
+        if (r) put(r.get(), f.rect.translated(-offset), f.alpha, target);
     }
+    if (scaled) scaleInto(native_, area, scaling, wantedArea, image);
     return BeneathRead::Done;
 }
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -129,10 +130,9 @@ void ClockController::start() {
     if (started_) return;
     started_ = true;
 
-    // The picture behind the clock covers the start-up screen; fewer than 24 bits a pixel
-    // spoil the face, so the user is told.
+    // Fewer than 24 bits a pixel spoil the face, so the user is told.
+    fitScreenImage();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        screenImage_.setSize(screen->size().width(), screen->size().height());
         if (screen->depth() < 24)
             Dialogs::showMessage(window_.get(), QStringLiteral("Orvanta"),
                                  QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
@@ -245,6 +245,16 @@ void ClockController::shutdown() {
     if (tray_) tray_->icon()->hide();
 }
 
+void ClockController::fitScreenImage() {
+    // The picture behind the clock spans every screen, in Qt's coordinates, so that the lens
+    // reads wherever the clock stands; it follows screens that come, go or change.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect desktop = screen->virtualGeometry();
+    const int width = std::max(0, desktop.x() + desktop.width()), height = std::max(0, desktop.y() + desktop.height());
+    if (width != screenImage_.width() || height != screenImage_.height()) screenImage_.setSize(width, height);
+}
+
 void ClockController::updateFaceInterval() {
     faceTimer_->setInterval(faceIntervalFor(skins_->skinFolder()));
     layers_->updateTimers(options_.MousePhobia);
@@ -266,6 +276,7 @@ void ClockController::onFaceTick() {
     in.now = clock_->now();
     in.random = random_;
     in.ownerName = ownerName_;
+    if (started_ && !shutDown_) fitScreenImage();
     in.screen = &screenImage_;
     in.window = window_->geometry();
     in.textCache = &textFitCache_;

@@ -114,6 +114,7 @@ private:
     void onSkinMaskLoaded();
     void onRotationDue();
     void updateFaceInterval();
+    void fitScreenImage();
     void applyStoredZoom();
     void recomposeAfterMove();
     void optionsLoaded();

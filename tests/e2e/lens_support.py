@@ -19,12 +19,14 @@ def lens_mix(colour):
     return tuple((2 * GREY + c) // 3 for c in colour)
 
 
-def majority_face(session, window, shot=None):
-    """The colour of most points inside the face's middle, where the hands seldom are."""
+def majority_face(session, window, shot=None, at=(0, 0)):
+    """The colour of most points inside the face's middle, where the hands seldom are; or
+    around a point `at` off the middle (in parts of the face's size)."""
     x, y, w, h = session.geometry(window)
     shot = shot or session.screenshot()
-    r = w * 0.35
-    colours = [shot.pixel(int(x + w / 2 + dx * r / 3), int(y + h / 2 + dy * r / 3))
+    r = w * (0.35 if at == (0, 0) else 0.08)
+    cx, cy = x + w / 2 + at[0] * w, y + h / 2 + at[1] * h
+    colours = [shot.pixel(int(cx + dx * r / 3), int(cy + dy * r / 3))
                for dx in range(-3, 4) for dy in range(-3, 4) if dx * dx + dy * dy <= 9]
     return max(set(colours), key=colours.count)
 

@@ -2,7 +2,10 @@
 beneath it and the lens turns red at the next face ticks; the window closes and the lens shows
 the desktop again. The face must be exactly the mix of its grey with the colour beneath, so
 the clock never reads its own pixels. Without a window manager and with openbox (which keeps
-the clock on top), each without and with xcompmgr."""
+the clock on top), each without and with xcompmgr; and on a screen scaled twice
+(QT_SCALE_FACTOR=2), where Qt places the clock in pixels half the X server's: the clock stands
+where the area of its Qt coordinates taken as X pixels is off the red window, so a lens reading
+the wrong place stays white."""
 import subprocess
 import sys
 import time
@@ -34,9 +37,12 @@ def window_manager_running(session):
     return "window id" in out
 
 
-def run(program, manager, compositing):
+def run(program, manager, compositing, scale=None, place=(300, 200)):
     label = f"{manager or 'no window manager'}{', xcompmgr' if compositing else ''}"
-    with Session(program, files=grey_clock_files()) as s:
+    if scale:
+        label += f", scaled {scale}x"
+    env = {"QT_SCALE_FACTOR": str(scale)} if scale else None
+    with Session(program, files=grey_clock_files(), env=env) as s:
         helpers = []
         try:
             if manager:
@@ -45,7 +51,7 @@ def run(program, manager, compositing):
             if compositing:
                 helpers.append(helper(s, "xcompmgr"))
                 time.sleep(0.5)
-            write_registry(s, dict(CLOCK_ONLY, Left=300, Top=200))
+            write_registry(s, dict(CLOCK_ONLY, Left=place[0], Top=place[1]))
             s.start()
             clock = s.find_window()
             x, y, w, h = s.geometry(clock)
@@ -67,7 +73,8 @@ def run(program, manager, compositing):
             over_red = lens_mix((255, 0, 0))
             opened = wait_for(s, f"{label}: lens over the red window",
                               lambda: near(majority_face(s, clock), over_red), 2 * TICK + SLACK)
-            s.keep_screenshot(f"live-{'openbox' if manager else 'plain'}{'-xcompmgr' if compositing else ''}")
+            s.keep_screenshot(f"live-{'openbox' if manager else 'plain'}{'-xcompmgr' if compositing else ''}"
+                              f"{f'-scaled{scale}' if scale else ''}")
 
             red.terminate()
             red.wait()
@@ -88,6 +95,9 @@ def main():
     for manager in (None, "openbox"):
         for compositing in (False, True):
             run(program, manager, compositing)
+    # 250,150 in Qt's pixels is 500,300 in the X server's: the red window spans 420 to 980
+    # across, and 283 to 417 (the lens's area taken as X pixels) lies left of it.
+    run(program, None, False, scale=2, place=(250, 150))
     print("1 passed, 0 failed")
 
 
