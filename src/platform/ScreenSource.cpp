@@ -13,10 +13,12 @@ QImage QtScreenSource::grab(const QRect& area) {
     const QPixmap shot = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height());
     if (shot.isNull()) return {};
     // Scaled screens give their own pixels (the area times the device pixel ratio); the
-    // picture is kept in Qt's.
+    // picture is kept in Qt's. A copy cut short at the screen's edge stays so.
     QImage image = shot.toImage();
-    if (image.size() != area.size())
-        image = image.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qreal ratio = shot.devicePixelRatio();
+    if (ratio != 1.0)
+        image = image.scaled((QSizeF(image.size()) / ratio).toSize().boundedTo(area.size()), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
     image.setDevicePixelRatio(1.0);
     return image;
 }

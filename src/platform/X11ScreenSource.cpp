@@ -177,6 +177,7 @@ private:
     std::unordered_map<xcb_window_t, xcb_damage_damage_t> damages_;
     bool changed_ = true;
     QRect lastArea_, lastWanted_;
+    QSize lastImageSize_;
     // Where Qt's pixels are not the X server's: the area read in X pixels, before scaling.
     Bitmap24 native_;
 };
@@ -419,12 +420,16 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
     const Scaling scaling = scalingAt(wantedArea);
     const QRect area = scaling.toNative(wantedArea) & screen_;
     if (area.isEmpty()) return BeneathRead::Done;
-    // Nothing moved, and no window read last time reported a change: the picture stands.
-    if (damageEvent_ && !changed_ && !backgroundChanged && area == lastArea_ && wantedArea == lastWanted_)
+    // Nothing moved, and no window read last time reported a change: the picture stands
+    // (unless it is a new one: a screen came, went or changed its size).
+    const QSize imageSize(image.width(), image.height());
+    if (damageEvent_ && !changed_ && !backgroundChanged && area == lastArea_ && wantedArea == lastWanted_ &&
+        imageSize == lastImageSize_)
         return BeneathRead::Done;
     changed_ = false;
     lastArea_ = area;
     lastWanted_ = wantedArea;
+    lastImageSize_ = imageSize;
     // Unscaled, the windows are read straight into the picture; else into one of X pixels.
     const bool scaled = scaling.factor != 1.0;
     if (scaled) native_.setSize(area.width(), area.height());
