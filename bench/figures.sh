@@ -13,7 +13,7 @@
 # Every cost run is repeated in rounds (ROUNDS, default 3) and the median is shown: on a
 # shared machine one run can catch a neighbour's load.
 # Usage: bench/figures.sh [seconds per cost run, default 60] [--no-readme]
-# Builds into build-bench/ (same build type as build/, benchmarks on).
+# Builds into build-bench/ (same build type as build/, benchmarks on), or into $BENCH_BUILD.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -21,7 +21,8 @@ readme=yes
 [[ "${2:-}" == --no-readme ]] && readme=no
 starts=7
 rounds="${ROUNDS:-3}"
-build="$here/build-bench"
+build="${BENCH_BUILD:-$here/build-bench}"
+[[ $build = /* ]] || build="$here/$build"
 tmp="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$tmp"' EXIT
 

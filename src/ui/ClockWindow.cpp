@@ -19,8 +19,11 @@
 ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceView(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orvanta"));
-    // A desktop gadget: no frame, above the others, no task-bar button (the tray is its handle).
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    // A desktop gadget: no frame, above the others; no task-bar button (the tray is its
+    // handle) comes from the desktop hints given at every show. A plain top-level rather than
+    // a tool window: a compositor may treat a tool window as a passing one, and weston then
+    // fails (and ends the session's XWayland) when a dialog of the clock names it as parent.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Window);
     setAttribute(Qt::WA_NoSystemBackground);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Canvas::toQColor(kKeyColour));

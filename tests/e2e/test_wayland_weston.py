@@ -70,7 +70,12 @@ def through_xwayland(program):
             s.env.update({"WAYLAND_DISPLAY": socket, "DISPLAY": display})
             clock = s.start()
             s.find_window("Orvanta", timeout=40)
+            # A first start shows the information window, a dialog of the clock's, once the
+            # clock's first frame is on the screen: weston once fell over at that moment.
+            s.find_window("Information / Settings", timeout=40)
+            time.sleep(2)
             check(clock.poll() is None, "the clock ended under XWayland")
+            check(weston.poll() is None, f"weston ended under the clock: status {weston.returncode}")
         finally:
             weston.terminate()
             weston.wait(timeout=10)
@@ -79,11 +84,7 @@ def through_xwayland(program):
 def main():
     program = program_from_argv()
     native_wayland(program)
-    # Known fault, open: since the face flushes changed spans and the information window is
-    # made after the first frame, the clock loses its X connection on weston's XWayland
-    # ("The X11 connection broke"). Run it by hand with ORVANTA_TEST_XWAYLAND=1 while mending it.
-    if os.environ.get("ORVANTA_TEST_XWAYLAND") == "1":
-        through_xwayland(program)
+    through_xwayland(program)
     print("1 passed, 0 failed")
 
 
