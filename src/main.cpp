@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
                            qEnvironmentVariable("QT_QPA_PLATFORM")))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // A tick sends the few small spans of the face that changed. Through shared memory Qt
+    // then waits for the X server before it paints again: a round trip and a wake-up of its
+    // reader thread every tick, which cost more than sending those spans down the socket
+    // (whole animated frames cost the same either way).
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
