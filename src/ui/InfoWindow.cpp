@@ -114,12 +114,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     return l;
 }
 
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette pal = label->palette();
-    if (pal.color(QPalette::WindowText) == colour) return;
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-}
 }  // namespace
 
 InfoWindow::InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clock)
@@ -411,7 +405,7 @@ void InfoWindow::onPulseTick() {
 
 void InfoWindow::applyPulseColours() {
     if (!pulsed_) return;
-    setTextColour(warningLabel_, QColor(pulseRed_ & 0xFF, pulseGreen_ & 0xFF, 0));
+    warningLabel_->setTextColour(QColor(pulseRed_ & 0xFF, pulseGreen_ & 0xFF, 0));
     // Only the values in view: the other tabs take the colour when they come into view.
     if (ValueColumn* column = valueColumns_[static_cast<size_t>(tabs_->currentIndex())])
         column->setColour(QColor(0, pulseGreen_ & 0xFF, pulseBlue_ & 0xFF));

@@ -10,6 +10,7 @@
 
 class IClock;
 class TabStrip;
+class PulseLabel;
 class ValueColumn;
 class QButtonGroup;
 class QCheckBox;
@@ -119,7 +120,7 @@ private:
     // The unit words: Kilometers, Liters, Kilogramms and Miles, Gallons, Pounds.
     std::array<QLabel*, 3> metricWords_{};
     std::array<QLabel*, 3> imperialWords_{};
-    QLabel* warningLabel_ = nullptr;
+    PulseLabel* warningLabel_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     // Row captions of the statistics, in the order of statisticRows(); the language files
     // retitle them by name.

@@ -1,7 +1,16 @@
 #include "ui/PulseLabel.h"
 
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
+
+namespace {
+QTextOption wrappedCentred() {
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    return option;
+}
+}  // namespace
 
 PulseLabel::PulseLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setAlignment(Qt::AlignCenter);
@@ -9,23 +18,66 @@ PulseLabel::PulseLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setTextFormat(Qt::PlainText);
 }
 
+void PulseLabel::layOut(const QRect& area) {
+    laidOutText_ = text();
+    laidOutFont_ = font();
+    laidOutWidth_ = area.width();
+    laidOutHeight_ = area.height();
+    laidOut_ = QStaticText(laidOutText_);
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.setTextOption(wrappedCentred());
+    laidOut_.setTextWidth(area.width());
+    laidOut_.prepare(QTransform(), font());
+
+    linesRegion_ = QRegion();  // found at the next paint, when the laid-out size is known
+}
+
 void PulseLabel::paintEvent(QPaintEvent*) {
     const QRect area = contentsRect();
-    if (laidOutText_ != text() || laidOutFont_ != font() || laidOutWidth_ != area.width()) {
-        laidOutText_ = text();
-        laidOutFont_ = font();
-        laidOutWidth_ = area.width();
-        laidOut_ = QStaticText(laidOutText_);
-        laidOut_.setTextFormat(Qt::PlainText);
-        QTextOption option(Qt::AlignHCenter);
-        option.setWrapMode(QTextOption::WordWrap);
-        laidOut_.setTextOption(option);
-        laidOut_.setTextWidth(area.width());
-        laidOut_.prepare(QTransform(), font());
-    }
+    if (laidOutText_ != text() || laidOutFont_ != font() || laidOutWidth_ != area.width() ||
+        laidOutHeight_ != area.height())
+        layOut(area);
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.setPen(textColour());
     const qreal top = area.top() + (area.height() - laidOut_.size().height()) / 2;
     painter.drawStaticText(QPointF(area.left(), top), laidOut_);
+    if (linesRegion_.isEmpty()) findLines(area, top);
+}
+
+void PulseLabel::findLines(const QRect& area, qreal top) {
+    // The same lines once more, for where they are drawn: a few pixels around each for
+    // glyphs that reach past their advance and for antialiasing.
+    QTextLayout lines(laidOutText_, laidOutFont_);
+    lines.setTextOption(wrappedCentred());
+    lines.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+        line.setLineWidth(area.width());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    lines.endLayout();
+    for (int i = 0; i < lines.lineCount(); ++i) {
+        const QRectF ink = lines.lineAt(i).naturalTextRect().translated(area.left(), top);
+        linesRegion_ += ink.toAlignedRect().adjusted(-3, -2, 3, 2) & rect();
+    }
+}
+
+void PulseLabel::setTextColour(const QColor& colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    const QRect area = contentsRect();
+    const bool laidOutStill = laidOutText_ == text() && laidOutFont_ == font() && laidOutWidth_ == area.width() &&
+                              laidOutHeight_ == area.height();
+    if (laidOutStill && !linesRegion_.isEmpty())
+        update(linesRegion_);
+    else
+        update();
+}
+
+QColor PulseLabel::textColour() const {
+    return colour_.isValid() && isEnabled() ? colour_
+                                            : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                              foregroundRole());
 }

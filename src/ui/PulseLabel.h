@@ -1,21 +1,36 @@
 #pragma once
 #include <QLabel>
+#include <QRegion>
 #include <QStaticText>
 
 // A word-wrapped, centred plain-text label whose colour pulses several times a second.
 // A label lays its text out anew at every paint; this one keeps the laid-out text until
-// the text, the font or the width changes, so a new colour costs only the drawing.
+// the text, the font or the width changes, so a new colour costs only the drawing. A new
+// colour repaints the text's lines, not the whole label (as a new palette would): the space
+// around them keeps its pixels, and the window sends the X server a fraction of the area.
 class PulseLabel : public QLabel {
     Q_OBJECT
 public:
     explicit PulseLabel(const QString& text, QWidget* parent = nullptr);
 
+    // The pulsing colour; until one is set, the palette's text colour.
+    void setTextColour(const QColor& colour);
+    QColor textColour() const;
+    // Where the laid-out lines are drawn (empty before the first paint).
+    QRegion textRegion() const { return linesRegion_; }
+
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void layOut(const QRect& area);
+    void findLines(const QRect& area, qreal top);
+
     QStaticText laidOut_;
     QString laidOutText_;
     QFont laidOutFont_;
     int laidOutWidth_ = -1;
+    int laidOutHeight_ = -1;
+    QRegion linesRegion_;
+    QColor colour_;
 };

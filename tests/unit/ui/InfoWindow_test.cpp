@@ -448,11 +448,11 @@ TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
     // Shown, the values in view take the current colour, and each tick recolours them; a
     // tab coming into view takes it at once.
     info.show();
-    EXPECT_EQ(warning()->palette().color(QPalette::WindowText), QColor(24, 24, 0));
+    EXPECT_EQ(qobject_cast<PulseLabel*>(warning())->textColour(), QColor(24, 24, 0));
     tabs()->setCurrentIndex(4);
     EXPECT_EQ(info.valueColumn(4)->colour(), QColor(0, 24, 24));
     tick(pulse);
-    EXPECT_EQ(warning()->palette().color(QPalette::WindowText), QColor(36, 24, 0));
+    EXPECT_EQ(qobject_cast<PulseLabel*>(warning())->textColour(), QColor(36, 24, 0));
     EXPECT_EQ(info.valueColumn(4)->colour(), QColor(0, 24, 36));
     EXPECT_EQ(info.valueColumn(1)->colour(), navy) << "not in view";
     tabs()->setCurrentIndex(7);
@@ -753,6 +753,45 @@ TEST(PulseLabel, LooksLikeAWrappedCentredLabel) {
     EXPECT_TRUE(same());
     for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) l->resize(200, 44);
     EXPECT_TRUE(same());
+}
+
+// A pulse repaints the warning line's lines of text, not the label: every inked pixel lies
+// inside them; a new text repaints the whole label.
+TEST(PulseLabel, ANewColourRepaintsTheLinesOfTextOnly) {
+    QWidget window;
+    window.resize(600, 60);
+    PulseLabel pulsing(QStringLiteral("Important! Specified data is APPROXIMATED! DO NOT USE IT FOR CALCULATIONS OR HEALTH!!!"),
+                       &window);
+    QFont bold = pulsing.font();
+    bold.setBold(true);
+    pulsing.setFont(bold);
+    pulsing.setGeometry(6, 6, 560, 44);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return !pulsing.textRegion().isEmpty(); }));
+
+    PaintSpy spy(&pulsing);
+    pulsing.setTextColour(QColor(200, 0, 0));
+    ASSERT_TRUE(waitUntil([&] { return !spy.painted.isEmpty(); }));
+    EXPECT_EQ(spy.painted, pulsing.textRegion());
+    int covered = 0;
+    for (const QRect& r : pulsing.textRegion()) covered += r.width() * r.height();
+    EXPECT_LT(covered, pulsing.width() * pulsing.height() * 6 / 10);
+
+    const QImage shot = pulsing.grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() < c.green() + 40) continue;
+            ++ink;
+            ASSERT_TRUE(pulsing.textRegion().contains(QPoint(x, y))) << x << "," << y;
+        }
+    EXPECT_GT(ink, 200);
+
+    spy.painted = QRegion();
+    pulsing.setText(QStringLiteral("Wichtig!"));
+    ASSERT_TRUE(waitUntil([&] { return !spy.painted.isEmpty(); }));
+    EXPECT_EQ(spy.painted, QRegion(pulsing.rect()));
 }
 
 // The language code against the real window: its tab strip is no QTabWidget.
