@@ -19,6 +19,7 @@
 #include "platform/OwnerName.h"
 #include "platform/RegFileStore.h"
 #include "platform/SdlSoundPlayer.h"
+#include "platform/WindowSystem.h"
 #include "platform/X11ScreenSource.h"
 #include "settings/Autostart.h"
 #include "settings/ConfigFile.h"
@@ -137,15 +138,6 @@ void ClockController::start() {
             Dialogs::showMessage(window_.get(), QStringLiteral("Orvanta"),
                                  QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
     }
-    // A desktop without a tray is no reason to stop.
-    try {
-        tray_ = new ClockTrayIcon(this);
-        connect(tray_, &ClockTrayIcon::clicked, this, [this] { guarded([&] { toggleClockShown(); }); });
-        connect(tray_, &ClockTrayIcon::menuRequested, this, &ClockController::showMenuAt);
-    } catch (...) {
-        qCDebug(lcDesktop) << "no tray icon; the clock runs on without it";
-        tray_ = nullptr;
-    }
     chimeLatch_ = false;
     skins_->setProgramFolder(services_.programFolder.isEmpty() ? Files::dataFolder() : services_.programFolder);
     updateFaceInterval();
@@ -186,8 +178,28 @@ void ClockController::start() {
     onFaceTick();
 }
 
+void ClockController::makeTrayIcon() {
+    if (trayTried_) return;
+    trayTried_ = true;
+    // A desktop without a tray is no reason to stop.
+    try {
+        tray_ = new ClockTrayIcon(this);
+        connect(tray_, &ClockTrayIcon::clicked, this, [this] { guarded([&] { toggleClockShown(); }); });
+        connect(tray_, &ClockTrayIcon::menuRequested, this, &ClockController::showMenuAt);
+    } catch (...) {
+        qCDebug(lcDesktop) << "no tray icon; the clock runs on without it";
+        tray_ = nullptr;
+    }
+}
+
 void ClockController::afterFirstFrame() {
-    if (info_ || shutDown_) return;
+    if (shutDown_) return;
+    // The painted frame may still wait in Qt's queue for the display: it goes first.
+    WindowSystem::flush();
+    // The tray icon asks the desktop's session bus for a tray, which can take longer than
+    // the clock's whole first frame: it comes once the clock is on the screen.
+    makeTrayIcon();
+    if (info_) return;
     guarded([&] {
         ensureInfoWindow();
         // As if it had been there before the clock: beneath it, and the clock keeps the focus.

@@ -126,6 +126,7 @@ private:
     // Made after the clock's first frame, or earlier when something asks for it.
     void ensureInfoWindow();
     void afterFirstFrame();
+    void makeTrayIcon();
     void updateAutostart();
     void showAbout();
     void openSettingsFile();
@@ -165,7 +166,8 @@ private:
     std::optional<int> infoTop_, infoLeft_;  // its stored position, until it is made
     void placeInfoWindow();
     QPointer<AboutDialog> about_;     // child of the window while it is open
-    ClockTrayIcon* tray_ = nullptr;   // null when the desktop refused the icon
+    ClockTrayIcon* tray_ = nullptr;   // null until the first frame, and when the desktop refused the icon
+    bool trayTried_ = false;
     LanguageList* languages_ = nullptr;
     LayerAnimator* layers_ = nullptr;
     SkinSwitcher* skins_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "TestSupport.h"
 #include "ui/AppIcons.h"
 #include "ui/ClockController.h"
 #include "ui/TrayIcon.h"
@@ -25,6 +26,8 @@ struct TrayTest : ::testing::Test {
         s.programFolder = folder.path();
         controller = std::make_unique<ClockController>(s);
         controller->start();
+        // The icon comes right after the clock's first frame.
+        ASSERT_TRUE(waitUntil([&] { return controller->trayIcon() != nullptr; }));
         QObject::connect(controller->menu()->menu(), &QMenu::aboutToShow, [this] { ++menuOpened; });
     }
     void TearDown() override { controller->menu()->menu()->hide(); }
