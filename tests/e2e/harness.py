@@ -105,7 +105,9 @@ class Session:
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{self.width}x{self.height}x{self.depth}",
-             "-nolisten", "tcp", "-wr" if self.root == "white" else "-br"] + self.xvfb_args, pass_fds=(w,), stdout=subprocess.DEVNULL,
+             # -noreset: a clock that ends would otherwise make the server restart, and a
+             # clock started again in the same session could find it gone for that moment
+             "-nolisten", "tcp", "-noreset", "-wr" if self.root == "white" else "-br"] + self.xvfb_args, pass_fds=(w,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
