@@ -133,6 +133,7 @@ void ClockController::start() {
 
     // Fewer than 24 bits a pixel spoil the face, so the user is told.
     fitScreenImage();
+    followScreens();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         if (screen->depth() < 24)
             Dialogs::showMessage(window_.get(), QStringLiteral("Orvanta"),
@@ -259,12 +260,28 @@ void ClockController::shutdown() {
 
 void ClockController::fitScreenImage() {
     // The picture behind the clock spans every screen, in Qt's coordinates, so that the lens
-    // reads wherever the clock stands; it follows screens that come, go or change.
+    // reads wherever the clock stands.
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (!screen || shutDown_) return;
     const QRect desktop = screen->virtualGeometry();
     const int width = std::max(0, desktop.x() + desktop.width()), height = std::max(0, desktop.y() + desktop.height());
     if (width != screenImage_.width() || height != screenImage_.height()) screenImage_.setSize(width, height);
+}
+
+void ClockController::followScreens() {
+    // Screens that come, go or change give a new picture; queued, so that it is sized once
+    // the window system has settled the screens.
+    const auto follow = [this](QScreen* screen) {
+        connect(screen, &QScreen::virtualGeometryChanged, this, &ClockController::fitScreenImage, Qt::QueuedConnection);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) follow(screen);
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    connect(app, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
+        follow(screen);
+        QMetaObject::invokeMethod(this, &ClockController::fitScreenImage, Qt::QueuedConnection);
+    });
+    connect(app, &QGuiApplication::screenRemoved, this, &ClockController::fitScreenImage, Qt::QueuedConnection);
 }
 
 void ClockController::updateFaceInterval() {
@@ -288,7 +305,6 @@ void ClockController::onFaceTick() {
     in.now = clock_->now();
     in.random = random_;
     in.ownerName = ownerName_;
-    if (started_ && !shutDown_) fitScreenImage();
     in.screen = &screenImage_;
     in.window = window_->geometry();
     in.textCache = &textFitCache_;

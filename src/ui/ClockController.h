@@ -115,6 +115,7 @@ private:
     void onRotationDue();
     void updateFaceInterval();
     void fitScreenImage();
+    void followScreens();
     void applyStoredZoom();
     void recomposeAfterMove();
     void optionsLoaded();
