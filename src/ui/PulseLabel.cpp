@@ -18,6 +18,11 @@ PulseLabel::PulseLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setTextFormat(Qt::PlainText);
 }
 
+bool PulseLabel::laidOutFor(const QRect& area) const {
+    return laidOutText_ == text() && laidOutFont_ == font() && laidOutWidth_ == area.width() &&
+           laidOutHeight_ == area.height();
+}
+
 void PulseLabel::layOut(const QRect& area) {
     laidOutText_ = text();
     laidOutFont_ = font();
@@ -34,9 +39,7 @@ void PulseLabel::layOut(const QRect& area) {
 
 void PulseLabel::paintEvent(QPaintEvent*) {
     const QRect area = contentsRect();
-    if (laidOutText_ != text() || laidOutFont_ != font() || laidOutWidth_ != area.width() ||
-        laidOutHeight_ != area.height())
-        layOut(area);
+    if (!laidOutFor(area)) layOut(area);
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(textColour());
@@ -67,10 +70,7 @@ void PulseLabel::findLines(const QRect& area, qreal top) {
 void PulseLabel::setTextColour(const QColor& colour) {
     if (colour == colour_) return;
     colour_ = colour;
-    const QRect area = contentsRect();
-    const bool laidOutStill = laidOutText_ == text() && laidOutFont_ == font() && laidOutWidth_ == area.width() &&
-                              laidOutHeight_ == area.height();
-    if (laidOutStill && !linesRegion_.isEmpty())
+    if (laidOutFor(contentsRect()) && !linesRegion_.isEmpty())
         update(linesRegion_);
     else
         update();

@@ -23,6 +23,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    bool laidOutFor(const QRect& area) const;
     void layOut(const QRect& area);
     void findLines(const QRect& area, qreal top);
 
