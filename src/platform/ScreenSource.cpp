@@ -4,10 +4,14 @@
 #include <QPixmap>
 #include <QScreen>
 
+QScreen* screenShowing(const QRect& area) {
+    QScreen* screen = QGuiApplication::screenAt(area.center());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
 QImage QtScreenSource::grab(const QRect& area) {
     // The screen the area is on, in coordinates relative to it.
-    QScreen* screen = QGuiApplication::screenAt(area.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    QScreen* screen = screenShowing(area);
     if (!screen || area.isEmpty()) return {};
     const QRect local = area.translated(-screen->geometry().topLeft());
     const QPixmap shot = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height());

@@ -39,6 +39,11 @@ public:
     virtual QString whyUnavailable() const { return QStringLiteral("this screen source reads only the screen"); }
 };
 
+class QScreen;
+// The screen that shows the middle of `area` (Qt's coordinates), else the primary one;
+// null without screens.
+QScreen* screenShowing(const QRect& area);
+
 // The screen through Qt: on X11 a copy of the root window's pixels, which
 // includes every window on it, our own too.
 class QtScreenSource : public IScreenSource {

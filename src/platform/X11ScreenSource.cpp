@@ -90,8 +90,7 @@ struct Scaling {
 
 // The scaling of the screen that shows most of `area` (its middle).
 Scaling scalingAt(const QRect& area) {
-    QScreen* screen = QGuiApplication::screenAt(area.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    QScreen* screen = screenShowing(area);
     if (!screen) return {};
     return {screen->geometry().topLeft(), screen->devicePixelRatio()};
 }
