@@ -794,6 +794,20 @@ TEST(PulseLabel, ANewColourRepaintsTheLinesOfTextOnly) {
     EXPECT_EQ(spy.painted, QRegion(pulsing.rect()));
 }
 
+// The same in the real window, with its own pulse timer: while it is shown, each pulse
+// repaints the warning's lines of text and nothing else of the label.
+TEST_F(InfoWindowTest, ThePulseRepaintsTheWarningsLinesOnly) {
+    auto* pulsing = qobject_cast<PulseLabel*>(warning());
+    ASSERT_NE(pulsing, nullptr);
+    info.show();
+    ASSERT_TRUE(waitUntil([&] { return !pulsing->textRegion().isEmpty(); }));
+    PaintSpy spy(pulsing);
+    const QColor before = pulsing->textColour();
+    ASSERT_TRUE(waitUntil([&] { return pulsing->textColour() != before && !spy.painted.isEmpty(); }));
+    EXPECT_EQ(spy.painted, pulsing->textRegion());
+    EXPECT_NE(spy.painted, QRegion(pulsing->rect()));
+}
+
 // The language code against the real window: its tab strip is no QTabWidget.
 TEST_F(InfoWindowTest, ALanguageRetitlesTheTabsOfTheRealTabStrip) {
     const LanguageLookup german = [](const QString& section, const QString& key, const QString& fallback) {
