@@ -139,8 +139,16 @@ class Session:
         env["XDG_DATA_DIRS"] = os.environ.get("XDG_DATA_DIRS", "/usr/local/share:/usr/share")
         return env
 
-    def start(self, args=(), wrapper=()):
-        self.proc = subprocess.Popen(list(wrapper) + [self.program] + list(args), env=self.env,
+    def start(self, args=(), wrapper=(), fake_time=None):
+        """fake_time: a libfaketime time for the program ("@YYYY-MM-DD hh:mm:ss" starts the
+        clock there and lets it run, without "@" it stands still). Preloaded straight into the
+        program rather than through the faketime wrapper, whose shared semaphores a killed
+        run leaves behind for a later process of the same number to trip over."""
+        env = self.env
+        if fake_time is not None:
+            env = dict(self.env, FAKETIME=fake_time)
+            env["LD_PRELOAD"] = " ".join(filter(None, ["/usr/$LIB/faketime/libfaketime.so.1", env.get("LD_PRELOAD")]))
+        self.proc = subprocess.Popen(list(wrapper) + [self.program] + list(args), env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         return self.proc
 

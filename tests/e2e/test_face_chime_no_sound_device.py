@@ -20,7 +20,7 @@ def main():
     with Session(program, files=files, env=env) as s:
         no_pulse_autospawn(s)
         # Starts 10:00:00 and runs on: the first ticks after the choice lie in a matching minute.
-        s.start(wrapper=["faketime", "-f", "@2024-05-17 10:00:00"])
+        s.start(fake_time="@2024-05-17 10:00:00")
         win = s.find_window()
         time.sleep(1.0)
         choose_every_5_minutes(s, win)

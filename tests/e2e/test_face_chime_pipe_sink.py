@@ -100,7 +100,7 @@ def main():
                         raise AssertionError(f"the sound server did not start: {f.read()[-800:]}")
                 time.sleep(0.1)
             s.env["PULSE_SERVER"] = f"unix:{socket}"
-            s.start(wrapper=["faketime", "-f", "@2024-05-17 10:00:00"])
+            s.start(fake_time="@2024-05-17 10:00:00")
             win = s.find_window()
             wait_for_startup_bell(recorder)
             recorder.data.clear()

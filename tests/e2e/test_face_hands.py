@@ -25,7 +25,7 @@ def main():
     # A frozen wall clock; the program's timers run on the real monotonic clock.
     env = {"FAKETIME_DONT_FAKE_MONOTONIC": "1"}
     with Session(program, files=files, env=env) as s:
-        s.start(wrapper=["faketime", "-f", "2024-05-17 15:45:30"])
+        s.start(fake_time="2024-05-17 15:45:30")
         win = s.find_window()
         time.sleep(2.0)
         x, y, w, h = s.geometry(win)

@@ -85,7 +85,7 @@ def main():
                                 env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(1.0)
-            s.start(wrapper=["faketime", "2024-05-17 15:45:30"])
+            s.start(fake_time="@2024-05-17 15:45:30")
             clock = s.find_window()
             info = window_named(s, "Information / Settings")
             check(info is not None, "the information window is not open at the first start")
