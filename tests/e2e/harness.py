@@ -124,8 +124,14 @@ class Session:
         if exc[0] is not None:
             self.keep_screenshot("failure")
         if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+            # Ended as a user's session ends it, so that what the program and its preloaded
+            # libraries leave in /dev/shm is cleared on the way out; killed only if it hangs.
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
