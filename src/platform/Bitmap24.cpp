@@ -3,13 +3,29 @@
 #include <QImage>
 #include <algorithm>
 #include <cstring>
+#include <new>
 
-void Bitmap24::setSize(int width, int height) {
+void Bitmap24::setSize(int width, int height) { allocate(width, height, true); }
+
+void Bitmap24::allocate(int width, int height, bool black) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     // Rows aligned to 4 bytes, as QImage prefers.
     stride_ = (width_ * 3 + 3) & ~3;
-    data_.assign(static_cast<size_t>(stride_) * height_, 0);
+    data_.reset();
+    if (bytes() == 0) return;
+    data_.reset(static_cast<uint8_t*>(black ? std::calloc(bytes(), 1) : std::malloc(bytes())));
+    if (!data_) throw std::bad_alloc();
+}
+
+Bitmap24::Bitmap24(const Bitmap24& other) { *this = other; }
+
+Bitmap24& Bitmap24::operator=(const Bitmap24& other) {
+    if (this == &other) return *this;
+    // Every byte is copied over: no need to blacken them first.
+    if (other.width_ != width_ || other.height_ != height_ || !data_) allocate(other.width_, other.height_, false);
+    if (bytes() != 0) std::memcpy(data_.get(), other.data_.get(), bytes());
+    return *this;
 }
 
 void Bitmap24::fill(uint8_t blue, uint8_t green, uint8_t red) {
@@ -37,12 +53,12 @@ void Bitmap24::setPixel(int x, int y, uint32_t colour) {
 
 QImage Bitmap24::view() {
     if (isEmpty()) return QImage();
-    return QImage(data_.data(), width_, height_, stride_, QImage::Format_BGR888);
+    return QImage(data_.get(), width_, height_, stride_, QImage::Format_BGR888);
 }
 
 QImage Bitmap24::constView() const {
     if (isEmpty()) return QImage();
-    return QImage(data_.data(), width_, height_, stride_, QImage::Format_BGR888);
+    return QImage(data_.get(), width_, height_, stride_, QImage::Format_BGR888);
 }
 
 Bitmap24 Bitmap24::fromImage(const QImage& image) {
@@ -51,10 +67,13 @@ Bitmap24 Bitmap24::fromImage(const QImage& image) {
     const QImage converted = image.format() == QImage::Format_BGR888
                                  ? image
                                  : image.convertToFormat(QImage::Format_BGR888);
-    result.setSize(converted.width(), converted.height());
+    result.allocate(converted.width(), converted.height(), false);
     const size_t bytes = static_cast<size_t>(result.width_) * 3;
-    for (int y = 0; y < result.height_; ++y)
+    const size_t padding = static_cast<size_t>(result.stride_) - bytes;
+    for (int y = 0; y < result.height_; ++y) {
         std::memcpy(result.row(y), converted.constScanLine(y), bytes);
+        if (padding) std::memset(result.row(y) + bytes, 0, padding);
+    }
     return result;
 }
 

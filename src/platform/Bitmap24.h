@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <utility>
 
 class QImage;
 
@@ -12,6 +14,16 @@ class Bitmap24 {
 public:
     Bitmap24() = default;
     Bitmap24(int width, int height) { setSize(width, height); }
+    Bitmap24(const Bitmap24& other);
+    Bitmap24& operator=(const Bitmap24& other);
+    Bitmap24(Bitmap24&& other) noexcept { *this = std::move(other); }
+    Bitmap24& operator=(Bitmap24&& other) noexcept {
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        stride_ = std::exchange(other.stride_, 0);
+        data_ = std::move(other.data_);
+        return *this;
+    }
 
     // New pixels are black; a size change discards the old content.
     void setSize(int width, int height);
@@ -23,8 +35,8 @@ public:
     bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
     int stride() const { return stride_; }
 
-    uint8_t* row(int y) { return data_.data() + static_cast<size_t>(y) * stride_; }
-    const uint8_t* row(int y) const { return data_.data() + static_cast<size_t>(y) * stride_; }
+    uint8_t* row(int y) { return data_.get() + static_cast<size_t>(y) * stride_; }
+    const uint8_t* row(int y) const { return data_.get() + static_cast<size_t>(y) * stride_; }
 
     // Colour value red + 256*green + 65536*blue of one pixel.
     uint32_t pixel(int x, int y) const;
@@ -49,7 +61,14 @@ private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
-    std::vector<uint8_t> data_;
+    // calloc, not a vector: a large picture gets zeroed pages from the system as they are
+    // first touched, so one of the whole screen costs memory only where it is read.
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> data_;
+    size_t bytes() const { return static_cast<size_t>(stride_) * height_; }
+    void allocate(int width, int height, bool black);
 };
 
 constexpr uint32_t colourValue(int red, int green, int blue) {
