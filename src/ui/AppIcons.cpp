@@ -99,10 +99,15 @@ const std::vector<QImage>& imageList() {
 }
 
 QIcon programIcon() {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(imageList()[kSundialImage]));
-    for (int size : {16, 24, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(sundial(size)));
-    return icon;
+    // Drawn once for every window of the program. Window lists draw from these sizes;
+    // launchers take the installed icons, which go up to 256 pixels.
+    // Never destroyed: a pixmap must not be destroyed after the application object.
+    static const QIcon* icon = [] {
+        auto* i = new QIcon;
+        for (int size : {16, 24, 32, 48, 64, 128}) i->addPixmap(QPixmap::fromImage(sundial(size)));
+        return i;
+    }();
+    return *icon;
 }
 
 }  // namespace AppIcons
