@@ -112,6 +112,14 @@ void SdlSoundPlayer::play(const QString& path) {
     wake_.notify_one();
 }
 
+void SdlSoundPlayer::setHeld(bool held) {
+    {
+        std::lock_guard lock(mutex_);
+        held_ = held;
+    }
+    wake_.notify_one();
+}
+
 bool SdlSoundPlayer::waitIdle(int timeoutMs) {
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
@@ -122,13 +130,14 @@ void SdlSoundPlayer::run() {
     auto quietSince = std::chrono::steady_clock::now();
     std::unique_lock lock(mutex_);
     while (true) {
+        const auto due = [this] { return stop_ || (!held_ && !queue_.empty()); };
         if (deviceOpen_) {
-            wake_.wait_for(lock, kPoll, [this] { return stop_ || !queue_.empty(); });
+            wake_.wait_for(lock, kPoll, due);
         } else {
-            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            wake_.wait(lock, due);
         }
         if (stop_) break;
-        if (!queue_.empty()) {
+        if (!held_ && !queue_.empty()) {
             const QString path = queue_.front();
             queue_.pop_front();
             busy_ = true;

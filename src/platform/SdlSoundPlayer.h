@@ -25,6 +25,7 @@ public:
     SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
 
     void play(const QString& path) override;
+    void setHeld(bool held) override;
 
     // For tests: waits until every request so far has been handled.
     bool waitIdle(int timeoutMs);
@@ -45,6 +46,7 @@ private:
     std::deque<QString> queue_;
     bool busy_ = false;
     bool stop_ = false;
+    bool held_ = false;
     std::atomic<int> played_{0};
     std::atomic<int> bells_{0};
 

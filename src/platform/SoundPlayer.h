@@ -7,6 +7,9 @@ class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
     virtual void play(const QString& path) = 0;
+    // While held, a sound waits and plays once released; for a start that must not share
+    // its time with opening the sound device.
+    virtual void setHeld(bool) {}
 };
 
 // Plays nothing; for tests and machines without sound.

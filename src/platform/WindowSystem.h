@@ -8,4 +8,8 @@ namespace WindowSystem {
 // second late. Does nothing on other platforms.
 void flush();
 
+// Sends what is queued and waits until the display server has handled it: what was painted
+// is then on the screen. Does nothing on other platforms.
+void sync();
+
 }  // namespace WindowSystem

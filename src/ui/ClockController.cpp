@@ -143,6 +143,9 @@ void ClockController::start() {
     skins_->setProgramFolder(services_.programFolder.isEmpty() ? Files::dataFolder() : services_.programFolder);
     updateFaceInterval();
 
+    // The skin's bell rings once the clock is on the screen: opening the sound device would
+    // share the start's time.
+    sound_->setHeld(true);
     // The stored settings apply the stored skin. The information window comes right after
     // the clock's first frame is on the screen: the clock shows sooner, and the window
     // looks the same when it comes.
@@ -195,20 +198,24 @@ void ClockController::makeTrayIcon() {
 
 void ClockController::afterFirstFrame() {
     if (shutDown_) return;
-    // The painted frame may still wait in Qt's queue for the display: it goes first.
-    WindowSystem::flush();
+    // The painted frame may still wait in Qt's queue for the display: it goes first, and
+    // what comes next starts once the display server has put it on the screen.
+    WindowSystem::sync();
     // The tray icon asks the desktop's session bus for a tray, which can take longer than
     // the clock's whole first frame: it comes once the clock is on the screen.
     makeTrayIcon();
-    if (info_) return;
-    guarded([&] {
-        ensureInfoWindow();
-        // As if it had been there before the clock: beneath it, and the clock keeps the focus.
-        info_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        applyInformationWindow();
-        info_->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        if (clockShown_) window_->raise();
-    });
+    if (!info_) {
+        guarded([&] {
+            ensureInfoWindow();
+            // As if it had been there before the clock: beneath it, and the clock keeps the focus.
+            info_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            applyInformationWindow();
+            info_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            if (clockShown_) window_->raise();
+        });
+    }
+    // The bell of the skin chosen at start, held until now.
+    sound_->setHeld(false);
 }
 
 void ClockController::ensureInfoWindow() {

@@ -133,6 +133,27 @@ TEST(SdlSoundPlayer, PlaysWhatItCanAndRingsTheDesktopBellOtherwise) {
     qunsetenv("SDL_AUDIODRIVER");
 }
 
+TEST(SdlSoundPlayer, AHeldPlayerPlaysTheLastBellOnceReleased) {
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.wav"), last = dir.filePath("last.wav");
+    touch(first, sineWav(22050, 0.1, 440));
+    touch(last, sineWav(22050, 0.1, 660));
+    {
+        SdlSoundPlayer player;
+        player.setHeld(true);
+        player.play(first);
+        player.play(last);
+        EXPECT_FALSE(player.waitIdle(300)) << "a held bell waits";
+        EXPECT_EQ(player.playedCount(), 0);
+        player.setHeld(false);
+        ASSERT_TRUE(player.waitIdle(5000));
+        EXPECT_EQ(player.playedCount(), 1) << "one bell, not a queue of them";
+        EXPECT_EQ(player.bellCount(), 0);
+    }
+    qunsetenv("SDL_AUDIODRIVER");
+}
+
 TEST(SdlSoundPlayer, WithoutAnyDeviceTheDesktopBellRings) {
     // A driver that does not exist stands for a machine without sound.
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
