@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/Dialogs.h"
-#include "platform/FontConfigWarmUp.h"
 #include "platform/Logging.h"
 #include "platform/QuitSignals.h"
 #include "platform/RegFileStore.h"
@@ -46,8 +45,6 @@ int main(int argc, char** argv) {
     // reader thread every tick, which cost more than sending those spans down the socket
     // (whole animated frames cost the same either way).
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-    // The face's texts need the fonts: their configuration is read beside the start.
-    const FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
