@@ -204,7 +204,8 @@ void ClockController::afterFirstFrame() {
     // The tray icon asks the desktop's session bus for a tray, which can take longer than
     // the clock's whole first frame: it comes once the clock is on the screen.
     makeTrayIcon();
-    if (!info_) {
+    // A closed information window is made when it is first asked for.
+    if (!info_ && options_.InformationSettings) {
         guarded([&] {
             ensureInfoWindow();
             // As if it had been there before the clock: beneath it, and the clock keeps the focus.

@@ -162,7 +162,7 @@ private:
     std::unique_ptr<ClockWindow> window_;
     OptionMenu* menu_ = nullptr;      // child of the window
     QAction* informationEntry_ = nullptr;  // "Information / Settings", kept in step every tick
-    InfoWindow* info_ = nullptr;      // child of the window, made after the first frame
+    InfoWindow* info_ = nullptr;      // child of the window, made after the first frame if shown
     static constexpr int kInfoWindowLatestMs = 1000;
     std::optional<int> infoTop_, infoLeft_;  // its stored position, until it is made
     void placeInfoWindow();

@@ -27,6 +27,7 @@
 #include "ui/FaceView.h"
 #include "platform/RegistryStore.h"
 #include <QSignalSpy>
+#include <QTest>
 #include <QPaintEvent>
 #include "lang/LanguageApplier.h"
 #include "lang/LanguageFile.h"
@@ -720,6 +721,35 @@ TEST(ClockStart, InformationWindowComesRightAfterTheFirstFrame) {
     EXPECT_EQ(controller.infoWindow()->pos(), QPoint(111, 222));
     EXPECT_TRUE(controller.menu()->action("IS1")->isChecked());
     // Its language list is the clock's.
+    EXPECT_EQ(controller.infoWindow()->findChild<QComboBox*>("CBLang")->count(), controller.languages().entries().size());
+}
+
+// A clock started with the information window closed makes it only when it is asked for,
+// where it was stored.
+TEST(ClockStart, AClosedInformationWindowIsMadeWhenAskedFor) {
+    QTemporaryDir folder;
+    FixedClock clock{{2020, 1, 1, 10, 30, 15}};
+    MemoryRegistryStore store;
+    for (auto [name, value] : {std::pair{"Top", 40}, {"Left", 30}, {"Top3", 222}, {"Left3", 111}, {"InfoSet", 0}})
+        store.writeInteger(name, value);
+    ClockServices s;
+    s.clock = &clock;
+    s.registry = &store;
+    s.programFolder = folder.path();
+    ClockController controller(s);
+    QSignalSpy painted(controller.window()->faceView(), &FaceView::firstFramePainted);
+    controller.start();
+    ASSERT_TRUE(waitUntil([&] { return painted.count() == 1; }));
+    // Past the latest moment (a second) the information window would have come.
+    QTest::qWait(1200);
+    EXPECT_EQ(controller.infoWindow(), nullptr);
+    controller.saveSettings();
+    EXPECT_EQ(store.readInteger("Top3"), 222);
+
+    controller.triggerMenuEntry("IS1");
+    ASSERT_NE(controller.infoWindow(), nullptr);
+    EXPECT_TRUE(controller.infoWindow()->isVisible());
+    EXPECT_EQ(controller.infoWindow()->pos(), QPoint(111, 222));
     EXPECT_EQ(controller.infoWindow()->findChild<QComboBox*>("CBLang")->count(), controller.languages().entries().size());
 }
 
