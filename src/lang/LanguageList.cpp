@@ -21,9 +21,11 @@ void LanguageList::findLanguageFiles(const QString& programFolder) {
     // Files only: a directory that happens to be called "x.lang" is no language. Sorted by
     // name, so that the list and the stored index mean the same on every run.
     const QDir folder(programFolder);
-    const QFileInfoList found = folder.entryInfoList({QStringLiteral("*.lang")}, QDir::Files | QDir::Hidden,
-                                                     QDir::Name | QDir::IgnoreCase);
+    // Picked by name here rather than by a name filter, whose pattern engine would be loaded
+    // at every start for this one test.
+    const QFileInfoList found = folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : found) {
+        if (!info.fileName().endsWith(QStringLiteral(".lang"), Qt::CaseInsensitive)) continue;
         const QString path = info.absoluteFilePath();
         files_ << path;
         entries_ << readLanguageName(path);

@@ -151,9 +151,11 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
     const QString folder = info.absolutePath();
     const QByteArray finalName = QFile::encodeName(info.absoluteFilePath());
     // A save killed between naming its file and renaming it left that file behind.
-    const QStringList leftovers = QDir(folder).entryList(
-        {QStringLiteral(".") + info.fileName() + QStringLiteral(".tmp-*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& leftover : leftovers) QFile::remove(folder + QLatin1Char('/') + leftover);
+    // Found by the start of their names: a name filter would read "[" or "*" in the file's
+    // own name as a pattern.
+    const QString leftoverStart = QStringLiteral(".") + info.fileName() + QStringLiteral(".tmp-");
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.startsWith(leftoverStart, Qt::CaseInsensitive)) QFile::remove(folder + QLatin1Char('/') + entry);
     const auto freeName = [&] {
         return QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-") +
                                  QString::number(QRandomGenerator::global()->generate(), 36));

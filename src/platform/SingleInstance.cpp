@@ -5,18 +5,31 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 
 #include "platform/Logging.h"
 
 namespace {
 constexpr char kShowRequest[] = "show\n";
 
-QString fileNamePart(QString text) {
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    return text.replace(unsafe, QStringLiteral("_"));
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Letters, digits, ".", "_" and "-" stay; any other character (a surrogate pair counts as
+// one) becomes "_". By hand: the pattern engine costs the start half a megabyte of code.
+QString fileNamePart(const QString& text) {
+    QString part;
+    part.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool safe = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || isAsciiDigit(c) ||
+                          c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('-');
+        part += safe ? c : QLatin1Char('_');
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    }
+    return part;
 }
 }  // namespace
 
@@ -76,13 +89,19 @@ void SingleInstance::onConnection() {
     }
 }
 
+QString SingleInstance::withoutScreenNumber(QString x11Display) {
+    const qsizetype dot = x11Display.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && dot + 1 < x11Display.size() &&
+        std::all_of(x11Display.cbegin() + dot + 1, x11Display.cend(), isAsciiDigit))
+        x11Display.truncate(dot);
+    return x11Display;
+}
+
 QString SingleInstance::currentDisplay() {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) {
-        QString display = qEnvironmentVariable("DISPLAY");
         // ":0" and ":0.0" are one display; the screen number does not matter here.
-        static const QRegularExpression screen(QStringLiteral("\\.\\d+$"));
-        display.remove(screen);
+        QString display = withoutScreenNumber(qEnvironmentVariable("DISPLAY"));
         if (display.startsWith(QLatin1String("unix:"))) display.remove(0, 4);
         return display;
     }

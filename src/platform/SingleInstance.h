@@ -29,6 +29,8 @@ public:
     // The display this process talks to: "$DISPLAY" without its screen number on X11,
     // "$WAYLAND_DISPLAY" on Wayland, else the platform's name.
     static QString currentDisplay();
+    // An X11 display name without its screen number: ":0.1" and ":0" are one display.
+    static QString withoutScreenNumber(QString x11Display);
 
 signals:
     // A later start asked this one to come to view.

@@ -119,3 +119,14 @@ TEST(FileIo, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(FileIo::writeAtomically(d + "none/store", "x", &error));
     EXPECT_FALSE(FileIo::writeAtomically(QString(), "x", &error));
 }
+
+// A save killed before its rename leaves a temporary file; the next save of that file takes
+// it away, and only its own, whatever characters the file's name holds.
+TEST(FileIo, AWriteRemovesItsOwnLeftoversOnly) {
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    for (const char* name : {".a[1].reg.tmp-x1", ".a1.reg.tmp-x2", ".b.reg.tmp-x3"}) ASSERT_TRUE(writeFile(d + name, "old"));
+    ASSERT_TRUE(FileIo::writeAtomically(d + "a[1].reg", "new"));
+    EXPECT_EQ(readFile(d + "a[1].reg"), QByteArray("new"));
+    EXPECT_EQ(leftovers(d, {"a[1].reg"}), QStringList({".a1.reg.tmp-x2", ".b.reg.tmp-x3"}));
+}

@@ -41,4 +41,17 @@ TEST_F(SingleInstanceTest, OneProgramPerDisplay) {
     EXPECT_EQ(afterwards.claim(), SingleInstance::Claim::First);
 }
 
+// The lock's file name keeps letters, digits, ".", "_" and "-" and writes "_" for any other
+// character; a display's screen number is not part of it.
+TEST_F(SingleInstanceTest, FileNamesAndDisplays) {
+    const QString prefix = runtime_.path() + QStringLiteral("/orvanta-");
+    for (auto [display, part] : {std::pair{":0", "_0"}, {"host.example:10.0", "host.example_10.0"},
+                                 {"a b/\u00e7\U0001F600-9_z", "a_b___-9_z"}})
+        EXPECT_EQ(SingleInstance(QStringLiteral("orvanta"), QString::fromUtf8(display)).basePath(), prefix + part)
+            << display;
+    for (auto [display, key] : {std::pair{":0.1", ":0"}, {":0", ":0"}, {"host:12.34", "host:12"},
+                                {"host.example:3", "host.example:3"}, {":0.", ":0."}, {":0.x1", ":0.x1"}})
+        EXPECT_EQ(SingleInstance::withoutScreenNumber(QString::fromUtf8(display)), QString::fromUtf8(key)) << display;
+}
+
 }  // namespace
