@@ -8,8 +8,9 @@
 ClockTrayIcon::ClockTrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
     icon_->setObjectName(QStringLiteral("ClockTrayIcon"));
     icon_->setToolTip(QStringLiteral("Orvanta 2007"));
-    // The sundial, not animated; the hued faces of the list are not used here.
-    icon_->setIcon(QIcon(QPixmap::fromImage(AppIcons::imageList()[AppIcons::kSundialImage])));
+    // The sundial of the image list, not animated; drawn alone, since the list's hued faces
+    // are not used here.
+    icon_->setIcon(QIcon(QPixmap::fromImage(AppIcons::sundial(32))));
     // No context menu of Qt's own: the right button opens the option menu ourselves,
     // so that its open handler runs as for a right click on the clock.
     connect(icon_, &QSystemTrayIcon::activated, this,
