@@ -693,27 +693,36 @@ TEST(ValueColumn, DrawsItsRowsAndRepaintsOnlyWhatChanged) {
     EXPECT_EQ(spy.painted, QRegion(column.rect()));
 }
 
-// The clock shows first; the information window is made right after the clock's first frame
-// has been painted, where it was stored, and shown as the options say.
-TEST(ClockStart, InformationWindowComesRightAfterTheFirstFrame) {
+// A clock with its own and the information window's positions stored, and the information
+// window stored as shown or closed.
+struct StoredClock {
+    explicit StoredClock(int infoShown) {
+        for (auto [name, value] : {std::pair{"Top", 40}, {"Left", 30}, {"Top3", 222}, {"Left3", 111}})
+            store.writeInteger(name, value);
+        store.writeInteger("InfoSet", infoShown);
+        services.clock = &clock;
+        services.registry = &store;
+        services.programFolder = folder.path();
+    }
     QTemporaryDir folder;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
     MemoryRegistryStore store;
-    for (auto [name, value] : {std::pair{"Top", 40}, {"Left", 30}, {"Top3", 222}, {"Left3", 111}, {"InfoSet", 1}})
-        store.writeInteger(name, value);
-    ClockServices s;
-    s.clock = &clock;
-    s.registry = &store;
-    s.programFolder = folder.path();
-    ClockController controller(s);
+    ClockServices services;
+};
+
+// The clock shows first; the information window is made right after the clock's first frame
+// has been painted, where it was stored, and shown as the options say.
+TEST(ClockStart, InformationWindowComesRightAfterTheFirstFrame) {
+    StoredClock stored(1);
+    ClockController controller(stored.services);
     QSignalSpy painted(controller.window()->faceView(), &FaceView::firstFramePainted);
     controller.start();
     EXPECT_TRUE(controller.window()->isVisible());
     EXPECT_EQ(controller.infoWindow(), nullptr);
     // Stored before the window is made, its position is kept.
     controller.saveSettings();
-    EXPECT_EQ(store.readInteger("Top3"), 222);
-    EXPECT_EQ(store.readInteger("Left3"), 111);
+    EXPECT_EQ(stored.store.readInteger("Top3"), 222);
+    EXPECT_EQ(stored.store.readInteger("Left3"), 111);
 
     ASSERT_TRUE(waitUntil([&] { return controller.infoWindow() != nullptr; }));
     EXPECT_EQ(painted.count(), 1) << "made after the first paint, not by the fallback";
@@ -727,16 +736,8 @@ TEST(ClockStart, InformationWindowComesRightAfterTheFirstFrame) {
 // A clock started with the information window closed makes it only when it is asked for,
 // where it was stored.
 TEST(ClockStart, AClosedInformationWindowIsMadeWhenAskedFor) {
-    QTemporaryDir folder;
-    FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    MemoryRegistryStore store;
-    for (auto [name, value] : {std::pair{"Top", 40}, {"Left", 30}, {"Top3", 222}, {"Left3", 111}, {"InfoSet", 0}})
-        store.writeInteger(name, value);
-    ClockServices s;
-    s.clock = &clock;
-    s.registry = &store;
-    s.programFolder = folder.path();
-    ClockController controller(s);
+    StoredClock stored(0);
+    ClockController controller(stored.services);
     QSignalSpy painted(controller.window()->faceView(), &FaceView::firstFramePainted);
     controller.start();
     ASSERT_TRUE(waitUntil([&] { return painted.count() == 1; }));
@@ -744,7 +745,7 @@ TEST(ClockStart, AClosedInformationWindowIsMadeWhenAskedFor) {
     QTest::qWait(1200);
     EXPECT_EQ(controller.infoWindow(), nullptr);
     controller.saveSettings();
-    EXPECT_EQ(store.readInteger("Top3"), 222);
+    EXPECT_EQ(stored.store.readInteger("Top3"), 222);
 
     controller.triggerMenuEntry("IS1");
     ASSERT_NE(controller.infoWindow(), nullptr);
