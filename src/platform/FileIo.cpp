@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace FileIo {
 namespace {
@@ -108,6 +109,30 @@ ReadStatus readRegularFile(const QString& path, qint64 maxBytes, QByteArray& byt
     data.resize(static_cast<qsizetype>(got));
     bytes = std::move(data);
     return ReadStatus::Ok;
+}
+
+PieceReader::~PieceReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+ReadStatus PieceReader::open(const QString& path, qint64 maxBytes) {
+    FileHandle file;
+    qint64 size = 0;
+    if (const ReadStatus s = openRegular(path, file, size); s != ReadStatus::Ok) return s;
+    if (size > maxBytes) return ReadStatus::TooLarge;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(file.fd, -1);
+    left_ = maxBytes;
+    return ReadStatus::Ok;
+}
+
+qint64 PieceReader::read(char* data, qint64 capacity) {
+    if (fd_ < 0) return -1;
+    // One byte past the limit tells a file that grew too large from one that ends there.
+    const qint64 n = readUpTo(fd_, data, std::min(capacity, left_ + 1));
+    if (n < 0 || n > left_) return -1;
+    left_ -= n;
+    return n;
 }
 
 ReadStatus readFileStart(const QString& path, qint64 count, QByteArray& bytes) {

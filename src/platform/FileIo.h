@@ -32,6 +32,25 @@ ReadStatus readRegularFile(const QString& path, qint64 maxBytes, QByteArray& byt
 // checked before a whole file is read.
 ReadStatus readFileStart(const QString& path, qint64 count, QByteArray& bytes);
 
+// A regular file read piece by piece, for a large picture decoded while it is read: no copy
+// of the whole file is held. The same checks and limit as readRegularFile.
+class PieceReader {
+public:
+    PieceReader() = default;
+    ~PieceReader();
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+
+    ReadStatus open(const QString& path, qint64 maxBytes);
+    // Up to `capacity` bytes into `data`: the number read, 0 at the end of the file, -1 on an
+    // error or once the file has grown past the limit.
+    qint64 read(char* data, qint64 capacity);
+
+private:
+    int fd_ = -1;
+    qint64 left_ = 0;  // bytes still allowed by the limit
+};
+
 // Replaces the file at `path` by `bytes`: a temporary file beside it is written, every write
 // and the flush to disk checked, then renamed over the old one. A link is written through
 // (its target is replaced), as people keep such files in folders of their own. On any

@@ -136,8 +136,59 @@ void chooseScale(jpeg_decompress_struct& cinfo, QSize atLeast) {
     }
 }
 
-// Only plain data lives in this frame: longjmp skips no destructors.
-JpegResult decodeJpegInto(const uchar* data, unsigned long size, QSize atLeast, Bitmap24& out, QSize& fullSize) {
+// libjpeg's source of a file's bytes read piece by piece: a large photograph is decoded
+// without a copy of the whole file. Plain data, as it lives in the decoder's frame.
+struct PieceSource {
+    jpeg_source_mgr mgr;  // first: libjpeg sees only this part
+    FileIo::PieceReader* reader;
+    JOCTET buffer[64 * 1024];
+};
+
+void pieceStart(j_decompress_ptr) {}
+void pieceEnd(j_decompress_ptr) {}
+
+boolean pieceFill(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<PieceSource*>(cinfo->src);
+    qint64 n = src->reader->read(reinterpret_cast<char*>(src->buffer), sizeof src->buffer);
+    if (n <= 0) {
+        // The end of the bytes (or a failed read): an end marker and the warning that marks the
+        // picture as cut off, as libjpeg's own sources do.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->mgr.next_input_byte = src->buffer;
+    src->mgr.bytes_in_buffer = static_cast<size_t>(n);
+    return TRUE;
+}
+
+void pieceSkip(j_decompress_ptr cinfo, long count) {
+    jpeg_source_mgr* src = cinfo->src;
+    if (count <= 0) return;
+    while (count > static_cast<long>(src->bytes_in_buffer)) {
+        count -= static_cast<long>(src->bytes_in_buffer);
+        pieceFill(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void initPieceSource(PieceSource& source, FileIo::PieceReader& reader) {
+    source.mgr.init_source = pieceStart;
+    source.mgr.fill_input_buffer = pieceFill;
+    source.mgr.skip_input_data = pieceSkip;
+    source.mgr.resync_to_restart = jpeg_resync_to_restart;
+    source.mgr.term_source = pieceEnd;
+    source.mgr.bytes_in_buffer = 0;
+    source.mgr.next_input_byte = nullptr;
+    source.reader = &reader;
+}
+
+// Decodes from `source`, or from `data` in memory when it is null. Only plain data lives
+// in this frame: longjmp skips no destructors.
+JpegResult decodeJpegInto(jpeg_source_mgr* source, const uchar* data, unsigned long size, QSize atLeast,
+                          Bitmap24& out, QSize& fullSize) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     jpeg_progress_mgr progress;
@@ -159,7 +210,11 @@ JpegResult decodeJpegInto(const uchar* data, unsigned long size, QSize atLeast, 
     cinfo.mem->max_memory_to_use = kMaxDecoderBytes;
     progress.progress_monitor = jpegProgress;
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, data, size);
+    if (source) {
+        cinfo.src = source;
+    } else {
+        jpeg_mem_src(&cinfo, data, size);
+    }
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK ||
         (cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_YCbCr &&
          cinfo.jpeg_color_space != JCS_RGB)) {
@@ -193,7 +248,7 @@ JpegResult decodeJpegInto(const uchar* data, unsigned long size, QSize atLeast, 
 JpegResult decodeJpegBytes(const QByteArray& bytes, QSize atLeast, Bitmap24& out, QSize& fullSize) {
     out.clear();
     if (bytes.isEmpty()) return JpegResult::Unreadable;
-    const JpegResult result = decodeJpegInto(reinterpret_cast<const uchar*>(bytes.constData()),
+    const JpegResult result = decodeJpegInto(nullptr, reinterpret_cast<const uchar*>(bytes.constData()),
                                              static_cast<unsigned long>(bytes.size()), atLeast, out, fullSize);
     if (result != JpegResult::Decoded) out.clear();
     return result;
@@ -251,13 +306,14 @@ bool loadBmpFile(const QString& path, Bitmap24& out) {
 }
 
 bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast) {
-    QByteArray bytes;
-    if (!readFile(path, kMaxFileBytes, bytes)) {
-        out.clear();
-        return false;
-    }
+    out.clear();
+    FileIo::PieceReader reader;
+    if (reader.open(path, kMaxFileBytes) != FileIo::ReadStatus::Ok) return false;
+    PieceSource source;
+    initPieceSource(source, reader);
     QSize fullSize;
-    const JpegResult result = decodeJpegBytes(bytes, atLeast, out, fullSize);
+    const JpegResult result = decodeJpegInto(&source.mgr, nullptr, 0, atLeast, out, fullSize);
+    if (result != JpegResult::Decoded) out.clear();
     if (result == JpegResult::TooLarge)
         qCDebug(lcSkins).nospace() << "refused " << path << ": " << fullSize.width() << " x " << fullSize.height()
                                    << " pixels are too many even at the smallest scale that covers "

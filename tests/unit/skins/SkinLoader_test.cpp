@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QRandomGenerator>
+#include <QBuffer>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -161,6 +163,43 @@ TEST(ImageDecode, OnlyWhatCannotFitEvenScaledIsRefused) {
     EXPECT_TRUE(out.isEmpty());
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged[0].contains(path) && logged[0].contains("60000 x 60000")) << logged[0].toStdString();
+}
+
+// A frame file is decoded while it is read, in pieces: the same picture as from memory, and
+// a cut-off or damaged file is refused as from memory.
+TEST(ImageDecode, AJpegFileReadInPiecesIsTheSameAsFromMemory) {
+    QImage grain(600, 500, QImage::Format_RGB888);
+    QRandomGenerator random(17);
+    for (int y = 0; y < grain.height(); ++y)
+        for (int x = 0; x < grain.width(); ++x) grain.setPixel(x, y, random.generate() | 0xFF000000u);
+    QByteArray grainy;
+    QBuffer buffer(&grainy);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(grain.save(&buffer, "JPG", 95));
+    ASSERT_GT(grainy.size(), 4 * 64 * 1024) << "several pieces";
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool decodes;
+    } cases[] = {
+        {"grainy", grainy, true},
+        {"progressive", halvesJpeg(1600, 1200, true), true},
+        {"cut off", grainy.left(grainy.size() / 2), false},
+        {"cut off in the header", grainy.left(300), false},
+        {"empty", QByteArray(), false},
+        {"garbage", QByteArray(200000, 'x'), false},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.what) + ".jpg");
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        for (const QSize atLeast : {QSize(), QSize(265, 265)}) {
+            Bitmap24 fromFile(3, 3), fromMemory;
+            EXPECT_EQ(ImageDecode::loadJpegFile(path, fromFile, atLeast), c.decodes) << c.what;
+            EXPECT_EQ(ImageDecode::decodeJpeg(c.bytes, fromMemory, atLeast), c.decodes) << c.what;
+            EXPECT_TRUE(fromFile == fromMemory) << c.what;
+        }
+    }
 }
 
 class SkinLoaderTest : public testing::Test {
