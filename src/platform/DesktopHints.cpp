@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/WindowSystem.h"
+
 namespace {
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
@@ -61,8 +63,7 @@ namespace DesktopHints {
 
 void keepOffTaskbarOnAllWorkspaces(QWindow* window) {
     if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = WindowSystem::x11Connection();
     if (!c) return;
     const auto w = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");

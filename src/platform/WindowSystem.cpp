@@ -7,19 +7,17 @@
 
 namespace WindowSystem {
 
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 void flush() {
-    auto* app = qGuiApp;
-    if (!app) return;
-    if (auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>())
-        if (xcb_connection_t* c = x11->connection()) xcb_flush(c);
+    if (xcb_connection_t* c = x11Connection()) xcb_flush(c);
 }
 
 void sync() {
-    auto* app = qGuiApp;
-    if (!app) return;
-    if (auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>())
-        if (xcb_connection_t* c = x11->connection())
-            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (xcb_connection_t* c = x11Connection()) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 }  // namespace WindowSystem

@@ -1,6 +1,11 @@
 #pragma once
 
+struct xcb_connection_t;
+
 namespace WindowSystem {
+
+// Qt's own connection to the X server; null on other platforms and without an application.
+xcb_connection_t* x11Connection();
 
 // Sends what Qt has queued for the display server now. Qt's X11 backend buffers requests
 // such as a window-opacity change and, under the GLib event loop, sends them only when the

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/Bitmap24.h"
+#include "platform/WindowSystem.h"
 
 #if QT_CONFIG(xcb)
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/composite.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -182,12 +182,11 @@ private:
 };
 
 bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) {
+    c_ = WindowSystem::x11Connection();
+    if (!c_) {
         why = QStringLiteral("not an X11 session (%1)").arg(QGuiApplication::platformName());
         return false;
     }
-    c_ = x11->connection();
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c_, &xcb_composite_id);
     if (!extension || !extension->present) {
         why = QStringLiteral("the X server has no Composite extension");
