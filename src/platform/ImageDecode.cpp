@@ -186,7 +186,8 @@ void initPieceSource(PieceSource& source, FileIo::PieceReader& reader) {
 }
 
 // Decodes from `source`, or from `data` in memory when it is null. Only plain data lives
-// in this frame: longjmp skips no destructors.
+// in this frame: longjmp skips no destructors. `out` may hold a part on failure: decodeJpegFrom
+// below clears it.
 JpegResult decodeJpegInto(jpeg_source_mgr* source, const uchar* data, unsigned long size, QSize atLeast,
                           Bitmap24& out, QSize& fullSize) {
     jpeg_decompress_struct cinfo;
@@ -245,11 +246,11 @@ JpegResult decodeJpegInto(jpeg_source_mgr* source, const uchar* data, unsigned l
     return complete && !err.truncated ? JpegResult::Decoded : JpegResult::Unreadable;
 }
 
-JpegResult decodeJpegBytes(const QByteArray& bytes, QSize atLeast, Bitmap24& out, QSize& fullSize) {
+// `out` is empty unless the picture was decoded whole.
+JpegResult decodeJpegFrom(jpeg_source_mgr* source, const uchar* data, unsigned long size, QSize atLeast, Bitmap24& out,
+                          QSize& fullSize) {
     out.clear();
-    if (bytes.isEmpty()) return JpegResult::Unreadable;
-    const JpegResult result = decodeJpegInto(nullptr, reinterpret_cast<const uchar*>(bytes.constData()),
-                                             static_cast<unsigned long>(bytes.size()), atLeast, out, fullSize);
+    const JpegResult result = decodeJpegInto(source, data, size, atLeast, out, fullSize);
     if (result != JpegResult::Decoded) out.clear();
     return result;
 }
@@ -274,7 +275,8 @@ bool decodeBmp(const QByteArray& bytes, Bitmap24& out) {
 
 bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast) {
     QSize fullSize;
-    return decodeJpegBytes(bytes, atLeast, out, fullSize) == JpegResult::Decoded;
+    return decodeJpegFrom(nullptr, reinterpret_cast<const uchar*>(bytes.constData()), static_cast<unsigned long>(bytes.size()),
+                      atLeast, out, fullSize) == JpegResult::Decoded;
 }
 
 std::optional<QSize> bmpFileSize(const QString& path) {
@@ -312,8 +314,7 @@ bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast) {
     PieceSource source;
     initPieceSource(source, reader);
     QSize fullSize;
-    const JpegResult result = decodeJpegInto(&source.mgr, nullptr, 0, atLeast, out, fullSize);
-    if (result != JpegResult::Decoded) out.clear();
+    const JpegResult result = decodeJpegFrom(&source.mgr, nullptr, 0, atLeast, out, fullSize);
     if (result == JpegResult::TooLarge)
         qCDebug(lcSkins).nospace() << "refused " << path << ": " << fullSize.width() << " x " << fullSize.height()
                                    << " pixels are too many even at the smallest scale that covers "
