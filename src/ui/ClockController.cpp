@@ -255,6 +255,9 @@ void ClockController::shutdown() {
     layers_->cache().clear();
     layers_->dropFrames();
     screenImage_.clear();
+    // A close by the window's own button reaches the options at the next tick; a clock ended
+    // before it must still store the window as closed.
+    if (info_) info_->storeShownInOptions();
     try {
         saveSettings();
     } catch (const std::exception& e) {

@@ -428,13 +428,15 @@ QString InfoWindow::statisticText(int row) const {
 void InfoWindow::updateLifeStatistics(int64_t elapsedSeconds) {
     // Written on every tick, so a close by the window's own button shows in the options
     // (and the menu entry that follows them) at the next tick.
-    options_->InformationSettings = shown_;
+    storeShownInOptions();
     if (!shown_) return;
     statisticsRefreshed_ = true;
     lastElapsedSeconds_ = elapsedSeconds;
     lastMetric_ = options_->Units == Units::Metric;
     refreshValuesInView();
 }
+
+void InfoWindow::storeShownInOptions() { options_->InformationSettings = shown_; }
 
 void InfoWindow::refreshValuesInView() {
     // Only the tab in view is formatted; another tab is when it comes into view.

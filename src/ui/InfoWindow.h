@@ -41,6 +41,8 @@ public:
     // options->InformationSettings = whether the window is shown and, while it is shown,
     // refreshes the value texts.
     void updateLifeStatistics(int64_t elapsedSeconds);
+    // Writes options->InformationSettings = whether the window is shown, as every tick does.
+    void storeShownInOptions();
     // The controls show the options again (after the store or a settings file set them).
     void refreshFromOptions();
     // The language list: fills the language combo box with `entries` and selects `selected`

@@ -1,5 +1,6 @@
 """The information window under Xvfb: shown at first start, hidden by its close button,
-shown again from the option menu entry, and the statistics tabs switch with Ctrl+Tab."""
+shown again from the option menu entry, and the statistics tabs switch with Ctrl+Tab. Closed
+when the clock ends, it stays closed at the next start until the menu entry asks for it."""
 import time
 
 from harness import Session, check, program_from_argv, round_mask, write_bmp24
@@ -70,7 +71,28 @@ def main():
         info = visible(s, TITLE)[0]
         check(s.geometry(info)[:2] == (ix, iy), f"shown at {s.geometry(info)[:2]}, was at {(ix, iy)}")
         s.keep_screenshot("reopened")
-    print("1 passed, 0 failed")
+
+        # Closed again and the clock ended: the next start shows the clock alone, and the menu
+        # entry brings the window where it was.
+        ix, iy = s.geometry(info)[:2]
+        s.run("xdotool", "mousemove", str(ix + iw - 6 - 63), str(iy + ih - 7 - 18), "click", "1")
+        wait_for(lambda: not visible(s, TITLE), "the close button did not hide the window")
+        s.proc.terminate()
+        s.proc.wait(timeout=15)
+        s.start()
+        clock = s.find_window()
+        time.sleep(2.5)  # past the moment the window would have come after the first frame
+        check(not visible(s, TITLE), "the information window came although it was closed")
+        cx, cy, cw, ch = s.geometry(clock)
+        s.run("xdotool", "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "3")
+        time.sleep(1.0)
+        s.run("xdotool", "key", "Up", "Up", "Up", "Up", "Return")
+        wait_for(lambda: visible(s, TITLE), "the menu entry did not make the window after a restart")
+        time.sleep(0.5)
+        info = visible(s, TITLE)[0]
+        check(s.geometry(info)[:2] == (ix, iy), f"made at {s.geometry(info)[:2]}, was at {(ix, iy)}")
+        s.keep_screenshot("made-after-restart")
+    print("2 passed, 0 failed")
 
 
 if __name__ == "__main__":
