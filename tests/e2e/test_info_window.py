@@ -28,6 +28,26 @@ def region_differs(a, b, x, y, w, h, step=9):
                if a.pixel(px, py) != b.pixel(px, py))
 
 
+def close_with_button(s, info):
+    """The close button at the bottom right of the window hides it."""
+    x, y, w, h = s.geometry(info)
+    s.run("xdotool", "mousemove", str(x + w - 6 - 63), str(y + h - 7 - 18), "click", "1")
+    wait_for(lambda: not visible(s, TITLE), "the close button did not hide the window")
+
+
+def show_from_menu(s, clock, where, what):
+    """Information / Settings in the clock's option menu: the window shows at `where`."""
+    cx, cy, cw, ch = s.geometry(clock)
+    s.run("xdotool", "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "3")
+    time.sleep(1.0)
+    s.run("xdotool", "key", "Up", "Up", "Up", "Up", "Return")
+    wait_for(lambda: visible(s, TITLE), f"the menu entry did not {what} the window")
+    time.sleep(0.5)
+    info = visible(s, TITLE)[0]
+    check(s.geometry(info)[:2] == where, f"{what}: at {s.geometry(info)[:2]}, was at {where}")
+    return info
+
+
 def main():
     program = program_from_argv()
     files = {"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}
@@ -57,40 +77,23 @@ def main():
             previous = shot
 
         # The close button at the bottom right hides the window.
-        s.run("xdotool", "mousemove", str(ix + iw - 6 - 63), str(iy + ih - 7 - 18), "click", "1")
-        wait_for(lambda: not visible(s, TITLE), "the close button did not hide the window")
+        close_with_button(s, info)
         check(s.proc.poll() is None, "the program ended with the information window")
 
         # Information / Settings in the option menu shows it again, where it was.
-        cx, cy, cw, ch = s.geometry(clock)
-        s.run("xdotool", "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "3")
-        time.sleep(1.0)
-        s.run("xdotool", "key", "Up", "Up", "Up", "Up", "Return")
-        wait_for(lambda: visible(s, TITLE), "the menu entry did not show the window again")
-        time.sleep(0.5)
-        info = visible(s, TITLE)[0]
-        check(s.geometry(info)[:2] == (ix, iy), f"shown at {s.geometry(info)[:2]}, was at {(ix, iy)}")
+        info = show_from_menu(s, clock, (ix, iy), "show again")
         s.keep_screenshot("reopened")
 
         # Closed again and the clock ended: the next start shows the clock alone, and the menu
         # entry brings the window where it was.
-        ix, iy = s.geometry(info)[:2]
-        s.run("xdotool", "mousemove", str(ix + iw - 6 - 63), str(iy + ih - 7 - 18), "click", "1")
-        wait_for(lambda: not visible(s, TITLE), "the close button did not hide the window")
+        close_with_button(s, info)
         s.proc.terminate()
         s.proc.wait(timeout=15)
         s.start()
         clock = s.find_window()
         time.sleep(2.5)  # past the moment the window would have come after the first frame
         check(not visible(s, TITLE), "the information window came although it was closed")
-        cx, cy, cw, ch = s.geometry(clock)
-        s.run("xdotool", "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "3")
-        time.sleep(1.0)
-        s.run("xdotool", "key", "Up", "Up", "Up", "Up", "Return")
-        wait_for(lambda: visible(s, TITLE), "the menu entry did not make the window after a restart")
-        time.sleep(0.5)
-        info = visible(s, TITLE)[0]
-        check(s.geometry(info)[:2] == (ix, iy), f"made at {s.geometry(info)[:2]}, was at {(ix, iy)}")
+        show_from_menu(s, clock, (ix, iy), "make after a restart")
         s.keep_screenshot("made-after-restart")
     print("2 passed, 0 failed")
 
