@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -12,6 +11,7 @@
 #include "platform/RegFileStore.h"
 #include "platform/SingleInstance.h"
 #include "ui/AppIcons.h"
+#include "ui/ClockApplication.h"
 #include "ui/ClockController.h"
 #include "ui/CommandLine.h"
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     // reader thread every tick, which cost more than sending those spans down the socket
     // (whole animated frames cost the same either way).
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-    QApplication app(argc, argv);
+    ClockApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
     QApplication::setWindowIcon(AppIcons::programIcon());
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         auto clock = std::make_unique<ClockController>(services);
+        QObject::connect(&app, &ClockApplication::quitRequested, clock.get(), &ClockController::noteQuitting);
         QObject::connect(&instance, &SingleInstance::showRequested, clock.get(), &ClockController::bringToView);
         clock->start();
         status = QApplication::exec();

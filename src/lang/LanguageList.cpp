@@ -6,7 +6,7 @@
 #include "lang/LanguageApplier.h"
 #include "lang/LanguageFile.h"
 
-LanguageList::LanguageList(ClockOptions& options, QObject* parent) : QObject(parent), options_(options) {}
+LanguageList::LanguageList(ClockModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
 void LanguageList::setTargets(QMenu* menu, QWidget* infoWindow) {
     menu_ = menu;
@@ -31,7 +31,7 @@ void LanguageList::findLanguageFiles(const QString& programFolder) {
         entries_ << readLanguageName(path);
     }
 
-    const int stored = options_.LanguageIndex;
+    const int stored = model_.options().LanguageIndex;
     selected_ = stored >= 0 && stored < entries_.size() ? stored : -1;
     emit listChanged(entries_, selected_);
     applySelected();
@@ -48,7 +48,11 @@ void LanguageList::applySelected() {
     const LanguageLookup texts =
         selected_ > 0 && selected_ < files_.size() ? readLanguageFile(files_[selected_]) : builtInTexts();
     applyLanguage(texts, menu_, info_);
-    options_.LanguageIndex = selected_ < 0 ? 0 : selected_;
-    options_.LanguageName = selected_ < 0 ? QString() : entries_[selected_];
+    const int index = selected_ < 0 ? 0 : selected_;
+    const QString name = selected_ < 0 ? QString() : entries_[selected_];
+    model_.edit([&](ClockOptions& o) {
+        o.LanguageIndex = index;
+        o.LanguageName = name;
+    });
     emit applied();
 }

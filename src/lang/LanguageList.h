@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "options/ClockOptions.h"
+#include "options/ClockModel.h"
 
 class QMenu;
 class QWidget;
@@ -17,7 +17,7 @@ class LanguageList : public QObject {
 public:
     static QString defaultEntry() { return QStringLiteral("English (Default)"); }
 
-    explicit LanguageList(ClockOptions& options, QObject* parent = nullptr);
+    explicit LanguageList(ClockModel& model, QObject* parent = nullptr);
 
     // Where the texts go: the option menu and the information window (either may be null).
     void setTargets(QMenu* menu, QWidget* infoWindow);
@@ -42,7 +42,7 @@ signals:
     void applied();
 
 private:
-    ClockOptions& options_;
+    ClockModel& model_;
     QMenu* menu_ = nullptr;
     QPointer<QWidget> info_;
     QStringList entries_{defaultEntry()};

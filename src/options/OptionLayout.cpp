@@ -140,6 +140,15 @@ bool isGroupItem(OptionGroup group, int index) {
     return s->children[static_cast<size_t>(index)].kind == MenuKind::GroupItem;
 }
 
+int groupIndexOf(const MenuEntry* entry) {
+    if (!entry || entry->kind != MenuKind::GroupItem) return -1;
+    const MenuEntry* s = groupSubmenu(entry->group);
+    if (!s) return -1;
+    for (size_t i = 0; i < s->children.size(); ++i)
+        if (&s->children[i] == entry) return static_cast<int>(i);
+    return -1;
+}
+
 bool& flagRef(ClockOptions& o, OptionFlag flag) {
     switch (flag) {
         case OptionFlag::AutoTransparency: return o.AutoTransparency;

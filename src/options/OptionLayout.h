@@ -64,6 +64,10 @@ int groupItemCount(OptionGroup group);
 // Whether position `index` of the group's submenu is an item of the group (not a separator or toggle).
 bool isGroupItem(OptionGroup group, int index);
 
+// The index of a group item inside its submenu (separators counted): the number the group
+// stores. -1 for an entry that is no group item of the table.
+int groupIndexOf(const MenuEntry* entry);
+
 bool& flagRef(ClockOptions& options, OptionFlag flag);
 bool flagValue(const ClockOptions& options, OptionFlag flag);
 // The numeric form of a group option: the checked index, or -1.

@@ -7,7 +7,7 @@
 #include "skins/LayerAnimator.h"
 #include "skins/MaskLoader.h"
 #include "skins/SkinDefinitions.h"
-#include "skins/SkinMenu.h"
+#include "skins/SkinCatalog.h"
 
 SkinSwitcher::SkinSwitcher(LayerAnimator& layers, ISoundPlayer& sound, QObject* parent)
     : QObject(parent), layers_(layers), sound_(sound), rotationTimer_(new QTimer(this)) {

@@ -32,8 +32,6 @@ public:
     const QString& skinFolder() const { return skinFolder_; }
     // The name of the skin's folder; empty for the Default skin, kRandomSkinName while
     // the rotation is on.
-    const QString& skinName() const { return skinName_; }
-    void setSkinName(const QString& name) { skinName_ = name; }
     // The folder of the installed skin `folderName`: the first of the skin roots that has it.
     QString installedSkinFolder(const QString& folderName) const;
 
@@ -67,7 +65,6 @@ private:
     QString programFolder_;
     QStringList skinRoots_;
     QString skinFolder_;
-    QString skinName_;
     Bitmap24 mask_;
     DialRect dialRect_;
     QTimer* rotationTimer_;

@@ -1,17 +1,13 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include <optional>
 
-#include "face/DialMarks.h"
-#include "face/FaceComposer.h"
 #include "face/WorldTime.h"
 #include "lang/LanguageList.h"
-#include "options/ClockOptions.h"
+#include "options/ClockModel.h"
 #include "options/OptionLayout.h"
 #include "platform/Bitmap24.h"
 #include "platform/Clock.h"
@@ -22,15 +18,17 @@
 #include "window/FaceDrag.h"
 
 class AboutDialog;
-class BehindClock;
 class ClockTrayIcon;
 class ClockWindow;
+class FaceTicker;
 class InfoWindow;
 class LayerAnimator;
 class OptionMenu;
 class QAction;
 class QTimer;
-class QWidget;
+class SettingsKeeper;
+class SkinChooser;
+class SkinMenuView;
 class SkinSwitcher;
 namespace window {
 class AutoFade;
@@ -47,9 +45,10 @@ struct ClockServices {
     QString autostartEntry;           // empty: the user's XDG autostart entry
 };
 
-// The clock program: owns the services, the options, the clock window with its option menu,
-// the information window, the tray icon, the skin and its layers, and runs start-up,
-// every face tick, the menu's commands and shutdown.
+// The clock program's composition root: makes the services, the model and its views (the
+// clock window with its option menu, the information window, the tray icon, the store), wires
+// them, and runs start-up, the menu's commands and shutdown. The views follow the model at
+// once: a command changes the model, and every view that shows the change follows it.
 class ClockController : public QObject {
     Q_OBJECT
 public:
@@ -58,33 +57,31 @@ public:
 
     // Start-up: the stored settings, the skin, the languages, the first face; the clock shows.
     void start();
-    // Shutdown: the timers stop and the settings are stored. Runs once, also from the destructor.
+    // Shutdown: the timers stop and the model is stored. Runs once, also from the destructor.
     void shutdown();
+    // The program is about to end (Exit, a quit signal, the session): Qt's closing of the
+    // windows that follows is no user's close.
+    void noteQuitting() { quitting_ = true; }
 
-    // One face: composed, the statistics and the chimes stepped, shown in the window.
+    // One face now.
     void onFaceTick();
     // Runs a menu entry by its object name, as a click on it would.
     void triggerMenuEntry(const QString& name);
-    // Switches to the skin of an entry of the Skin submenu.
-    void chooseSkin(QAction* entry);
+    // Applies a skin by name: empty for Default, kRandomSkinName for Random, else its folder's name.
+    void chooseSkin(const QString& skinName);
     // The Skin submenu lists the installed skins again (each time the menu opens).
     void refreshSkinMenu();
     // The tray icon's click: the clock hides or shows.
     void toggleClockShown();
     // A second start of the program: the clock shows (if the tray icon hid it) and comes forward.
     void bringToView();
-    // The per-user store: read and applied at start-up; written at exit (also on a quit
-    // signal, the session's request and aboutToQuit), every minute of the skin rotation and
-    // a few seconds after anything to be stored has changed. Nothing is written before a
-    // load has run to its end.
+    // The per-user store: read and applied at start-up; written from the model after a
+    // change, at every end and every minute of the Random rotation.
     void loadSettings();
     void saveSettings();
-    // Starts the delayed save when anything to be stored differs from the last save.
-    // Runs on every face tick; the save follows kSaveDelayMs after the first change seen.
-    void noticeChanges();
-    static constexpr int kSaveDelayMs = 2000;
 
-    ClockOptions& options() { return options_; }
+    ClockModel& model() { return model_; }
+    const ClockOptions& options() const { return model_.options(); }
     ClockWindow* window() const { return window_.get(); }
     OptionMenu* menu() const { return menu_; }
     InfoWindow* infoWindow() const { return info_; }
@@ -94,36 +91,29 @@ public:
     SkinSwitcher& skins() const { return *skins_; }
     LayerAnimator& layers() const { return *layers_; }
     window::AutoFade& fade() const { return *fade_; }
-    QTimer* faceTimer() const { return faceTimer_; }
-    QTimer* saveTimer() const { return saveTimer_; }
+    SettingsKeeper& settings() const { return *settings_; }
+    QTimer* faceTimer() const;
+    QTimer* saveTimer() const;
     const DragState& drag() const { return drag_; }
-    const Bitmap24& screenImage() const { return screenImage_; }
-    const WorldTimeResult& lastWorldTime() const { return lastWorldTime_; }
+    const Bitmap24& screenImage() const;
+    const WorldTimeResult& lastWorldTime() const;
     bool clockShown() const { return clockShown_; }
 
 private:
-    // Check marks follow the options after any change made outside the menu.
-    void syncMenu();
-    // The mech layer's tick: the window flees a near pointer when Mousephobia is on.
-    void fleeFromPointer();
-    // Moves the window back inside the screen.
-    void keepOnScreen();
-    void onMenuEntry(const MenuEntry* entry, QAction* action);
+    // The views follow the model.
+    void followOptions(const ClockOptions& before);
+    void onMenuEntry(const MenuEntry* entry);
     void runCommand(MenuCommand command);
     void selectGroupItem(OptionGroup group, int index);
-    void onSkinMaskLoaded();
-    void onRotationDue();
-    void updateFaceInterval();
-    void fitScreenImage();
-    void followScreens();
-    void applyStoredZoom();
+    void afterSkinSwitch();
+    void applyZoom();
+    void keepOnScreen();
     void recomposeAfterMove();
-    void optionsLoaded();
+    void fleeFromPointer();
     void showMenuAt(QPoint screenPos);
 
-    void applyStayOnTop();
     void countMousePhobiaClick();
-    void applyInformationWindow();
+    void showInformationWindow(bool shown);
     // Made after the clock's first frame, or earlier when something asks for it.
     void ensureInfoWindow();
     void afterFirstFrame();
@@ -140,10 +130,6 @@ private:
     void onFaceEntered();
     void onFaceLeft();
 
-    // Runs `f` with every error reported in the standard box; the program goes on.
-    template <typename F>
-    void guarded(F&& f);
-
     ClockServices services_;
     std::unique_ptr<IClock> ownClock_;
     std::unique_ptr<IRandom> ownRandom_;
@@ -156,51 +142,29 @@ private:
     ISoundPlayer* sound_ = nullptr;
     IScreenSource* screen_ = nullptr;
 
-    ClockOptions options_;
-    Bitmap24 screenImage_;  // what lies behind the clock, for the lens
-    std::unique_ptr<BehindClock> behind_;
+    ClockModel model_;
     std::unique_ptr<ClockWindow> window_;
-    OptionMenu* menu_ = nullptr;      // child of the window
-    QAction* informationEntry_ = nullptr;  // "Information / Settings", kept in step every tick
-    InfoWindow* info_ = nullptr;      // child of the window, made after the first frame if shown
+    OptionMenu* menu_ = nullptr;          // child of the window
+    SkinMenuView* skinMenu_ = nullptr;
+    InfoWindow* info_ = nullptr;          // child of the window, made after the first frame if shown
     static constexpr int kInfoWindowLatestMs = 1000;
-    std::optional<int> infoTop_, infoLeft_;  // its stored position, until it is made
-    void placeInfoWindow();
-    QPointer<AboutDialog> about_;     // child of the window while it is open
-    ClockTrayIcon* tray_ = nullptr;   // null until the first frame, and when the desktop refused the icon
+    QPointer<AboutDialog> about_;         // child of the window while it is open
+    ClockTrayIcon* tray_ = nullptr;       // null until the first frame, and when the desktop refused the icon
     bool trayTried_ = false;
     LanguageList* languages_ = nullptr;
     LayerAnimator* layers_ = nullptr;
     SkinSwitcher* skins_ = nullptr;
+    SkinChooser* chooser_ = nullptr;
+    SettingsKeeper* settings_ = nullptr;
+    FaceTicker* ticker_ = nullptr;
     window::AutoFade* fade_ = nullptr;
-    QTimer* faceTimer_ = nullptr;
 
-    // What the last save (or the start-up load) left in the store, to see a change by.
-    struct StoredState {
-        ClockOptions options;
-        QPoint clock;
-        QPoint info;
-        QString skinName;
-        bool matches(const ClockController& c) const;
-    };
-    StoredState currentState() const;
-
-    QTimer* saveTimer_ = nullptr;
-    StoredState lastStored_;
-
-    int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
     DragState drag_;
-    QString ownerName_;
-    WorldTimeResult lastWorldTime_;
-    TextFitCache textFitCache_;
-    FacePassCache passCache_;
-    QElapsedTimer uptime_;
     qint64 menuClosedAt_ = -1;
-    bool chimeLatch_ = false;
     bool clockShown_ = false;
-    bool faceBusy_ = false;
+    bool starting_ = false;
     bool started_ = false;
     bool shutDown_ = false;
-    bool settingsLoaded_ = false;    // loadSettings ran to its end: only then are settings saved
+    bool quitting_ = false;
     bool autostartPending_ = false;  // the last autostart update failed
 };

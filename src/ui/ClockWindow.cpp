@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
+#include <QWindow>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -75,6 +77,13 @@ void ClockWindow::move(int left, int top) {
     // What the clock is about to cover is kept while it still shows.
     if (isVisible()) emit aboutToCover(QRect(x(), y(), width(), height()), QRect(left, top, width(), height()));
     QWidget::move(left, top);
+    // A hidden window gets its move event only when it shows: the position is told now.
+    emit moved();
+}
+
+void ClockWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    emit moved();
 }
 
 void ClockWindow::resizeFace(int w, int h) {
@@ -95,10 +104,16 @@ void ClockWindow::setOpacity(int alpha) {
 int ClockWindow::opacity() const { return opacity_; }
 
 void ClockWindow::setStayOnTop(bool on) {
-    const bool wasVisible = isVisible();
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (wasVisible) show();
+    const Qt::WindowFlags flags = windowFlags() ^ Qt::WindowStaysOnTopHint;
+    // QWidget::setWindowFlags would make the native window anew: a new window loses the
+    // desktop hints, and the lens's live source still reads for the old one. The native
+    // window changes its stacking state in place instead.
+    overrideWindowFlags(flags);
+    if (QWindow* native = windowHandle()) {
+        native->setFlags(flags);
+        if (isVisible()) DesktopHints::keepOffTaskbarOnAllWorkspaces(native);
+    }
 }
 
 void ClockWindow::present(const Bitmap24& face) { faceView_->present(face); }

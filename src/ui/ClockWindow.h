@@ -36,12 +36,15 @@ signals:
     void aboutToCover(const QRect& from, const QRect& to);
     // A right click on the face, the Menu key or Shift+F10.
     void menuRequested(QPoint screenPos);
+    // The window stands somewhere else (moved by the clock, the user or the window manager).
+    void moved();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     FaceView* faceView_;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCloseEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -90,7 +92,8 @@ LocalDateTime fromPicker(const QDateTime& dt) {
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
 }
 
-QDateTimeEdit* makePicker(QWidget* parent, const QString& name, LocalDateTime* target, const bool* refreshing) {
+QDateTimeEdit* makePicker(QWidget* parent, const QString& name, ClockModel& model, LocalDateTime ClockOptions::*target,
+                          const bool* refreshing) {
     auto* p = new QDateTimeEdit(parent);
     p->setObjectName(name);
     p->setTimeSpec(Qt::UTC);
@@ -99,8 +102,8 @@ QDateTimeEdit* makePicker(QWidget* parent, const QString& name, LocalDateTime* t
     // 24-hour form: a 12-hour hour without AM/PM would make 02:00 and 14:00 look the same.
     p->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     p->setCalendarPopup(false);
-    QObject::connect(p, &QDateTimeEdit::dateTimeChanged, p, [target, refreshing](const QDateTime& dt) {
-        if (!*refreshing) *target = fromPicker(dt);
+    QObject::connect(p, &QDateTimeEdit::dateTimeChanged, p, [&model, target, refreshing](const QDateTime& dt) {
+        if (!*refreshing) model.edit([&](ClockOptions& o) { o.*target = fromPicker(dt); });
     });
     return p;
 }
@@ -116,9 +119,10 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
 
 }  // namespace
 
-InfoWindow::InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clock)
+InfoWindow::InfoWindow(QWidget* parent, ClockModel& model, const IClock* clock)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      options_(options),
+      model_(model),
+      options_(&model.options()),
       clock_(clock) {
     setObjectName(nameOf(control("window")));
     setWindowTitle(QStringLiteral("Information / Settings"));
@@ -157,7 +161,11 @@ InfoWindow::InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clo
     closeButton_->setIconSize(QSize(24, 24));
     closeButton_->setCursor(Qt::PointingHandCursor);
     closeButton_->setDefault(true);
-    connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
+    connect(closeButton_, &QPushButton::clicked, this, [this] {
+        hide();
+        emit shownChanged(false);
+    });
+    connect(&model_, &ClockModel::optionsChanged, this, &InfoWindow::refreshFromOptions);
 
     // Created stopped: the pulse starts when the window is first shown.
     pulseTimer_ = new QTimer(this);
@@ -193,7 +201,7 @@ void InfoWindow::buildOptionsTab(QWidget* page) {
     const auto startButton = [this](int value) { return startButtons_[static_cast<size_t>(value - 1)]; };
     const int top = 20;
     startButton(1)->setGeometry(12, top, 330, 20);
-    birthdayPicker_ = makePicker(worldTimeStartBox_, nameOf(control("birthdayPicker")), &options_->Birthday,
+    birthdayPicker_ = makePicker(worldTimeStartBox_, nameOf(control("birthdayPicker")), model_, &ClockOptions::Birthday,
                                  &refreshing_);
     birthdayPicker_->setGeometry(32, top + 22, 150, 21);
     int y = top + 48;
@@ -204,13 +212,13 @@ void InfoWindow::buildOptionsTab(QWidget* page) {
     periodBeforeLastCaption_ = makeLabel(worldTimeStartBox_, nameOf(control("periodBeforeLastCaption")),
                                          QStringLiteral("Before the Last Female Period"), QRect(32, y + 4, 180, 20));
     periodBeforeLastPicker_ = makePicker(worldTimeStartBox_, nameOf(control("periodBeforeLastPicker")),
-                                         &options_->PeriodBeforeLast, &refreshing_);
+                                         model_, &ClockOptions::PeriodBeforeLast, &refreshing_);
     periodBeforeLastPicker_->setGeometry(214, y + 3, 150, 21);
     y += 26;
     lastPeriodCaption_ = makeLabel(worldTimeStartBox_, nameOf(control("lastPeriodCaption")),
                                    QStringLiteral("Last Female Period"), QRect(32, y + 4, 180, 20));
     lastPeriodPicker_ = makePicker(worldTimeStartBox_, nameOf(control("lastPeriodPicker")),
-                                   &options_->LastPeriod, &refreshing_);
+                                   model_, &ClockOptions::LastPeriod, &refreshing_);
     lastPeriodPicker_->setGeometry(214, y + 3, 150, 21);
     y = top;
     for (int n : {3, 4, 6, 5, 7, 12, 13, 16}) {
@@ -218,7 +226,7 @@ void InfoWindow::buildOptionsTab(QWidget* page) {
         y += kRowHeight;
     }
     connect(startGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on && !refreshing_) options_->WorldTimeStart = id;
+        if (on && !refreshing_) model_.edit([id](ClockOptions& o) { o.WorldTimeStart = id; });
     });
 
     dateOnlyBox_ = new QCheckBox(QStringLiteral("Use Date only (without time shift)"), page);
@@ -228,7 +236,7 @@ void InfoWindow::buildOptionsTab(QWidget* page) {
         "If Checked then Use Date Only (without time shift), else Use Date And Time of Start of World's Time"));
     dateOnlyBox_->setGeometry(14, 296, 330, 20);
     connect(dateOnlyBox_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!refreshing_) options_->DateOnly = on;
+        if (!refreshing_) model_.edit([on](ClockOptions& o) { o.DateOnly = on; });
     });
 
     languageCaption_ = makeLabel(page, nameOf(control("languageCaption")), QStringLiteral("Language:"),
@@ -358,6 +366,22 @@ void InfoWindow::hideEvent(QHideEvent* e) {
     if (!e->spontaneous()) onHidden();
 }
 
+void InfoWindow::closeEvent(QCloseEvent* e) {
+    QDialog::closeEvent(e);
+    if (e->isAccepted()) emit shownChanged(false);
+}
+
+void InfoWindow::reject() {
+    // Escape closes the window as its button does.
+    QDialog::reject();
+    emit shownChanged(false);
+}
+
+void InfoWindow::moveEvent(QMoveEvent* e) {
+    QDialog::moveEvent(e);
+    emit moved(pos());
+}
+
 void InfoWindow::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     layoutBottom();
@@ -379,9 +403,10 @@ void InfoWindow::greyOtherUnitWords() {
 
 void InfoWindow::unitsChanged() {
     if (!refreshing_) {
-        options_->Units = metricButton_->isChecked()     ? Units::Metric
-                          : imperialButton_->isChecked() ? Units::BritishAmerican
-                                                         : Units::None;
+        const Units units = metricButton_->isChecked()     ? Units::Metric
+                            : imperialButton_->isChecked() ? Units::BritishAmerican
+                                                           : Units::None;
+        model_.edit([units](ClockOptions& o) { o.Units = units; });
     }
     greyOtherUnitWords();
 }
@@ -426,9 +451,6 @@ QString InfoWindow::statisticText(int row) const {
 }
 
 void InfoWindow::updateLifeStatistics(int64_t elapsedSeconds) {
-    // Written on every tick, so a close by the window's own button shows in the options
-    // (and the menu entry that follows them) at the next tick.
-    storeShownInOptions();
     if (!shown_) return;
     statisticsRefreshed_ = true;
     lastElapsedSeconds_ = elapsedSeconds;
@@ -436,7 +458,6 @@ void InfoWindow::updateLifeStatistics(int64_t elapsedSeconds) {
     refreshValuesInView();
 }
 
-void InfoWindow::storeShownInOptions() { options_->InformationSettings = shown_; }
 
 void InfoWindow::refreshValuesInView() {
     // Only the tab in view is formatted; another tab is when it comes into view.

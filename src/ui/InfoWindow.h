@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "lang/LanguageApplier.h"
-#include "options/ClockOptions.h"
+#include "options/ClockModel.h"
 #include "statistics/LifeStatistics.h"
 
 class IClock;
@@ -30,19 +30,16 @@ class QTimer;
 class InfoWindow : public QDialog, public CaptionTargets {
     Q_OBJECT
 public:
-    InfoWindow(QWidget* parent, ClockOptions* options, const IClock* clock);
+    InfoWindow(QWidget* parent, ClockModel& model, const IClock* clock);
 
     // CaptionTargets: a page's caption goes to its tab in the tab strip; after a language
     // the Units group makes room for its texts.
     bool setCaption(const QString& name, const QString& text) override;
     void captionsChanged() override;
 
-    // Called on every face tick with the world time's elapsed seconds. Writes
-    // options->InformationSettings = whether the window is shown and, while it is shown,
-    // refreshes the value texts.
+    // Called on every face tick with the world time's elapsed seconds: while the window is
+    // shown, the value texts in view are refreshed.
     void updateLifeStatistics(int64_t elapsedSeconds);
-    // Writes options->InformationSettings = whether the window is shown, as every tick does.
-    void storeShownInOptions();
     // The controls show the options again (after the store or a settings file set them).
     void refreshFromOptions();
     // The language list: fills the language combo box with `entries` and selects `selected`
@@ -67,11 +64,18 @@ public:
 signals:
     // The user picked entry `index` of the language combo box.
     void languageChosen(int index);
+    // The user closed the window (its button, the window manager, Escape).
+    void shownChanged(bool shown);
+    // The window stands somewhere else.
+    void moved(QPoint topLeft);
 
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void reject() override;
 
 private:
     void buildOptionsTab(QWidget* page);
@@ -91,7 +95,8 @@ private:
     void onTabChanged();
     void refreshValuesInView();
 
-    ClockOptions* options_;
+    ClockModel& model_;
+    const ClockOptions* options_;
     const IClock* clock_;
     NumberMarks marks_ = NumberMarks::user();
 

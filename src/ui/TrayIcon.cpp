@@ -1,6 +1,5 @@
 #include "ui/TrayIcon.h"
 
-#include <QApplication>
 #include <QCursor>
 
 #include "ui/AppIcons.h"
@@ -24,10 +23,8 @@ void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason, QPoint c
     switch (reason) {
         case QSystemTrayIcon::Trigger:
         case QSystemTrayIcon::DoubleClick:
-            // A double click reaches us as a second Trigger or as a DoubleClick, depending on
-            // the tray: either way it is one click, so the clock shows or hides once.
-            if (lastClick_.isValid() && lastClick_.elapsed() < QApplication::doubleClickInterval()) break;
-            lastClick_.start();
+            // Each click shows or hides the clock: a second click soon after the first (which
+            // Qt reports as a double click) brings back what the first one hid.
             emit clicked();
             break;
         case QSystemTrayIcon::Context:

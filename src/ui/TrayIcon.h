@@ -1,12 +1,12 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QSystemTrayIcon>
 
-// The notification-area icon: the clock's permanent handle. A left click (a double click
-// too) shows or hides the clock once, the right button asks for the option menu at the cursor. Without a tray on the
-// desktop the icon simply waits; Qt shows it as soon as a tray appears.
+// The notification-area icon: the clock's permanent handle. A left click shows or hides the
+// clock (two in a row hide it and bring it back), the right button asks for the option menu
+// at the cursor. Without a tray on the desktop the icon simply waits; Qt shows it as soon as
+// a tray appears.
 class ClockTrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -23,5 +23,4 @@ signals:
 
 private:
     QSystemTrayIcon* icon_;
-    QElapsedTimer lastClick_;  // since the last click that showed or hid the clock
 };

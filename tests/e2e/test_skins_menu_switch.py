@@ -1,5 +1,6 @@
 """A skin copied in while the clock runs is listed at the next opening of the Skin submenu,
-even with its files spelled in capitals, and choosing it gives the window the skin's outline."""
+even with its files spelled in capitals, and choosing it gives the window the skin's outline
+at the zoom its Defs.ini asks for."""
 import os
 import time
 
@@ -7,6 +8,7 @@ from harness import Session, check, program_from_argv, round_mask, write_bmp24
 
 SIZE = 200
 WIDE_W, WIDE_H = 180, 120
+ZOOMED_W, ZOOMED_H = 2 * WIDE_W, 2 * WIDE_H  # the skin's DEFS.INI asks for 200 %
 
 
 def ellipse_mask(width, height):
@@ -44,10 +46,10 @@ def main():
         deadline = time.time() + 10
         while time.time() < deadline:
             x, y, w, h = s.geometry(win)
-            if (w, h) == (WIDE_W, WIDE_H):
+            if (w, h) == (ZOOMED_W, ZOOMED_H):
                 break
             time.sleep(0.2)
-        check((w, h) == (WIDE_W, WIDE_H), f"window size {w}x{h} after choosing the new skin")
+        check((w, h) == (ZOOMED_W, ZOOMED_H), f"window size {w}x{h} after choosing the new skin")
 
         time.sleep(1.5)
         shot = s.screenshot()

@@ -21,8 +21,9 @@ struct LanguageFilesTest : ::testing::Test {
     QTemporaryDir folder;
     LayoutMenu menu;
     InfoStandIn info;
-    ClockOptions options;
-    LanguageList list{options};
+    ClockModel model;
+    const ClockOptions& options = model.options();
+    LanguageList list{model};
 
     void SetUp() override {
         list.setTargets(&menu.root, info.root.get());
@@ -79,7 +80,7 @@ TEST_F(LanguageFilesTest, ListsFilesOnlyWithTheirNamesAndUnknownForNone) {
 
 TEST_F(LanguageFilesTest, StoredIndexSelectsAndAppliesAndOneBeyondTheListGivesBuiltIns) {
     write("a.lang", "[Main]\nLanguage=Kurz\n[Menu]\nExit=Ende\n[Page1]\nrb14=Letzte Periode\n");
-    options.LanguageIndex = 1;
+    model.edit([](ClockOptions& o) { o.LanguageIndex = 1; });
     list.findLanguageFiles(folder.path());
     EXPECT_EQ(info.languageBox->currentIndex(), 1);
     EXPECT_EQ(menuText("Exit1"), QStringLiteral("Ende"));

@@ -6,7 +6,7 @@
 #include "SkinFixtures.h"
 #include "platform/SoundPlayer.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinMenu.h"
+#include "skins/SkinCatalog.h"
 #include "skins/SkinSwitcher.h"
 
 using namespace fixtures;

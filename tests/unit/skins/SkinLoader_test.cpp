@@ -16,7 +16,7 @@
 #include "skins/MaskLoader.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinImages.h"
-#include "skins/SkinMenu.h"
+#include "skins/SkinCatalog.h"
 
 using namespace fixtures;
 

@@ -57,7 +57,7 @@ TEST(BehindClockOnX11, TheClockNeverAppearsBehindItself) {
     services.programFolder = folder.path();
     services.registry = &settings;
     ClockController controller(services);
-    controller.options().Magnifyer = true;
+    controller.model().edit([](ClockOptions& o) { o.Magnifyer = true; });
     controller.start();
     pump(500);
     ASSERT_TRUE(controller.window()->isVisible());

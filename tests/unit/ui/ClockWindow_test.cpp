@@ -131,7 +131,7 @@ TEST_F(ClockWindowTest, PointerLeavingAndEnteringTheFaceDrivesTheFade) {
 
 TEST_F(ClockWindowTest, AnyButtonDragsAndEachStepRecomposesWithTheMagnifier) {
     for (bool magnifier : {true, false}) {
-        controller->options().Magnifyer = magnifier;
+        controller->model().edit([magnifier](ClockOptions& o) { o.Magnifyer = magnifier; });
         controller->window()->move(200, 150);
         mouse(QEvent::MouseButtonPress, {50, 40}, Qt::RightButton, Qt::RightButton);
         EXPECT_TRUE(controller->drag().Dragging);

@@ -67,7 +67,7 @@ TEST(LensOnTwoScreens, TheClockOnTheSecondScreenReadsItsOwnScreen) {
         services.registry = &settings;
         services.screen = &desktop;
         ClockController controller(services);
-        controller.options().Magnifyer = true;
+        controller.model().edit([](ClockOptions& o) { o.Magnifyer = true; });
         controller.start();
         ASSERT_TRUE(waitUntil([&] { return controller.window()->isVisible(); }));
         controller.onFaceTick();

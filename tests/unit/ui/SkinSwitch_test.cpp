@@ -16,7 +16,7 @@
 #include "skins/SkinSwitcher.h"
 #include "window/Transparency.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinMenu.h"
+#include "skins/SkinCatalog.h"
 
 using namespace fixtures;
 
@@ -28,6 +28,8 @@ protected:
         services.programFolder = root();
         services.sound = &sound;
         services.random = &random;
+        // Settings of its own: what other tests stored must not reach this clock.
+        services.registry = &store;
         controller = std::make_unique<ClockController>(services);
         controller->skins().setProgramFolder(root());
     }
@@ -63,6 +65,7 @@ protected:
     QTemporaryDir dir;
     SilentSoundPlayer sound;
     ScriptedRandom random;
+    MemoryRegistryStore store;
     ClockServices services;
     std::unique_ptr<ClockController> controller;
 };
@@ -99,12 +102,13 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
 
     controller->refreshSkinMenu();
     entry("Beta")->trigger();
-    EXPECT_EQ(controller->skins().skinName(), "Beta");
+    EXPECT_EQ(controller->model().skinName(), "Beta");
     EXPECT_EQ(controller->skins().skinFolder(), beta);
     EXPECT_EQ(controller->options().Skin, "Beta");
     EXPECT_EQ(controller->skins().mask().width(), 60);
-    EXPECT_EQ(controller->window()->width(), 60);  // Zoom 4 is checked but not applied
-    EXPECT_EQ(controller->window()->height(), 44);
+    // The zoom its Defs.ini chose is the one ticked and the one shown.
+    EXPECT_EQ(controller->window()->width(), 120);
+    EXPECT_EQ(controller->window()->height(), 88);
     EXPECT_EQ(controller->options().Zoom, 4);
     EXPECT_TRUE(controller->menu()->action("N2001")->isChecked());
     EXPECT_EQ(controller->options().Arrows, ArrowColor::White);
@@ -128,7 +132,7 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     ASSERT_NE(controller->layers().frame(SkinLayer::mech), nullptr);
     EXPECT_EQ(controller->layers().frame(SkinLayer::mech)->width(), 12);
     EXPECT_FALSE(controller->layers().timer(SkinLayer::mech)->isActive());
-    EXPECT_EQ(controller->skins().skinName(), "");
+    EXPECT_EQ(controller->model().skinName(), "");
     EXPECT_EQ(controller->skins().skinFolder(), root());
     EXPECT_EQ(controller->window()->width(), 265);
     EXPECT_EQ(controller->faceTimer()->interval(), 1000);
@@ -158,7 +162,7 @@ TEST_F(SkinMenuTest, AmpersandInAFolderNameStillFindsItsFiles) {
     addSkin("R&B", "Mask.bmp", 70, 30);
     controller->refreshSkinMenu();
     entry("R&&B")->trigger();
-    EXPECT_EQ(controller->skins().skinName(), "R&B");
+    EXPECT_EQ(controller->model().skinName(), "R&B");
     EXPECT_EQ(controller->skins().mask().width(), 70);
     EXPECT_EQ(controller->options().Skin, "R&B");
     controller->refreshSkinMenu();
@@ -173,7 +177,7 @@ TEST_F(SkinMenuTest, RandomRotatesAmongTheSkins) {
     controller->refreshSkinMenu();
     entry("Random")->trigger();
     EXPECT_EQ(random.asked.back(), 3);
-    EXPECT_EQ(controller->skins().skinName(), "__random");
+    EXPECT_EQ(controller->model().skinName(), "__random");
     EXPECT_EQ(controller->skins().mask().width(), 32);
     EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
     EXPECT_EQ(controller->options().Skin, "Random");
@@ -202,7 +206,7 @@ TEST_F(SkinMenuTest, RandomWithoutSkinsShowsTheDefaultSkin) {
     entry("Random")->trigger();
     EXPECT_EQ(controller->skins().skinFolder(), root());
     EXPECT_EQ(controller->skins().mask().width(), 77);
-    EXPECT_EQ(controller->skins().skinName(), "__random");
+    EXPECT_EQ(controller->model().skinName(), "__random");
     EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
 }
 
@@ -243,8 +247,7 @@ TEST_F(SkinMenuTest, StartUpAndTheLayerTimersStepTheFrames) {
     QFile::remove(root() + "mech_0001.bmp");
     controller->layers().updateTimers(controller->options().MousePhobia);
     EXPECT_FALSE(controller->layers().timer(SkinLayer::mech)->isActive()) << "a still skin";
-    controller->options().MousePhobia = true;
-    controller->layers().updateTimers(controller->options().MousePhobia);
+    controller->model().edit([](ClockOptions& o) { o.MousePhobia = true; });
     EXPECT_TRUE(controller->layers().timer(SkinLayer::mech)->isActive()) << "mousephobia on a still skin";
     writeFile(root() + "Glass_0001.JPG", QByteArray());
     controller->layers().updateTimers(controller->options().MousePhobia);

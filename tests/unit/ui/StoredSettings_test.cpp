@@ -16,6 +16,7 @@
 #include "window/Transparency.h"
 #include "platform/RegFileStore.h"
 #include "settings/Autostart.h"
+#include "settings/SettingsKeeper.h"
 #include "settings/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "TestSupport.h"
@@ -56,7 +57,7 @@ TEST(StoredSettings, AFirstStartChecksTheDefaultEntries) {
 
 TEST(StoredSettings, SaveThenLoadBringsBackMarksAndPositions) {
     Fixture f;
-    ClockOptions& o = f.controller->options();
+    ClockOptions o = f.controller->options();
     o.Zoom = 4;
     o.Clocks = ClockCycle::MarsDay;
     o.Seconds = false;
@@ -66,7 +67,7 @@ TEST(StoredSettings, SaveThenLoadBringsBackMarksAndPositions) {
     // As in every run, the load comes first: nothing is saved before it.
     const ClockOptions chosen = o;
     f.controller->loadSettings();
-    o = chosen;
+    f.controller->model().setOptions(chosen);
     f.controller->saveSettings();
     EXPECT_EQ(f.store.readInteger("Main9"), 0) << "Seconds, unchecked";
     EXPECT_EQ(f.store.readInteger("Main13"), 1) << "Thin Arrows, checked";
@@ -140,7 +141,7 @@ TEST(StoredSettings, APartialPositionAndStrayMarksAreHandled) {
 
 TEST(StoredSettings, TheClocksAutostartHandlerWritesTheRunningProgram) {
     Fixture fx;
-    fx.controller->options().Autostart = false;
+    fx.controller->model().edit([](ClockOptions& o) { o.Autostart = false; });
     fx.controller->triggerMenuEntry("Autostart1");
     QFile written(fx.dir.path() + "/autostart/Orvanta.desktop");
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -165,7 +166,7 @@ TEST(StoredSettings, SettingsFileMenuCommandsGoThroughTheDialogs) {
     s.clock = &clock;
     ClockController controller(s);
 
-    controller.options().WorldTimeStart = 11;
+    controller.model().edit([](ClockOptions& o) { o.WorldTimeStart = 11; });
     answer.clear();  // cancelled: no file at all
     controller.triggerMenuEntry("SaveSettings1");
     EXPECT_FALSE(QFile::exists(path));
@@ -179,7 +180,7 @@ TEST(StoredSettings, SettingsFileMenuCommandsGoThroughTheDialogs) {
     EXPECT_EQ(Dialogs::settingsFolder(), dir.path());
     answer = path;
 
-    controller.options().WorldTimeStart = 3;
+    controller.model().edit([](ClockOptions& o) { o.WorldTimeStart = 3; });
     controller.triggerMenuEntry("OpenSettings1");
     EXPECT_EQ(controller.options().WorldTimeStart, 11);
     EXPECT_EQ(asked, (QStringList{"save", "save", "open", "open"}));
@@ -191,12 +192,12 @@ TEST(StoredSettings, SettingsFileMenuCommandsGoThroughTheDialogs) {
 TEST(StoredSettings, AChangeIsStoredOnceAFewSecondsLater) {
     Fixture f;
     f.controller->start();
-    QTest::qWait(ClockController::kSaveDelayMs + 1500);
+    QTest::qWait(SettingsKeeper::kSaveDelayMs + 1500);
     EXPECT_FALSE(f.store.readInteger("Zoom").has_value()) << "nothing changed, nothing stored";
 
     f.controller->triggerMenuEntry("N1501");  // 150 %
     EXPECT_TRUE(waitUntil([&] { return f.store.readInteger("Zoom") == 3; }, 15000));
     f.store.remove("Zoom");
-    QTest::qWait(ClockController::kSaveDelayMs + 1500);
+    QTest::qWait(SettingsKeeper::kSaveDelayMs + 1500);
     EXPECT_FALSE(f.store.readInteger("Zoom").has_value()) << "stored again without a change";
 }

@@ -18,12 +18,14 @@
 namespace {
 struct TrayTest : ::testing::Test {
     QTemporaryDir folder;
+    MemoryRegistryStore store;
     std::unique_ptr<ClockController> controller;
     int menuOpened = 0;
 
     void SetUp() override {
         ClockServices s;
         s.programFolder = folder.path();
+        s.registry = &store;
         controller = std::make_unique<ClockController>(s);
         controller->start();
         // The icon comes right after the clock's first frame.
@@ -31,8 +33,6 @@ struct TrayTest : ::testing::Test {
         QObject::connect(controller->menu()->menu(), &QMenu::aboutToShow, [this] { ++menuOpened; });
     }
     void TearDown() override { controller->menu()->menu()->hide(); }
-    // A click after this is a click of its own, not the second half of a double click.
-    static void afterDoubleClickTime() { QTest::qWait(QApplication::doubleClickInterval() + 100); }
     void press(QSystemTrayIcon::ActivationReason r, QPoint at = {}) {
         controller->trayIcon()->activated(r, at);
         QApplication::processEvents();
@@ -56,22 +56,21 @@ TEST_F(TrayTest, LeftClicksHideAndShowTheClock) {
     press(QSystemTrayIcon::Trigger);
     EXPECT_FALSE(controller->clockShown());
     EXPECT_FALSE(controller->window()->isVisible());
-    afterDoubleClickTime();
     press(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(controller->clockShown());
     EXPECT_TRUE(controller->window()->isVisible());
     EXPECT_EQ(menuOpened, 0);
 }
 
-TEST_F(TrayTest, ADoubleClickShowsOrHidesOnce) {
-    // The two forms trays report a double click in: two Triggers, or a Trigger and a DoubleClick.
+TEST_F(TrayTest, TwoClicksInARowHideAndBringBackTheClock) {
+    // The two forms trays report a quick second click in: a second Trigger, or a DoubleClick.
     for (auto second : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
         const bool wasShown = controller->clockShown();
-        afterDoubleClickTime();
         press(QSystemTrayIcon::Trigger);
-        press(second);
         EXPECT_EQ(controller->clockShown(), !wasShown) << second;
-        EXPECT_EQ(controller->window()->isVisible(), !wasShown) << second;
+        press(second);
+        EXPECT_EQ(controller->clockShown(), wasShown) << second;
+        EXPECT_EQ(controller->window()->isVisible(), wasShown) << second;
     }
 }
 

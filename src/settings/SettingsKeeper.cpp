@@ -1,0 +1,78 @@
+#include "settings/SettingsKeeper.h"
+
+#include <QTimer>
+
+#include "options/OptionLayout.h"
+#include "platform/Logging.h"
+
+SettingsKeeper::SettingsKeeper(ClockModel& model, IRegistryStore& store, QObject* parent)
+    : QObject(parent), model_(model), store_(store), saveTimer_(new QTimer(this)) {
+    saveTimer_->setObjectName(QStringLiteral("saveTimer"));
+    saveTimer_->setSingleShot(true);
+    saveTimer_->setInterval(kSaveDelayMs);
+    connect(saveTimer_, &QTimer::timeout, this, &SettingsKeeper::save);
+    connect(&model_, &ClockModel::changed, this, &SettingsKeeper::noticeChange);
+}
+
+StoredSettings SettingsKeeper::read(const LocalDateTime& now) {
+    return loadStoredSettings(store_, model_.options(), now);
+}
+
+void SettingsKeeper::loaded() {
+    loaded_ = true;
+    lastStored_ = snapshot();
+    saveTimer_->stop();
+}
+
+void SettingsKeeper::infoWindowPlaced() {
+    lastStored_.info = model_.infoPosition();
+    if (!hasUnsavedChanges()) saveTimer_->stop();
+}
+
+SettingsKeeper::Snapshot SettingsKeeper::snapshot() const {
+    return {model_.options(), model_.clockPosition(), model_.infoPosition()};
+}
+
+bool SettingsKeeper::hasUnsavedChanges() const { return !(snapshot() == lastStored_); }
+
+void SettingsKeeper::noticeChange() {
+    // Started once, not restarted: a stream of changes (a drag, a flight) still saves soon.
+    if (!loaded_ || stopped_ || saveTimer_->isActive()) return;
+    if (hasUnsavedChanges()) saveTimer_->start();
+}
+
+void SettingsKeeper::stop() {
+    stopped_ = true;
+    saveTimer_->stop();
+}
+
+bool SettingsKeeper::save() {
+    if (!loaded_) {
+        qCDebug(lcSettings) << "settings not loaded completely; nothing is stored";
+        return false;
+    }
+    emit aboutToSave();
+    StoredSettings s;
+    s.options = model_.options();
+    s.skin = s.options.Skin;
+    // Only toggles carry a check mark of their own.
+    const auto& layout = optionMenuLayout();
+    for (int i = 0; i < kTopLevelItemCount; ++i) {
+        const MenuEntry& e = layout[static_cast<size_t>(i)];
+        s.topLevelChecks[static_cast<size_t>(i)] = e.kind == MenuKind::Toggle && flagValue(s.options, e.flag);
+    }
+    const QPoint clock = model_.clockPosition();
+    s.clockTop = clock.y();
+    s.clockLeft = clock.x();
+    if (const auto info = model_.infoPosition()) {
+        s.infoTop = info->y();
+        s.infoLeft = info->x();
+    }
+    if (!saveStoredSettings(store_, s)) {
+        qCDebug(lcSettings) << "settings not stored";
+        return false;
+    }
+    lastStored_ = snapshot();
+    saveTimer_->stop();
+    return true;
+}

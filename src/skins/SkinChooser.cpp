@@ -1,0 +1,48 @@
+#include "skins/SkinChooser.h"
+
+#include "skins/SkinCatalog.h"
+#include "skins/SkinSwitcher.h"
+
+SkinChooser::SkinChooser(ClockModel& model, SkinSwitcher& switcher, IRandom& random, QObject* parent)
+    : QObject(parent), model_(model), switcher_(switcher), random_(random) {
+    connect(&switcher_, &SkinSwitcher::rotationDue, this, [this] {
+        emit rotationDue();
+        if (model_.skinName() == kRandomSkinName) choose(kRandomSkinName);
+    });
+}
+
+QString SkinChooser::nameOfStored(const QString& stored) const {
+    if (stored.isEmpty() || stored == QLatin1String("Default")) return QString();
+    for (const SkinFolderEntry& skin : listSkinFolders(switcher_.skinRoots()))
+        if (skin.name == stored) return stored;
+    if (stored == QLatin1String("Random")) return kRandomSkinName;
+    return QString();
+}
+
+void SkinChooser::choose(const QString& name) {
+    switcher_.setRotating(false);
+    QString folder;
+    if (name.isEmpty()) {
+        folder = switcher_.programFolder();
+    } else if (name == kRandomSkinName) {
+        // One of the skins installed now, each with the same chance; without any, the
+        // Default skin until one appears.
+        const QList<SkinFolderEntry> skins = listSkinFolders(switcher_.skinRoots());
+        folder = skins.isEmpty() ? switcher_.programFolder()
+                                 : skins[random_.bounded(static_cast<int>(skins.size()))].folder;
+        switcher_.setRotating(true);
+    } else {
+        folder = switcher_.installedSkinFolder(name);
+    }
+    model_.setSkinName(name);
+
+    ClockOptions options = model_.options();
+    // A new skin starts at its own size; its Defs.ini may choose another.
+    options.Zoom = 2;
+    switcher_.switchTo(folder, options);
+    // Whether the information window is shown is the window's own state, whatever the skin says.
+    options.InformationSettings = model_.options().InformationSettings;
+    model_.setOptions(options);
+    emit switched();
+    switcher_.ringBell();
+}

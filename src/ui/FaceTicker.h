@@ -1,0 +1,82 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <cstdint>
+#include <memory>
+
+#include "face/DialMarks.h"
+#include "face/FaceComposer.h"
+#include "face/WorldTime.h"
+#include "options/ClockModel.h"
+#include "platform/Bitmap24.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/ScreenSource.h"
+#include "platform/SoundPlayer.h"
+
+class BehindClock;
+class ClockWindow;
+class LayerAnimator;
+class QTimer;
+class SkinSwitcher;
+
+// The face tick: composes one face from the model, the skin's mask and frames, the time and
+// (with the lens on) the picture behind the clock, rings the chimes and hands the face to the
+// clock window. It only draws: it changes nothing of the model.
+class FaceTicker : public QObject {
+    Q_OBJECT
+public:
+    struct Inputs {
+        const ClockModel& model;
+        const SkinSwitcher& skin;
+        LayerAnimator& layers;
+        ClockWindow& window;
+        IClock& clock;
+        IRandom& random;
+        ISoundPlayer& sound;
+        IScreenSource& screen;
+    };
+    explicit FaceTicker(Inputs in, QObject* parent = nullptr);
+    ~FaceTicker() override;
+
+    // The face timer runs (its interval follows the skin: followSkin()).
+    void start();
+    void stop();
+    // One face now, outside the timer's rhythm (a new skin, a move with the lens on).
+    void tick();
+    // The skin changed: the timer's interval follows it, its phase kept when it stays.
+    void followSkin();
+    void setOwnerName(const QString& name) { ownerName_ = name; }
+    // The clock is shown or hidden (the lens reads only while it shows).
+    void setClockShown(bool shown) { clockShown_ = shown; }
+
+    BehindClock& behind() const { return *behind_; }
+    const Bitmap24& screenImage() const { return screenImage_; }
+    const WorldTimeResult& lastWorldTime() const { return lastWorldTime_; }
+    QTimer* timer() const { return timer_; }
+    // Milliseconds since the ticker was made (the lens's clock for settling areas).
+    int64_t uptimeMs() const { return uptime_.elapsed(); }
+
+signals:
+    // A face was shown; its world time's elapsed seconds, for the statistics.
+    void worldTimeAdvanced(int64_t elapsedSeconds);
+
+private:
+    void fitScreenImage();
+    void followScreens();
+
+    Inputs in_;
+    QTimer* timer_;
+    Bitmap24 screenImage_;  // what lies behind the clock, for the lens
+    std::unique_ptr<BehindClock> behind_;
+    QString ownerName_;
+    WorldTimeResult lastWorldTime_;
+    TextFitCache textFitCache_;
+    FacePassCache passCache_;
+    QElapsedTimer uptime_;
+    int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
+    bool chimeLatch_ = false;
+    bool clockShown_ = false;
+    bool busy_ = false;
+    bool stopped_ = false;
+};

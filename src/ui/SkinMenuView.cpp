@@ -1,0 +1,60 @@
+#include "ui/SkinMenuView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QVariant>
+
+#include "options/ClockModel.h"
+#include "platform/ImageDecode.h"
+
+SkinMenuView::SkinMenuView(QMenu* skinMenu, QAction* defaultEntry, QObject* parent)
+    : QObject(parent), menu_(skinMenu), default_(defaultEntry) {}
+
+QString SkinMenuView::caption(const QString& folderName) {
+    QString text = folderName;
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+void SkinMenuView::rebuild(const QList<SkinFolderEntry>& skins, const QString& skinName, const QIcon& programIcon) {
+    // The entries (and with them their icons) of the last opening go, and the separator
+    // before Random with them.
+    const QList<QAction*> old = menu_->actions();
+    for (qsizetype i = 2; i < old.size(); ++i) {
+        menu_->removeAction(old[i]);
+        old[i]->deleteLater();
+    }
+    entries_.clear();
+    if (default_ && !programIcon.isNull()) default_->setIcon(programIcon);
+
+    const auto add = [&](const QString& text, const QString& name, const QIcon& icon) {
+        auto* a = new QAction(text, menu_);
+        a->setData(name);
+        a->setCheckable(true);
+        if (!icon.isNull()) a->setIcon(icon);
+        connect(a, &QAction::triggered, this, [this, name] { emit skinChosen(name); });
+        menu_->addAction(a);
+        entries_ << a;
+    };
+    for (const SkinFolderEntry& skin : skins) {
+        // An icon that cannot be read gives an entry without a picture.
+        const QIcon icon = skin.iconPath.isEmpty() ? QIcon() : ImageDecode::loadIcon(skin.iconPath);
+        add(caption(skin.name), skin.name, icon);
+    }
+    menu_->addSeparator();
+    add(QStringLiteral("Random"), kRandomSkinName, programIcon);
+    showChosen(skinName);
+}
+
+QAction* SkinMenuView::entryFor(const QString& skinName) const {
+    if (skinName.isEmpty()) return default_;
+    for (QAction* a : entries_)
+        if (a->data().toString() == skinName) return a;
+    return nullptr;
+}
+
+void SkinMenuView::showChosen(const QString& skinName) {
+    QAction* chosen = entryFor(skinName);
+    if (!chosen) chosen = default_;
+    if (default_) default_->setChecked(chosen == default_);
+    for (QAction* a : entries_) a->setChecked(a == chosen);
+}
