@@ -645,19 +645,7 @@ void ClockController::saveSettings() {
     // An autostart entry that could not be written is tried again with every save.
     if (autostartPending_) updateAutostart();
     syncMenu();
-    StoredSettings s;
-    s.options = options_;
-    if (QMenu* skinMenu = menu_->submenu(QStringLiteral("Skin1"))) {
-        for (QAction* a : skinMenu->actions())
-            if (a->isCheckable() && a->isChecked()) {
-                s.skin = withoutAccessKeys(a->text());
-                break;
-            }
-    }
-    for (int i = 0; i < kTopLevelItemCount; ++i) {
-        QAction* a = menu_->topLevelAction(i);
-        s.topLevelChecks[static_cast<size_t>(i)] = a && a->isCheckable() && a->isChecked();
-    }
+    WindowPositions s;
     s.clockTop = window_->y();
     s.clockLeft = window_->x();
     if (info_) {
@@ -667,7 +655,7 @@ void ClockController::saveSettings() {
         s.infoTop = infoTop_;
         s.infoLeft = infoLeft_;
     }
-    if (!saveStoredSettings(*registry_, s)) {
+    if (!saveStoredSettings(*registry_, options_, s)) {
         qCDebug(lcSettings) << "settings not stored";
         return;
     }

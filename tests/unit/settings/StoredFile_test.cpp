@@ -33,27 +33,22 @@ public:
     }
 };
 
-// What the caller hands in besides the options, as the clock fills it.
-void fillAsTheClockDoes(StoredSettings& s) {
-    s.skin = s.options.Skin;
-    const auto& layout = optionMenuLayout();
-    for (int i = 0; i < kTopLevelItemCount; ++i) {
-        const MenuEntry& e = layout[size_t(i)];
-        s.topLevelChecks[size_t(i)] = e.kind == MenuKind::Toggle && flagValue(s.options, e.flag);
-    }
-}
+// What a save is given.
+struct Saved {
+    ClockOptions options;
+    WindowPositions positions;
+};
 
-StoredSettings optionDefaults() {
-    StoredSettings s;
-    s.clockTop = 40;
-    s.clockLeft = 1200;
-    fillAsTheClockDoes(s);
+Saved optionDefaults() {
+    Saved s;
+    s.positions.clockTop = 40;
+    s.positions.clockLeft = 1200;
     return s;
 }
 
 // Every value away from its default, texts that need escaping, dates before 1900.
-StoredSettings everythingChanged() {
-    StoredSettings s;
+Saved everythingChanged() {
+    Saved s;
     ClockOptions& o = s.options;
     o.Transparency = 9;
     o.AutoTransparency = false;
@@ -85,18 +80,17 @@ StoredSettings everythingChanged() {
     o.Units = Units::BritishAmerican;
     o.LanguageIndex = 7;
     o.LanguageName = QString::fromUtf8("Русский\nzwei");
-    s.clockTop = -32767;
-    s.clockLeft = 32767;
-    s.infoTop = -5;
-    s.infoLeft = 0;
-    fillAsTheClockDoes(s);
+    s.positions.clockTop = -32767;
+    s.positions.clockLeft = 32767;
+    s.positions.infoTop = -5;
+    s.positions.infoLeft = 0;
     return s;
 }
 
 // No item of any group checked, no skin, half an information window position, a negative
 // language index: what a save leaves out.
-StoredSettings nothingChosen() {
-    StoredSettings s;
+Saved nothingChosen() {
+    Saved s;
     ClockOptions& o = s.options;
     o.Transparency = -1;
     o.Zoom = -1;
@@ -109,8 +103,7 @@ StoredSettings nothingChosen() {
     o.Units = Units::None;
     o.LanguageIndex = -4;
     o.MousePhobiaClicks = -3;
-    s.infoTop = 12;
-    fillAsTheClockDoes(s);
+    s.positions.infoTop = 12;
     return s;
 }
 
@@ -338,7 +331,7 @@ const char* const kNothingChosenFile = R"reg("DTPicker1"=hex:00,00,00,00,60,89,d
 
 const struct GoldenCase {
     const char* name;
-    StoredSettings (*settings)();
+    Saved (*settings)();
     QByteArray before;  // the file's values before the save
     std::string order;
     const char* file;
@@ -362,7 +355,8 @@ TEST(StoredFile, TheSameSettingsWriteTheSameFileInTheSameOrder) {
             ASSERT_TRUE(writeFile(path, RegFileStore::serialize({}) + c.before));
         }
         RecordingFileStore store(path);
-        ASSERT_TRUE(saveStoredSettings(store, c.settings()));
+        const Saved saved = c.settings();
+        ASSERT_TRUE(saveStoredSettings(store, saved.options, saved.positions));
         EXPECT_EQ(store.writes.join(' ').toStdString(), c.order);
         EXPECT_EQ(readFile(path).toStdString(), std::string(kHeader) + c.file);
     }
