@@ -1,30 +1,15 @@
-#include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
 #include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "platform/Dialogs.h"
-#include "platform/Logging.h"
 #include "platform/QuitSignals.h"
-#include "platform/RegFileStore.h"
 #include "platform/SingleInstance.h"
+#include "settings/SettingsFileLock.h"
 #include "ui/AppIcons.h"
 #include "ui/ClockApplication.h"
 #include "ui/ClockController.h"
 #include "ui/CommandLine.h"
-
-namespace {
-
-// The stored settings of a clock that shares them with a clock on another display: read
-// like any clock's, never written, so two clocks never write one file.
-class ReadOnlySettingsFile : public RegFileStore {
-public:
-    bool close() override { return true; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Help and version need no display: answered before Qt opens one.
@@ -62,17 +47,9 @@ int main(int argc, char** argv) {
     }
 
     // A clock of the same user on another display may own the settings file.
-    const QString settingsPath = RegFileStore::defaultPath();
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    QLockFile settingsLock(settingsPath + QStringLiteral(".lock"));
-    settingsLock.setStaleLockTime(0);
-    std::unique_ptr<RegFileStore> readOnlySettings;
+    SettingsFileLock settings;
     ClockServices services;
-    if (!settingsLock.tryLock(0) && settingsLock.error() == QLockFile::LockFailedError) {
-        qCDebug(lcSettings) << "another clock writes" << settingsPath << "- this one only reads it";
-        readOnlySettings = std::make_unique<ReadOnlySettingsFile>();
-        services.registry = readOnlySettings.get();
-    }
+    services.registry = &settings.store();
 
     // A kill, Ctrl+C, a closed terminal or a lost session ends the clock as "Exit" does:
     // the event loop ends and the settings are stored on the way out.

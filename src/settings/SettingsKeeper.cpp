@@ -2,7 +2,6 @@
 
 #include <QTimer>
 
-#include "options/OptionLayout.h"
 #include "platform/Logging.h"
 
 SettingsKeeper::SettingsKeeper(ClockModel& model, IRegistryStore& store, QObject* parent)
@@ -52,23 +51,15 @@ bool SettingsKeeper::save() {
         return false;
     }
     emit aboutToSave();
-    StoredSettings s;
-    s.options = model_.options();
-    s.skin = s.options.Skin;
-    // Only toggles carry a check mark of their own.
-    const auto& layout = optionMenuLayout();
-    for (int i = 0; i < kTopLevelItemCount; ++i) {
-        const MenuEntry& e = layout[static_cast<size_t>(i)];
-        s.topLevelChecks[static_cast<size_t>(i)] = e.kind == MenuKind::Toggle && flagValue(s.options, e.flag);
-    }
+    WindowPositions positions;
     const QPoint clock = model_.clockPosition();
-    s.clockTop = clock.y();
-    s.clockLeft = clock.x();
+    positions.clockTop = clock.y();
+    positions.clockLeft = clock.x();
     if (const auto info = model_.infoPosition()) {
-        s.infoTop = info->y();
-        s.infoLeft = info->x();
+        positions.infoTop = info->y();
+        positions.infoLeft = info->x();
     }
-    if (!saveStoredSettings(store_, s)) {
+    if (!saveStoredSettings(store_, model_.options(), positions)) {
         qCDebug(lcSettings) << "settings not stored";
         return false;
     }

@@ -3,48 +3,142 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <variant>
+#include <vector>
 
 namespace {
-// Selects or clears one radio button of an exclusive group held as "which one is checked".
-void applyRadio(int& checked, int button, bool on) {
-    if (on)
-        checked = button;
-    else if (checked == button)
-        checked = 0;
+constexpr int32_t kNoBound = std::numeric_limits<int32_t>::max();
+
+// The radio groups of the information window, each held as the number of its checked
+// button (0: none).
+enum class RadioGroup { WorldTimeStart, Units };
+
+int radioValue(const ClockOptions& o, RadioGroup group) {
+    return group == RadioGroup::WorldTimeStart ? o.WorldTimeStart : static_cast<int>(o.Units);
+}
+void setRadioValue(ClockOptions& o, RadioGroup group, int button) {
+    if (group == RadioGroup::WorldTimeStart)
+        o.WorldTimeStart = button;
+    else
+        o.Units = static_cast<Units>(button);
 }
 
-void applyUnitButton(ClockOptions& o, Units button, bool on) {
-    if (on)
-        o.Units = button;
-    else if (o.Units == button)
-        o.Units = Units::None;
-}
+// What a stored value keeps; its kind says how it is written, read and applied.
 
-// A stored group number that names no item of its submenu counts as missing.
-int groupNumber(const IRegistryStore& store, const char* name, OptionGroup group, int fallback) {
-    const auto v = store.readInteger(QString::fromLatin1(name));
-    return v && isGroupItem(group, *v) ? *v : fallback;
-}
+// REG_SZ. Missing: empty; of another type: `wrongType`.
+struct Text {
+    QString ClockOptions::*field;
+    const char* wrongType;
+};
+// REG_DWORD, written at least `savedAtLeast`, read at most `readAtMost`.
+struct Number {
+    int32_t ClockOptions::*field;
+    int32_t fallback;
+    int32_t savedAtLeast = -kNoBound - 1;
+    int32_t readAtMost = kNoBound;
+};
+// REG_DWORD 0 or 1.
+struct Flag {
+    bool ClockOptions::*field;
+    bool fallback;
+};
+// REG_DWORD: the position of the checked item in the group's submenu, not written when none
+// is checked. A number that names no item counts as missing. `heldApart`: read into the
+// load's result rather than the options (the level is applied by clicking its entry).
+struct GroupNumber {
+    OptionGroup group;
+    int fallback;
+    int StoredSettings::*heldApart = nullptr;
+};
+// REG_DWORD 0 or 1: whether the group holds this button. Each missing button counts as
+// checked, so the last one wins; a button stored unchecked clears only itself.
+struct RadioButton {
+    RadioGroup group;
+    int button;
+};
+// REG_BINARY OLE date. Missing or damaged: the load's "now".
+struct Date {
+    LocalDateTime ClockOptions::*field;
+};
+// REG_SZ, the skin by name: written from the options when not empty, read into the load's
+// result; of another type it reads as "Default".
+struct SkinName {};
+// REG_DWORD: the check mark of a top-level menu entry, which only a toggle has. Read back,
+// it wins over the toggle's option.
+struct TopLevelCheck {
+    int index;
+};
+// REG_DWORD window coordinate. The positions are read in order and stop at the first one
+// missing; one is written when its partner is known too, or always (0 when unknown).
+struct Position {
+    std::optional<int> WindowPositions::*coordinate;
+    std::optional<int> WindowPositions::*partner;
+    bool alwaysSaved;
+};
+
+struct StoredValue {
+    QString name;
+    std::variant<Text, Number, Flag, GroupNumber, RadioButton, Date, SkinName, TopLevelCheck, Position> kind;
+};
+
+// Any count from 7 on means the same (the notice is no longer shown); the cap leaves room
+// for a lifetime of clicks without overflowing.
+constexpr int32_t kMaxMousePhobiaClicks = 1000000;
 
 // Window positions beyond what a window system can place (X11 takes 16-bit coordinates) are
 // taken as that limit, so that no arithmetic on them overflows; keeping the clock on the
 // screen then brings it back.
 constexpr int kMaxPosition = 32767;
-std::optional<int> position(const IRegistryStore& store, const char* name) {
-    const auto v = store.readInteger(QString::fromLatin1(name));
-    if (!v) return std::nullopt;
-    return std::clamp(*v, -kMaxPosition, kMaxPosition);
+
+// Every stored value once, in the order of a save.
+const std::vector<StoredValue>& storedValues() {
+    static const std::vector<StoredValue> table = [] {
+        using O = ClockOptions;
+        using W = WindowPositions;
+        auto name = [](const char* n) { return QString::fromLatin1(n); };
+        std::vector<StoredValue> t{
+            {name("Language"), Text{.field = &O::LanguageName, .wrongType = "__LANG__"}},
+            {name("LanguageI"), Number{.field = &O::LanguageIndex, .fallback = 0, .savedAtLeast = 0}},
+            {name("Transparency"), GroupNumber{.group = OptionGroup::Transparency,
+                                               .fallback = 0,
+                                               .heldApart = &StoredSettings::transparencyLevel}},
+            {name("Zoom"), GroupNumber{.group = OptionGroup::Zoom, .fallback = 2}},
+            {name("Clocks"), GroupNumber{.group = OptionGroup::Clocks, .fallback = 1}},
+            {name("Marks"), GroupNumber{.group = OptionGroup::Marks, .fallback = 0}},
+            {name("Sounds"), GroupNumber{.group = OptionGroup::Sounds, .fallback = 0}},
+            {name("MousePhobia"),
+             Number{.field = &O::MousePhobiaClicks, .fallback = 1, .readAtMost = kMaxMousePhobiaClicks}},
+            {name("Labels"), Flag{.field = &O::Labels, .fallback = true}},
+            {name("Direction"), Flag{.field = &O::ReverseDirection, .fallback = false}},
+            {name("InfoSet"), Flag{.field = &O::InformationSettings, .fallback = true}},
+        };
+        for (int i = 1; i <= 16; ++i)
+            t.push_back({QStringLiteral("rb%1").arg(i), RadioButton{RadioGroup::WorldTimeStart, i}});
+        t.push_back({name("cdo"), Flag{.field = &O::DateOnly, .fallback = true}});
+        t.push_back({name("RadioButton1"), RadioButton{RadioGroup::Units, static_cast<int>(Units::Metric)}});
+        t.push_back({name("RadioButton2"), RadioButton{RadioGroup::Units, static_cast<int>(Units::BritishAmerican)}});
+        t.push_back({name("DTPicker1"), Date{&O::Birthday}});
+        t.push_back({name("DTPicker2"), Date{&O::LastPeriod}});
+        t.push_back({name("DTPicker3"), Date{&O::PeriodBeforeLast}});
+        t.push_back({name("ArowsColor"), GroupNumber{.group = OptionGroup::Arrows, .fallback = 0}});
+        t.push_back({name("Skin"), SkinName{}});
+        for (int i = 0; i < kTopLevelItemCount; ++i) t.push_back({QStringLiteral("Main%1").arg(i), TopLevelCheck{i}});
+        t.push_back({name("Top"), Position{&W::clockTop, &W::clockLeft, true}});
+        t.push_back({name("Left"), Position{&W::clockLeft, &W::clockTop, true}});
+        t.push_back({name("Top3"), Position{&W::infoTop, &W::infoLeft, false}});
+        t.push_back({name("Left3"), Position{&W::infoLeft, &W::infoTop, false}});
+        return t;
+    }();
+    return table;
 }
 
-// Any count from 7 on means the same (the notice is no longer shown); the cap leaves room
-// for a lifetime of clicks without overflowing.
-constexpr int kMaxMousePhobiaClicks = 1000000;
+const MenuEntry& topLevelEntry(int index) { return optionMenuLayout()[static_cast<size_t>(index)]; }
 
-const std::pair<const char*, OptionGroup> kStoredGroups[] = {{"Transparency", OptionGroup::Transparency},
-                                                             {"Zoom", OptionGroup::Zoom},
-                                                             {"Clocks", OptionGroup::Clocks},
-                                                             {"Marks", OptionGroup::Marks},
-                                                             {"Sounds", OptionGroup::Sounds}};
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
 }  // namespace
 
 QByteArray encodeOleDate(const LocalDateTime& t) {
@@ -68,44 +162,36 @@ std::optional<LocalDateTime> decodeOleDate(const QByteArray& bytes) {
     return t;
 }
 
-bool saveStoredSettings(IRegistryStore& store, const StoredSettings& s) {
-    const ClockOptions& o = s.options;
+bool saveStoredSettings(IRegistryStore& store, const ClockOptions& o, const WindowPositions& p) {
     if (!store.open()) return false;
-
-    store.writeString(QStringLiteral("Language"), o.LanguageName);
-    store.writeInteger(QStringLiteral("LanguageI"), std::max(0, o.LanguageIndex));
-
-    for (const auto& [name, group] : kStoredGroups)
-        if (const int v = groupValue(o, group); v >= 0) store.writeInteger(QString::fromLatin1(name), v);
-
-    store.writeInteger(QStringLiteral("MousePhobia"), o.MousePhobiaClicks);
-    store.writeInteger(QStringLiteral("Labels"), o.Labels ? 1 : 0);
-    store.writeInteger(QStringLiteral("Direction"), o.ReverseDirection ? 1 : 0);
-    store.writeInteger(QStringLiteral("InfoSet"), o.InformationSettings ? 1 : 0);
-
-    for (int i = 1; i <= 16; ++i)
-        store.writeInteger(QStringLiteral("rb%1").arg(i), o.WorldTimeStart == i ? 1 : 0);
-    store.writeInteger(QStringLiteral("cdo"), o.DateOnly ? 1 : 0);
-    store.writeInteger(QStringLiteral("RadioButton1"), o.Units == Units::Metric ? 1 : 0);
-    store.writeInteger(QStringLiteral("RadioButton2"), o.Units == Units::BritishAmerican ? 1 : 0);
-
-    store.writeBinary(QStringLiteral("DTPicker1"), encodeOleDate(o.Birthday));
-    store.writeBinary(QStringLiteral("DTPicker2"), encodeOleDate(o.LastPeriod));
-    store.writeBinary(QStringLiteral("DTPicker3"), encodeOleDate(o.PeriodBeforeLast));
-
-    if (const int v = groupValue(o, OptionGroup::Arrows); v >= 0)
-        store.writeInteger(QStringLiteral("ArowsColor"), v);
-
-    if (!s.skin.isEmpty()) store.writeString(QStringLiteral("Skin"), s.skin);
-
-    for (int i = 0; i < kTopLevelItemCount; ++i)
-        store.writeInteger(QStringLiteral("Main%1").arg(i), s.topLevelChecks[static_cast<size_t>(i)].value_or(false));
-
-    store.writeInteger(QStringLiteral("Top"), s.clockTop.value_or(0));
-    store.writeInteger(QStringLiteral("Left"), s.clockLeft.value_or(0));
-    if (s.infoTop && s.infoLeft) {
-        store.writeInteger(QStringLiteral("Top3"), *s.infoTop);
-        store.writeInteger(QStringLiteral("Left3"), *s.infoLeft);
+    for (const StoredValue& v : storedValues()) {
+        const QString& name = v.name;
+        std::visit(Overloaded{
+                       [&](const Text& k) { store.writeString(name, o.*k.field); },
+                       [&](const Number& k) { store.writeInteger(name, std::max(k.savedAtLeast, o.*k.field)); },
+                       [&](const Flag& k) { store.writeInteger(name, o.*k.field ? 1 : 0); },
+                       [&](const GroupNumber& k) {
+                           if (const int n = groupValue(o, k.group); n >= 0) store.writeInteger(name, n);
+                       },
+                       [&](const RadioButton& k) {
+                           store.writeInteger(name, radioValue(o, k.group) == k.button ? 1 : 0);
+                       },
+                       [&](const Date& k) { store.writeBinary(name, encodeOleDate(o.*k.field)); },
+                       [&](const SkinName&) {
+                           if (!o.Skin.isEmpty()) store.writeString(name, o.Skin);
+                       },
+                       [&](const TopLevelCheck& k) {
+                           const MenuEntry& e = topLevelEntry(k.index);
+                           store.writeInteger(name, e.kind == MenuKind::Toggle && flagValue(o, e.flag) ? 1 : 0);
+                       },
+                       [&](const Position& k) {
+                           if (p.*k.coordinate && p.*k.partner)
+                               store.writeInteger(name, *(p.*k.coordinate));
+                           else if (k.alwaysSaved)
+                               store.writeInteger(name, (p.*k.coordinate).value_or(0));
+                       },
+                   },
+                   v.kind);
     }
     return store.close();
 }
@@ -115,90 +201,79 @@ StoredSettings loadStoredSettings(IRegistryStore& store, const ClockOptions& cur
     ClockOptions& o = s.options;
     o = current;
     store.open();
-    auto integer = [&](const char* name, int fallback) {
-        return store.readInteger(QString::fromLatin1(name)).value_or(fallback);
-    };
-
-    const int level = integer("Transparency", 0);
-    s.transparencyLevel = level >= 1 && level <= 9 ? level : 0;
-
-    switch (store.typeOf(QStringLiteral("Language"))) {
-        case IRegistryStore::Type::String: o.LanguageName = *store.readString(QStringLiteral("Language")); break;
-        case IRegistryStore::Type::Missing: o.LanguageName.clear(); break;
-        default: o.LanguageName = QStringLiteral("__LANG__"); break;
+    bool positionsEnded = false;
+    for (const StoredValue& v : storedValues()) {
+        const QString& name = v.name;
+        const auto integer = store.readInteger(name);
+        std::visit(Overloaded{
+                       [&](const Text& k) {
+                           switch (store.typeOf(name)) {
+                               case IRegistryStore::Type::String: o.*k.field = *store.readString(name); break;
+                               case IRegistryStore::Type::Missing: (o.*k.field).clear(); break;
+                               default: o.*k.field = QString::fromLatin1(k.wrongType); break;
+                           }
+                       },
+                       [&](const Number& k) { o.*k.field = std::min(integer.value_or(k.fallback), k.readAtMost); },
+                       [&](const Flag& k) { o.*k.field = integer.value_or(k.fallback ? 1 : 0) != 0; },
+                       [&](const GroupNumber& k) {
+                           const int n = integer && isGroupItem(k.group, *integer) ? *integer : k.fallback;
+                           if (k.heldApart)
+                               s.*k.heldApart = n;
+                           else
+                               setGroupValue(o, k.group, n);
+                       },
+                       [&](const RadioButton& k) {
+                           if (integer.value_or(1) != 0)
+                               setRadioValue(o, k.group, k.button);
+                           else if (radioValue(o, k.group) == k.button)
+                               setRadioValue(o, k.group, 0);
+                       },
+                       [&](const Date& k) {
+                           const auto bytes = store.readBinary(name);
+                           o.*k.field = (bytes ? decodeOleDate(*bytes) : std::nullopt).value_or(now);
+                       },
+                       [&](const SkinName&) {
+                           switch (store.typeOf(name)) {
+                               case IRegistryStore::Type::String: s.skin = *store.readString(name); break;
+                               case IRegistryStore::Type::Missing: break;
+                               default: s.skin = QStringLiteral("Default"); break;
+                           }
+                       },
+                       [&](const TopLevelCheck& k) {
+                           if (integer) s.topLevelChecks[static_cast<size_t>(k.index)] = *integer != 0;
+                       },
+                       [&](const Position& k) {
+                           positionsEnded = positionsEnded || !integer;
+                           if (!positionsEnded) s.*k.coordinate = std::clamp(*integer, -kMaxPosition, kMaxPosition);
+                       },
+                   },
+                   v.kind);
     }
-    o.LanguageIndex = integer("LanguageI", 0);
-
-    switch (store.typeOf(QStringLiteral("Skin"))) {
-        case IRegistryStore::Type::String: s.skin = *store.readString(QStringLiteral("Skin")); break;
-        case IRegistryStore::Type::Missing: break;
-        default: s.skin = QStringLiteral("Default"); break;
-    }
-
-    setGroupValue(o, OptionGroup::Zoom, groupNumber(store, "Zoom", OptionGroup::Zoom, 2));
-    setGroupValue(o, OptionGroup::Clocks, groupNumber(store, "Clocks", OptionGroup::Clocks, 1));
-    setGroupValue(o, OptionGroup::Marks, groupNumber(store, "Marks", OptionGroup::Marks, 0));
-    setGroupValue(o, OptionGroup::Sounds, groupNumber(store, "Sounds", OptionGroup::Sounds, 0));
-
-    o.MousePhobiaClicks = std::min(integer("MousePhobia", 1), kMaxMousePhobiaClicks);
-    o.Labels = integer("Labels", 1) != 0;
-    o.ReverseDirection = integer("Direction", 0) != 0;
-    o.InformationSettings = integer("InfoSet", 1) != 0;
-
-    // Each missing button counts as checked, so the last one wins.
-    for (int i = 1; i <= 16; ++i)
-        applyRadio(o.WorldTimeStart, i, store.readInteger(QStringLiteral("rb%1").arg(i)).value_or(1) != 0);
-    o.DateOnly = integer("cdo", 1) != 0;
-    applyUnitButton(o, Units::Metric, integer("RadioButton1", 1) != 0);
-    applyUnitButton(o, Units::BritishAmerican, integer("RadioButton2", 1) != 0);
-
-    auto picker = [&](const char* name) {
-        const auto bytes = store.readBinary(QString::fromLatin1(name));
-        const auto t = bytes ? decodeOleDate(*bytes) : std::nullopt;
-        return t.value_or(now);
-    };
-    o.Birthday = picker("DTPicker1");
-    o.LastPeriod = picker("DTPicker2");
-    o.PeriodBeforeLast = picker("DTPicker3");
-
-    setGroupValue(o, OptionGroup::Arrows, groupNumber(store, "ArowsColor", OptionGroup::Arrows, 0));
-
-    for (int i = 0; i < kTopLevelItemCount; ++i)
-        if (const auto v = store.readInteger(QStringLiteral("Main%1").arg(i)))
-            s.topLevelChecks[static_cast<size_t>(i)] = *v != 0;
-
-    // The four positions stop at the first one missing.
-    if ((s.clockTop = position(store, "Top")))
-        if ((s.clockLeft = position(store, "Left")))
-            if ((s.infoTop = position(store, "Top3"))) s.infoLeft = position(store, "Left3");
     store.close();
     return s;
 }
 
 void applyStoredOptions(const StoredSettings& s, ClockOptions& o) {
     const ClockOptions& stored = s.options;
-    o.LanguageName = stored.LanguageName;
-    o.LanguageIndex = stored.LanguageIndex;
-    o.Zoom = stored.Zoom;
-    o.Clocks = stored.Clocks;
-    o.Marks = stored.Marks;
-    o.Sounds = stored.Sounds;
-    o.MousePhobiaClicks = stored.MousePhobiaClicks;
-    o.Labels = stored.Labels;
-    o.ReverseDirection = stored.ReverseDirection;
-    o.InformationSettings = stored.InformationSettings;
-    o.WorldTimeStart = stored.WorldTimeStart;
-    o.DateOnly = stored.DateOnly;
-    o.Units = stored.Units;
-    o.Birthday = stored.Birthday;
-    o.LastPeriod = stored.LastPeriod;
-    o.PeriodBeforeLast = stored.PeriodBeforeLast;
-    o.Arrows = stored.Arrows;
-    const auto& layout = optionMenuLayout();
-    for (int i = 0; i < kTopLevelItemCount; ++i) {
-        const auto& v = s.topLevelChecks[static_cast<size_t>(i)];
-        const MenuEntry& e = layout[static_cast<size_t>(i)];
-        // Only toggles carry a check mark of their own; submenus and commands never keep one.
-        if (v && e.kind == MenuKind::Toggle) flagRef(o, e.flag) = *v;
+    for (const StoredValue& v : storedValues()) {
+        std::visit(Overloaded{
+                       [&](const Text& k) { o.*k.field = stored.*k.field; },
+                       [&](const Number& k) { o.*k.field = stored.*k.field; },
+                       [&](const Flag& k) { o.*k.field = stored.*k.field; },
+                       [&](const GroupNumber& k) {
+                           if (!k.heldApart) setGroupValue(o, k.group, groupValue(stored, k.group));
+                       },
+                       [&](const RadioButton& k) { setRadioValue(o, k.group, radioValue(stored, k.group)); },
+                       [&](const Date& k) { o.*k.field = stored.*k.field; },
+                       [&](const SkinName&) {},
+                       [&](const TopLevelCheck& k) {
+                           const auto& check = s.topLevelChecks[static_cast<size_t>(k.index)];
+                           const MenuEntry& e = topLevelEntry(k.index);
+                           // Only toggles carry a check mark of their own; submenus and commands never keep one.
+                           if (check && e.kind == MenuKind::Toggle) flagRef(o, e.flag) = *check;
+                       },
+                       [&](const Position&) {},
+                   },
+                   v.kind);
     }
 }

@@ -10,21 +10,26 @@
 #include "platform/Clock.h"
 #include "platform/RegistryStore.h"
 
-// What the clock keeps in the per-user store between runs: the options, the chosen skin,
-// the check marks of the top-level menu entries ("Main0".."Main29") and both window
-// positions. Plain data: the user interface fills it before a save and applies it after a
-// load, in its own order (the transparency level, the skin, then the rest).
-struct StoredSettings {
+// Where the clock window and the information window stand. On load they stop at the first
+// one missing; a save writes the clock's always (0 when unknown) and the information
+// window's only when both are known.
+struct WindowPositions {
+    std::optional<int> clockTop, clockLeft, infoTop, infoLeft;
+};
+
+// What a load finds in the per-user store: the options, the chosen skin, the check marks of
+// the top-level menu entries ("Main0".."Main29") and both window positions. Plain data: the
+// user interface applies it in its own order (the transparency level, the skin, then the
+// rest, see applyStoredOptions).
+struct StoredSettings : WindowPositions {
     ClockOptions options;
     // The stored level as its entry is clicked at start-up: 1..9, anything else 0.
     int transparencyLevel = 0;
-    // The caption of the checked Skin entry, without access-key markers; empty when none
-    // is stored, "Default" when the stored value has the wrong type.
+    // The stored name of the skin; empty when none is stored, "Default" when the stored
+    // value has the wrong type.
     QString skin;
     // Check marks of the top-level entries; missing ones are not stored.
     std::array<std::optional<bool>, kTopLevelItemCount> topLevelChecks{};
-    // Window positions (left, top). On load they stop at the first one missing.
-    std::optional<int> clockTop, clockLeft, infoTop, infoLeft;
 };
 
 // Reads every value. `current` gives the starting point (the radio groups of the
@@ -37,9 +42,11 @@ StoredSettings loadStoredSettings(IRegistryStore& store, const ClockOptions& cur
 // Defs.ini may have set some of them): every stored option and the top-level toggles.
 void applyStoredOptions(const StoredSettings& stored, ClockOptions& options);
 
-// Writes every value in the store's order and commits. False when the key cannot be
-// opened (nothing is written then) or the commit fails.
-bool saveStoredSettings(IRegistryStore& store, const StoredSettings& settings);
+// Writes every value in the store's order and commits: the options (the skin by
+// `options.Skin`, left out when empty; the check marks of the top-level entries from the
+// toggles they show) and the window positions. False when the key cannot be opened
+// (nothing is written then) or the commit fails.
+bool saveStoredSettings(IRegistryStore& store, const ClockOptions& options, const WindowPositions& positions);
 
 // Date-times are stored as 8-byte OLE Automation doubles, little-endian.
 QByteArray encodeOleDate(const LocalDateTime& t);

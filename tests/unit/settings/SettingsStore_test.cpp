@@ -74,14 +74,15 @@ TEST(SettingsStore, SaveThenLoadRestoresEveryValue) {
     o.PeriodBeforeLast = {2026, 11, 1, 23, 59, 59};
     o.LanguageName = "Deutsch";
     o.LanguageIndex = 2;
-    saved.skin = "Lantern";
-    for (int i = 0; i < kTopLevelItemCount; ++i) saved.topLevelChecks[size_t(i)] = i == 17;
+    o.Skin = "Lantern";
+    // Of the top-level toggles only Reverse Direction (Main17) is on.
+    o.StayOnTop = o.Date = o.Name = o.Seconds = o.ShadowedArrows = o.Autostart = false;
     saved.clockTop = 45;
     saved.clockLeft = 123;
     saved.infoTop = 80;
     saved.infoLeft = 120;
     MemoryRegistryStore store;
-    ASSERT_TRUE(saveStoredSettings(store, saved));
+    ASSERT_TRUE(saveStoredSettings(store, o, saved));
 
     EXPECT_NEAR(oleDouble(*store.readBinary("DTPicker1")), 27467.354166, 1e-6);
     EXPECT_EQ(store.readInteger("Main17"), 1);
@@ -92,19 +93,19 @@ TEST(SettingsStore, SaveThenLoadRestoresEveryValue) {
     const StoredSettings r = load(store);
     EXPECT_EQ(r.transparencyLevel, 3);
     EXPECT_EQ(r.skin, QString("Lantern"));
-    EXPECT_EQ(r.topLevelChecks, saved.topLevelChecks);
+    for (int i = 0; i < kTopLevelItemCount; ++i) EXPECT_EQ(r.topLevelChecks[size_t(i)], i == 17) << i;
     EXPECT_EQ(r.clockTop, 45);
     EXPECT_EQ(r.clockLeft, 123);
     EXPECT_EQ(r.infoTop, 80);
     EXPECT_EQ(r.infoLeft, 120);
     ClockOptions applied;
     applyStoredOptions(r, applied);
+    // Everything comes back but the level (applied through its menu entry) and the skin
+    // (chosen by the caller before the options are applied).
     ClockOptions expected = o;
-    expected.Transparency = applied.Transparency;  // applied through its menu entry, not here
-    expected.Seconds = false;  // Main9 "Seconds1" was stored unchecked
-    expected.Date = expected.Name = expected.StayOnTop = expected.Autostart = false;
-    expected.ShadowedArrows = expected.ShortArrows = expected.ThinArrows = false;
-    expected.MousePhobia = false;
+    expected.Transparency = applied.Transparency;
+    expected.Skin = applied.Skin;
+    EXPECT_EQ(applied, expected);
     EXPECT_EQ(applied.Zoom, 4);
     EXPECT_EQ(applied.Clocks, ClockCycle::MarsDay);
     EXPECT_EQ(applied.Marks, MarkStyle::Line);

@@ -1,0 +1,36 @@
+#pragma once
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+#include "platform/RegFileStore.h"
+
+// The stored settings of a clock that shares them with a clock on another display: read
+// like any clock's, never written, so two clocks never write one file.
+class ReadOnlyRegFileStore : public RegFileStore {
+public:
+    using RegFileStore::RegFileStore;
+    bool close() override { return true; }
+};
+
+// One clock of a user writes the settings file; a clock of the same user on another
+// display that finds it taken reads the file and leaves it alone. The lock is a file beside
+// the settings (`<file>.lock`), held while this object lives; a lock left by a clock that
+// died is taken over.
+class SettingsFileLock {
+public:
+    // `settingsPath` empty: the default place of the settings file. Its folder is made.
+    explicit SettingsFileLock(const QString& settingsPath = QString());
+    SettingsFileLock(const SettingsFileLock&) = delete;
+    SettingsFileLock& operator=(const SettingsFileLock&) = delete;
+
+    // The store this clock uses: the file itself, or a read-only view of it when another
+    // clock holds the lock.
+    RegFileStore& store() { return *store_; }
+    bool readOnly() const { return readOnly_; }
+
+private:
+    QLockFile lock_;
+    std::unique_ptr<RegFileStore> store_;
+    bool readOnly_ = false;
+};

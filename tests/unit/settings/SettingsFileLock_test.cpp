@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "PrintQString.h"
+
+#include "settings/SettingsFileLock.h"
+
+namespace {
+// Writes a value and commits, as a save does.
+bool store(RegFileStore& s, int zoom) {
+    return s.open() && s.writeInteger("Zoom", zoom) && s.close();
+}
+}  // namespace
+
+TEST(SettingsFileLock, ASecondClockReadsTheSettingsAndNeverWritesThem) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Quenlis/Orvanta.reg";
+    SettingsFileLock first(path);
+    EXPECT_FALSE(first.readOnly());
+    EXPECT_EQ(first.store().path(), path);
+    ASSERT_TRUE(store(first.store(), 3)) << "the folder is made and the file written";
+    const QByteArray written = readFile(path);
+
+    {
+        SettingsFileLock second(path);
+        ASSERT_TRUE(second.readOnly());
+        ASSERT_TRUE(second.store().open());
+        EXPECT_EQ(second.store().readInteger("Zoom"), 3);
+        EXPECT_TRUE(store(second.store(), 4)) << "a save reports success and writes nothing";
+        EXPECT_EQ(readFile(path), written);
+    }
+
+    ASSERT_TRUE(store(first.store(), 1));
+    EXPECT_NE(readFile(path), written) << "the first clock writes on";
+}
+
+TEST(SettingsFileLock, TheLockPassesOnWhenItsHolderEndsOrDied) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Orvanta.reg";
+    { SettingsFileLock ended(path); }
+    EXPECT_FALSE(SettingsFileLock(path).readOnly()) << "a clock that ended left the lock";
+
+    // A clock that died leaves its lock file behind.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* lock = new QLockFile(path + ".lock");
+        _exit(lock->tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFile::exists(path + ".lock"));
+    SettingsFileLock next(path);
+    EXPECT_FALSE(next.readOnly());
+    EXPECT_TRUE(store(next.store(), 2));
+    EXPECT_FALSE(readFile(path).isEmpty());
+}
