@@ -1,5 +1,5 @@
 """The clock's tray icon under Xvfb with a real tray host (trayer): left clicks hide the clock
-and bring it back, the right button opens the option menu at the icon even with the clock
+and bring it back (also two in a row), the right button opens the option menu at the icon even with the clock
 hidden, and "Exit" there ends the program. A tray that starts after the clock gets the icon."""
 import re
 import subprocess
@@ -86,6 +86,10 @@ def clicks_hide_show_and_menu(program):
             wait_for("the clock to hide", lambda: not mapped(s, clock))
             click(s, icon, 1)
             wait_for("the clock to come back", lambda: mapped(s, clock))
+            # Two clicks in a row, within the double-click time: hidden and brought back.
+            s.run("xdotool", "mousemove", str(icon[0]), str(icon[1]), "click", "--repeat", "2", "--delay", "150", "1")
+            time.sleep(1.0)
+            check(mapped(s, clock), "two clicks in a row left the clock hidden")
 
             # Hidden again, the right button still opens the option menu next to the icon.
             click(s, icon, 1)

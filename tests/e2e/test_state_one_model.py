@@ -1,0 +1,200 @@
+"""What the clock shows, what its menu ticks and what it stores agree, on the real program:
+the information window left open comes back open after every way the clock ends; a skin
+switch with the window closed neither opens it nor stores it open; a skin's Defs.ini
+transparency is the one the window shows, and the stored level wins at the next start; a
+still skin chosen after an animated one shows its own face at once; Stay on Top turned off
+and on again keeps the same window with its desktop hints (no task-bar button, every
+workspace) under openbox."""
+import os
+import signal
+import time
+
+from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, write_bmp24, write_registry
+from test_desktop_citizen import find_managed, gadget_hints, net_wm, start_openbox
+from test_skins_still_after_animated import close_to, face_colour
+from test_walk_main_paths import opacity
+
+TITLE = "Information / Settings"
+SIZE, ANIM_SIZE = 200, 240
+RED, GREEN, BLUE = (220, 30, 30), (30, 200, 30), (30, 30, 220)
+# _NET_WM_WINDOW_OPACITY of the "30%" and "50%" levels.
+OPACITY_30, OPACITY_50 = 3031741620, 2139062143
+
+
+def skin(folder, size, frames, defs=None):
+    os.makedirs(folder, exist_ok=True)
+    write_bmp24(os.path.join(folder, "Mask.bmp"), size, size, round_mask(size))
+    for name, colour in frames.items():
+        write_bmp24(os.path.join(folder, name), size, size, lambda x, y, c=colour: c)
+    if defs:
+        with open(os.path.join(folder, "Defs.ini"), "w") as f:
+            f.write(defs)
+
+
+def reg_values(s):
+    path = os.path.join(s.env["XDG_CONFIG_HOME"], "Quenlis", "Orvanta.reg")
+    values = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            name, sep, value = line.partition("=")
+            if sep:
+                values[name.strip('"')] = value
+    return values
+
+
+def visible(s, name):
+    return s.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
+
+
+def wait_for(what, test, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if test():
+            return
+        time.sleep(0.2)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def menu(s, win, *keys):
+    x, y, w, h = s.geometry(win)
+    s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
+    time.sleep(1.0)
+    s.run("xdotool", "key", "--delay", "80", *keys)
+
+
+def choose_skin(s, win, downs):
+    """Skin submenu (fifth entry), then `downs` entries below "Default"."""
+    menu(s, win, "Down", "Down", "Down", "Down", "Down", "Right")
+    time.sleep(0.4)
+    s.run("xdotool", "key", "--delay", "80", *(["Down"] * downs), "Return")
+    away(s)
+
+
+def away(s):
+    """The pointer off the clock, which stands in the top left: "Auto" makes it opaque under it."""
+    s.run("xdotool", "mousemove", str(s.width - 5), str(s.height - 5))
+
+
+def start(s):
+    s.start()
+    return s.find_window()
+
+
+def info_window_survives_every_end(program):
+    """Open at the first start; Exit, TERM, HUP or INT: it is stored open and comes back."""
+    with Session(program, files={"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}) as s:
+        for end in ("Exit", signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            name = end if isinstance(end, str) else end.name
+            clock = start(s)
+            wait_for(f"the information window before {name}", lambda: visible(s, TITLE))
+            time.sleep(1.0)
+            if end == "Exit":
+                menu(s, clock, "Up", "Return")
+            else:
+                s.proc.send_signal(end)
+            check(s.wait_exit() == 0, f"{name}: exit status")
+            stored = reg_values(s)
+            check(stored.get("InfoSet") == "dword:00000001", f"{name}: stored InfoSet {stored.get('InfoSet')}")
+            check(stored.get("Main25") == "dword:00000001", f"{name}: stored Main25 {stored.get('Main25')}")
+        start(s)
+        wait_for("the information window after the restarts", lambda: visible(s, TITLE))
+        s.proc.send_signal(signal.SIGTERM)
+        s.wait_exit()
+
+
+def skin_switches(program):
+    with Session(program) as s:
+        skin(s.folder, SIZE, {"mech_0000.bmp": GREEN})
+        # Defs.ini: 30 % see-through; its InformationSettings (on by default) is no show.
+        skin(os.path.join(s.folder, "Skins", "Tinted"), SIZE, {"mech_0000.bmp": BLUE}, "[Transparency]\nValue=3\n")
+        skin(os.path.join(s.folder, "Skins", "Anim"), ANIM_SIZE, {"mech_0000.bmp": RED, "mech_0001.bmp": RED})
+        write_registry(s, dict(CLOCK_ONLY))
+        away(s)
+        clock = start(s)
+        time.sleep(1.5)
+
+        # Anim, then Tinted, with the information window closed.
+        choose_skin(s, clock, 1)
+        wait_for("the animated skin", lambda: s.geometry(clock)[2] == ANIM_SIZE)
+        time.sleep(1.0)
+        choose_skin(s, clock, 2)
+        wait_for("the tinted skin", lambda: s.geometry(clock)[2] == SIZE)
+        time.sleep(1.0)
+        check(not visible(s, TITLE), "a skin switch showed the information window")
+        check(opacity(s, clock) == OPACITY_30, f"Defs.ini's 30 % is ticked, the window shows {opacity(s, clock)}")
+        s.keep_screenshot("tinted")
+        # The first click on "Information / Settings" shows the window (no stray tick to remove).
+        menu(s, clock, "Up", "Up", "Up", "Up", "Return")
+        wait_for("the information window from its entry", lambda: visible(s, TITLE))
+        menu(s, clock, "Up", "Up", "Up", "Up", "Return")
+        wait_for("the information window to close from its entry", lambda: not visible(s, TITLE))
+        # Transparency 50 % from the menu (Transparency, then "50%", the sixth entry).
+        menu(s, clock, "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Return")
+        wait_for("the 50 % level", lambda: opacity(s, clock) == OPACITY_50)
+        menu(s, clock, "Up", "Return")
+        check(s.wait_exit() == 0, "exit status")
+        stored = reg_values(s)
+        check(stored.get("InfoSet") == "dword:00000000", f"stored InfoSet {stored.get('InfoSet')}")
+        check(stored.get("Transparency") == "dword:00000005", f"stored Transparency {stored.get('Transparency')}")
+
+        # The stored level wins over the skin's Defs.ini, on the window as in the store.
+        away(s)
+        clock = start(s)
+        time.sleep(2.0)
+        check(not visible(s, TITLE), "the information window opened unasked")
+        check(opacity(s, clock) == OPACITY_50, f"restored with opacity {opacity(s, clock)}, stored 50 %")
+
+        # Anim -> Default: the still skin's own face comes at once, not at the next second.
+        choose_skin(s, clock, 1)
+        wait_for("the animated skin", lambda: s.geometry(clock)[2] == ANIM_SIZE)
+        time.sleep(1.2)
+        menu(s, clock, "Down", "Down", "Down", "Down", "Down", "Right")
+        time.sleep(0.4)
+        s.run("xdotool", "key", "Return")
+        chosen = time.monotonic()
+        away(s)
+        took = None
+        while time.monotonic() - chosen < 3:
+            if s.geometry(clock)[2] == SIZE and close_to(face_colour(s, clock), GREEN):
+                took = time.monotonic() - chosen
+                break
+        s.keep_screenshot("default-at-once")
+        check(took is not None and took < 0.6, f"Default's face came {took} s after it was chosen")
+        s.proc.send_signal(signal.SIGTERM)
+        s.wait_exit()
+
+
+def stay_on_top_in_place(program):
+    with Session(program, files={"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}) as s:
+        write_registry(s, dict(CLOCK_ONLY))
+        wm = start_openbox(s)
+        try:
+            s.start()
+            clock = find_managed(s, wm, "Orvanta")
+            wait_for("the gadget hints on the clock", lambda: gadget_hints(s, clock))
+            check("_NET_WM_STATE_ABOVE" in net_wm(s, clock), f"not above the others: {net_wm(s, clock)}")
+            # Stay on Top: the third entry.
+            menu(s, clock, "Down", "Down", "Down", "Return")
+            wait_for("the clock to leave the top layer", lambda: "_NET_WM_STATE_ABOVE" not in net_wm(s, clock))
+            menu(s, clock, "Down", "Down", "Down", "Return")
+            wait_for("the clock back in the top layer", lambda: "_NET_WM_STATE_ABOVE" in net_wm(s, clock))
+            time.sleep(0.5)
+            check(s.find_window() == clock, "Stay on Top made a new window")
+            check(gadget_hints(s, clock), f"the desktop hints went with Stay on Top: {net_wm(s, clock)}")
+            s.proc.send_signal(signal.SIGTERM)
+            s.wait_exit()
+        finally:
+            wm.terminate()
+            wm.wait()
+
+
+def main():
+    program = program_from_argv()
+    info_window_survives_every_end(program)
+    skin_switches(program)
+    stay_on_top_in_place(program)
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
