@@ -1,17 +1,11 @@
 #include "lang/LanguageList.h"
 
 #include <QDir>
-#include <QWidget>
 
-#include "lang/LanguageApplier.h"
 #include "lang/LanguageFile.h"
+#include "options/ClockModel.h"
 
-LanguageList::LanguageList(ClockOptions& options, QObject* parent) : QObject(parent), options_(options) {}
-
-void LanguageList::setTargets(QMenu* menu, QWidget* infoWindow) {
-    menu_ = menu;
-    info_ = infoWindow;
-}
+LanguageList::LanguageList(ClockModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
 void LanguageList::findLanguageFiles(const QString& programFolder) {
     entries_ = QStringList{defaultEntry()};
@@ -31,7 +25,7 @@ void LanguageList::findLanguageFiles(const QString& programFolder) {
         entries_ << readLanguageName(path);
     }
 
-    const int stored = options_.LanguageIndex;
+    const int stored = model_.options().LanguageIndex;
     selected_ = stored >= 0 && stored < entries_.size() ? stored : -1;
     emit listChanged(entries_, selected_);
     applySelected();
@@ -47,8 +41,11 @@ void LanguageList::applySelected() {
     // entry 0 names no file either.
     const LanguageLookup texts =
         selected_ > 0 && selected_ < files_.size() ? readLanguageFile(files_[selected_]) : builtInTexts();
-    applyLanguage(texts, menu_, info_);
-    options_.LanguageIndex = selected_ < 0 ? 0 : selected_;
-    options_.LanguageName = selected_ < 0 ? QString() : entries_[selected_];
-    emit applied();
+    const int index = selected_ < 0 ? 0 : selected_;
+    const QString name = selected_ < 0 ? QString() : entries_[selected_];
+    model_.edit([&](ClockOptions& o) {
+        o.LanguageIndex = index;
+        o.LanguageName = name;
+    });
+    emit applied(texts);
 }

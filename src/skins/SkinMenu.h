@@ -1,14 +1,8 @@
 #pragma once
-#include <QIcon>
 #include <QList>
 #include <QString>
-#include <functional>
 
-class QAction;
-class QMenu;
-
-// SkinName while the random rotation is on.
-inline const QString kRandomSkinName = QStringLiteral("__random");
+#include "options/ClockModel.h"  // kRandomSkinName
 
 struct SkinFolderEntry {
     QString name;      // the folder's name as the user reads it (see folderNameFromBytes)
@@ -37,17 +31,5 @@ QString folderNameFromBytes(const QByteArray& bytes);
 // The menu caption of a folder name: "&" doubled so that the menu shows it as written
 // instead of taking it for an access-key marker.
 QString skinCaption(const QString& folderName);
-// The folder name behind a Skin entry: the name it was made with, else its caption
-// without access-key markers.
-QString skinEntryName(const QAction* entry);
-
-// Rebuilds the Skin submenu from position 2 on: one entry per skin folder, a separator
-// and "Random", then sets the check marks from `skinName` ("Default" is checked when no
-// other entry is). `onPick` runs when the user picks a new entry.
-void rebuildSkinMenu(QMenu* skinMenu, const QList<SkinFolderEntry>& skins, const QString& skinName,
-                     const QIcon& programIcon, const std::function<void(QAction*)>& onPick);
-
-// The caption of the checked Skin entry as the user reads it ("Default" when none is).
-QString checkedSkinCaption(const QMenu* skinMenu);
-// Checks exactly `entry` among the Skin entries.
-void checkOnlySkinEntry(QMenu* skinMenu, QAction* entry);
+// A caption as the user reads it: access-key markers dropped, "&&" shown as "&".
+QString withoutAccessMarkers(QString caption);

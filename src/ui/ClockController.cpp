@@ -25,13 +25,14 @@
 #include "settings/ConfigFile.h"
 #include "settings/SettingsStore.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinMenu.h"
 #include "skins/SkinSwitcher.h"
 #include "ui/AboutDialog.h"
 #include "ui/ClockWindow.h"
 #include "ui/FaceView.h"
 #include "ui/InfoWindow.h"
+#include "ui/WorldTimePage.h"
 #include "ui/OptionMenu.h"
+#include "ui/SkinMenuEntries.h"
 #include "ui/TrayIcon.h"
 #include "window/BehindClock.h"
 #include "window/MousePhobia.h"
@@ -85,9 +86,10 @@ ClockController::ClockController(ClockServices services, QObject* parent)
             [this](const MenuEntry* e, QAction* a) { guarded([&] { onMenuEntry(e, a); }); });
     connect(menu_, &OptionMenu::aboutToShow, this, [this] { guarded([&] { refreshSkinMenu(); }); });
     connect(menu_->menu(), &QMenu::aboutToHide, this, [this] { menuClosedAt_ = uptime_.elapsed(); });
-    informationEntry_ = menu_->action(QStringLiteral("IS1"));
 
-    languages_ = new LanguageList(options_, this);
+    languages_ = new LanguageList(model_, this);
+    connect(languages_, &LanguageList::applied, menu_, &OptionMenu::retitle);
+    connect(&model_, &ClockModel::optionsChanged, this, &ClockController::followModel);
     layers_ = new LayerAnimator(this);
     connect(layers_, &LayerAnimator::mechTimerTicked, this, [this] { guarded([&] { fleeFromPointer(); }); });
     skins_ = new SkinSwitcher(*layers_, *sound_, this);
@@ -155,7 +157,6 @@ void ClockController::start() {
         window_->resizeFace(skins_->mask().width(), skins_->mask().height());
     }
     // The language files retitle the menu (and the information window once it is made).
-    languages_->setTargets(menu_->menu(), nullptr);
     languages_->findLanguageFiles(skins_->programFolder());
 
     updateFaceInterval();
@@ -221,16 +222,19 @@ void ClockController::afterFirstFrame() {
 
 void ClockController::ensureInfoWindow() {
     if (info_) return;
-    info_ = new InfoWindow(window_.get(), &options_, clock_);
-    connect(info_, &InfoWindow::languageChosen, languages_, &LanguageList::choose);
-    connect(languages_, &LanguageList::listChanged, info_, &InfoWindow::showLanguages);
-    connect(languages_, &LanguageList::applied, info_, &InfoWindow::nameDateFields);
+    pushToModel();
+    info_ = new InfoWindow(window_.get(), model_, clock_);
+    WorldTimePage* page = info_->worldTimePage();
+    connect(page, &WorldTimePage::languageChosen, languages_, &LanguageList::choose);
+    connect(languages_, &LanguageList::listChanged, page, &WorldTimePage::showLanguages);
+    connect(languages_, &LanguageList::applied, info_, &InfoWindow::retitle);
+    connect(info_, &InfoWindow::shownChanged, &model_, &ClockModel::setInfoShown);
+    connect(info_, &InfoWindow::moved, &model_, [this](QPoint at) { model_.setInfoPosition(at); });
     // Ctrl+O and Ctrl+S also while the information window is the active one.
     for (const char* name : {"OpenSettings1", "SaveSettings1"})
         if (QAction* a = menu_->action(QLatin1String(name)); a && !a->shortcut().isEmpty()) info_->addAction(a);
     placeInfoWindow();
-    info_->showLanguages(languages_->entries(), languages_->selectedIndex());
-    languages_->setTargets(menu_->menu(), info_);
+    page->showLanguages(languages_->entries(), languages_->selectedIndex());
     languages_->applySelected();
     // Made where the store put it: no change to save.
     lastStored_.info = info_->pos();
@@ -255,9 +259,6 @@ void ClockController::shutdown() {
     layers_->cache().clear();
     layers_->dropFrames();
     screenImage_.clear();
-    // A close by the window's own button reaches the options at the next tick; a clock ended
-    // before it must still store the window as closed.
-    if (info_) info_->storeShownInOptions();
     try {
         saveSettings();
     } catch (const std::exception& e) {
@@ -333,11 +334,8 @@ void ClockController::onFaceTick() {
 
     Bitmap24 face;
     lastWorldTime_ = composeFace(in, face);
-    if (info_) {
-        // The menu entry follows the window, so a close by its own button shows at the next tick.
-        info_->updateLifeStatistics(lastWorldTime_.ElapsedSeconds);
-        if (informationEntry_) informationEntry_->setChecked(options_.InformationSettings);
-    }
+    pushToModel();
+    if (info_) info_->updateLifeStatistics(lastWorldTime_.ElapsedSeconds);
     soundChimes(options_.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, skins_->skinFolder(), *sound_);
     window_->present(face);
     // Screen readers learn what the face shows; the name changes only with the dial.
@@ -389,6 +387,7 @@ void ClockController::onMenuEntry(const MenuEntry* entry, QAction* action) {
         case MenuKind::Separator:
             break;
     }
+    pushToModel();
 }
 
 void ClockController::runCommand(MenuCommand command) {
@@ -614,7 +613,31 @@ void ClockController::bringToView() {
 void ClockController::optionsLoaded() {
     syncMenu();
     layers_->updateTimers(options_.MousePhobia);
-    if (info_) info_->refreshFromOptions();
+    pushToModel();
+}
+
+void ClockController::pushToModel() {
+    model_.setSkinName(skins_->skinName());
+    model_.setOptions(options_);
+}
+
+void ClockController::followModel() {
+    // What the information window and the language list change; everything else of the
+    // model is what pushToModel() last gave it.
+    const ClockOptions& m = model_.options();
+    options_.WorldTimeStart = m.WorldTimeStart;
+    options_.Birthday = m.Birthday;
+    options_.LastPeriod = m.LastPeriod;
+    options_.PeriodBeforeLast = m.PeriodBeforeLast;
+    options_.DateOnly = m.DateOnly;
+    options_.Units = m.Units;
+    options_.LanguageIndex = m.LanguageIndex;
+    options_.LanguageName = m.LanguageName;
+    if (options_.InformationSettings != m.InformationSettings) {
+        options_.InformationSettings = m.InformationSettings;
+        syncMenu();
+        applyInformationWindow();
+    }
 }
 
 void ClockController::showAbout() {

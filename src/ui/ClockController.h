@@ -11,6 +11,7 @@
 #include "face/FaceComposer.h"
 #include "face/WorldTime.h"
 #include "lang/LanguageList.h"
+#include "options/ClockModel.h"
 #include "options/ClockOptions.h"
 #include "options/OptionLayout.h"
 #include "platform/Bitmap24.h"
@@ -85,6 +86,7 @@ public:
     static constexpr int kSaveDelayMs = 2000;
 
     ClockOptions& options() { return options_; }
+    ClockModel& model() { return model_; }
     ClockWindow* window() const { return window_.get(); }
     OptionMenu* menu() const { return menu_; }
     InfoWindow* infoWindow() const { return info_; }
@@ -157,11 +159,16 @@ private:
     IScreenSource* screen_ = nullptr;
 
     ClockOptions options_;
+    // The model the information window and the language list are views of. Until the
+    // controller follows it throughout, options_ stays its working copy: pushToModel()
+    // hands options_ to the model, followModel() takes back what those views change.
+    ClockModel model_;
+    void pushToModel();
+    void followModel();
     Bitmap24 screenImage_;  // what lies behind the clock, for the lens
     std::unique_ptr<BehindClock> behind_;
     std::unique_ptr<ClockWindow> window_;
     OptionMenu* menu_ = nullptr;      // child of the window
-    QAction* informationEntry_ = nullptr;  // "Information / Settings", kept in step every tick
     InfoWindow* info_ = nullptr;      // child of the window, made after the first frame if shown
     static constexpr int kInfoWindowLatestMs = 1000;
     std::optional<int> infoTop_, infoLeft_;  // its stored position, until it is made
