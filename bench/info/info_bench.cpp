@@ -10,21 +10,22 @@
 #include "statistics/LifeStatistics.h"
 #include "ui/TabStrip.h"
 #include "ui/InfoWindow.h"
+#include "options/ClockModel.h"
 #include "platform/Clock.h"
 
 namespace {
 struct Fixture {
     QWidget owner;
-    ClockOptions options;
+    ClockModel model;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    InfoWindow form{&owner, &options, &clock};
+    InfoWindow form{&owner, model, &clock};
     QTimer* pulseTimer = nullptr;
     Fixture(bool shown) {
         if (shown) form.show();
         // The pulse is stepped by the benchmark alone; the 200 ms one is the red and blue pulse.
-        for (QTimer* t : form.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        for (QTimer* t : form.findChildren<QTimer*>()) {
             t->stop();
-            if (t->interval() == 200) pulseTimer = t;
+            if (t->objectName() == QLatin1String("pulseTimer")) pulseTimer = t;
         }
         // The Space tab: 13 values in view.
         form.findChild<TabStrip*>(QStringLiteral("PageControl1"))->setCurrentIndex(4);
@@ -66,7 +67,7 @@ void BM_UpdateShownAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateShownAndPaint);
 
-// Hidden, the step only writes whether the window is shown.
+// Hidden, the step does nothing.
 void BM_UpdateHidden(benchmark::State& state) {
     Fixture f(false);
     int64_t s = 1'262'304'000;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "lang/LanguageApplier.h"
+#include "lang/LanguageLookup.h"
 
 // Reading a language file through the INI reader: names matched in any case,
 // blanks around a value dropped and one pair of enclosing quotes removed. The text is

@@ -177,15 +177,21 @@ const LanguageKey kKeys[] = {
 };
 }  // namespace
 
+namespace {
+const MenuEntry* entryNamed(const std::vector<MenuEntry>& entries, const char* name) {
+    for (const MenuEntry& e : entries) {
+        if (qstrcmp(e.name, name) == 0) return &e;
+        if (const MenuEntry* inner = entryNamed(e.children, name)) return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
 QString LanguageKey::defaultText() const {
     if (builtIn) return QString::fromUtf8(builtIn);
     // The About entry keeps the caption the menu is built with.
-    const auto& top = optionMenuLayout();
-    if (menuIndex < 0 || menuIndex >= static_cast<int>(top.size())) return {};
-    const MenuEntry& entry = top[static_cast<size_t>(menuIndex)];
-    if (subIndex < 0) return QString::fromUtf8(entry.caption);
-    if (subIndex >= static_cast<int>(entry.children.size())) return {};
-    return QString::fromUtf8(entry.children[static_cast<size_t>(subIndex)].caption);
+    const MenuEntry* entry = entryNamed(optionMenuLayout(), target);
+    return entry ? QString::fromUtf8(entry->caption) : QString();
 }
 
 std::span<const LanguageKey> languageKeyTable() { return {std::begin(kKeys), std::end(kKeys)}; }

@@ -1,17 +1,11 @@
 #include "lang/LanguageList.h"
 
 #include <QDir>
-#include <QWidget>
 
-#include "lang/LanguageApplier.h"
 #include "lang/LanguageFile.h"
+#include "options/ClockModel.h"
 
 LanguageList::LanguageList(ClockModel& model, QObject* parent) : QObject(parent), model_(model) {}
-
-void LanguageList::setTargets(QMenu* menu, QWidget* infoWindow) {
-    menu_ = menu;
-    info_ = infoWindow;
-}
 
 void LanguageList::findLanguageFiles(const QString& programFolder) {
     entries_ = QStringList{defaultEntry()};
@@ -47,12 +41,11 @@ void LanguageList::applySelected() {
     // entry 0 names no file either.
     const LanguageLookup texts =
         selected_ > 0 && selected_ < files_.size() ? readLanguageFile(files_[selected_]) : builtInTexts();
-    applyLanguage(texts, menu_, info_);
     const int index = selected_ < 0 ? 0 : selected_;
     const QString name = selected_ < 0 ? QString() : entries_[selected_];
     model_.edit([&](ClockOptions& o) {
         o.LanguageIndex = index;
         o.LanguageName = name;
     });
-    emit applied();
+    emit applied(texts);
 }

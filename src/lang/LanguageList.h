@@ -1,17 +1,15 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
-#include "options/ClockModel.h"
+#include "lang/LanguageLookup.h"
 
-class QMenu;
-class QWidget;
+class ClockModel;
 
 // The language list: entry 0 "English (Default)" for the built-in texts, then one entry
-// per language file of the program folder. Choosing an entry retitles the option menu and
-// the information window at once. The list is shown by whoever listens to listChanged();
-// picks come back through choose().
+// per language file of the program folder. Choosing an entry stores the choice in the
+// model and hands the entry's texts to whoever retitles itself (applied()). The list is
+// shown by whoever listens to listChanged(); picks come back through choose().
 class LanguageList : public QObject {
     Q_OBJECT
 public:
@@ -19,10 +17,7 @@ public:
 
     explicit LanguageList(ClockModel& model, QObject* parent = nullptr);
 
-    // Where the texts go: the option menu and the information window (either may be null).
-    void setTargets(QMenu* menu, QWidget* infoWindow);
-
-    // Lists the language files and applies the stored choice (options.LanguageIndex).
+    // Lists the language files and applies the stored choice (the model's LanguageIndex).
     void findLanguageFiles(const QString& programFolder);
     // Picks entry `index` and applies it.
     void choose(int index);
@@ -38,13 +33,11 @@ public:
 signals:
     // The entries and the selected one (-1: none), after every listing.
     void listChanged(const QStringList& entries, int selected);
-    // The texts of the selected entry went onto the menu and the information window.
-    void applied();
+    // The texts of the selected entry: every view retitles itself from them.
+    void applied(const LanguageLookup& texts);
 
 private:
     ClockModel& model_;
-    QMenu* menu_ = nullptr;
-    QPointer<QWidget> info_;
     QStringList entries_{defaultEntry()};
     QStringList files_{defaultEntry()};
     int selected_ = -1;

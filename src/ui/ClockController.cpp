@@ -31,6 +31,7 @@
 #include "ui/OptionMenu.h"
 #include "ui/SkinMenuView.h"
 #include "ui/TrayIcon.h"
+#include "ui/WorldTimePage.h"
 #include "window/BehindClock.h"
 #include "window/MousePhobia.h"
 #include "window/Transparency.h"
@@ -73,6 +74,8 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     connect(skinMenu_, &SkinMenuView::skinChosen, this, &ClockController::chooseSkin);
 
     languages_ = new LanguageList(model_, this);
+    // Each view retitles itself from the chosen language.
+    connect(languages_, &LanguageList::applied, menu_, &OptionMenu::retitle);
     layers_ = new LayerAnimator(this);
     connect(layers_, &LayerAnimator::mechTimerTicked, this, &ClockController::fleeFromPointer);
     skins_ = new SkinSwitcher(*layers_, *sound_, this);
@@ -140,7 +143,6 @@ void ClockController::start() {
         window_->resizeFace(skins_->mask().width(), skins_->mask().height());
     }
     // The language files retitle the menu (and the information window once it is made).
-    languages_->setTargets(menu_->menu(), nullptr);
     languages_->findLanguageFiles(skins_->programFolder());
 
     ticker_->setOwnerName(currentOwnerName());
@@ -217,14 +219,14 @@ void ClockController::ensureInfoWindow() {
     connect(info_, &InfoWindow::moved, this, [this](QPoint at) {
         if (!quitting_) model_.setInfoPosition(at);
     });
-    connect(info_, &InfoWindow::languageChosen, languages_, &LanguageList::choose);
-    connect(languages_, &LanguageList::listChanged, info_, &InfoWindow::showLanguages);
-    connect(languages_, &LanguageList::applied, info_, &InfoWindow::nameDateFields);
+    WorldTimePage* page = info_->worldTimePage();
+    connect(page, &WorldTimePage::languageChosen, languages_, &LanguageList::choose);
+    connect(languages_, &LanguageList::listChanged, page, &WorldTimePage::showLanguages);
+    connect(languages_, &LanguageList::applied, info_, &InfoWindow::retitle);
     // Ctrl+O and Ctrl+S also while the information window is the active one.
     for (const char* name : {"OpenSettings1", "SaveSettings1"})
         if (QAction* a = menu_->action(QLatin1String(name)); a && !a->shortcut().isEmpty()) info_->addAction(a);
-    info_->showLanguages(languages_->entries(), languages_->selectedIndex());
-    languages_->setTargets(menu_->menu(), info_);
+    page->showLanguages(languages_->entries(), languages_->selectedIndex());
     languages_->applySelected();
 }
 

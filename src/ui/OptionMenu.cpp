@@ -1,6 +1,8 @@
 #include "ui/OptionMenu.h"
 
 #include "ui/MenuCheckStyle.h"
+#include "lang/LanguageKeys.h"
+#include "platform/Logging.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -85,5 +87,16 @@ void OptionMenu::syncFrom(const ClockOptions& options) {
         } else if (e->kind == MenuKind::GroupItem && e->group != OptionGroup::Skin) {
             a->setChecked(positions_.value(a, -1) == groupValue(options, e->group));
         }
+    }
+}
+
+void OptionMenu::retitle(const LanguageLookup& texts) {
+    for (const LanguageKey& row : languageKeyTable()) {
+        if (!row.isMenuTarget()) continue;
+        // A submenu's entry is its menu action, named as the submenu.
+        if (QAction* a = action(QString::fromLatin1(row.target)))
+            a->setText(textOf(texts, row));
+        else
+            qCDebug(lcLang) << "no menu entry named" << row.target;
     }
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "lang/LanguageLookup.h"
 #include "options/ClockOptions.h"
 #include "options/OptionLayout.h"
 
@@ -29,6 +30,9 @@ public:
 
     // Check marks follow the options (the Skin group is left to the skin code).
     void syncFrom(const ClockOptions& options);
+    // Every menu row of the language key table retitles the entry (or submenu) named by its
+    // target; every key is read, so nothing of an earlier language survives.
+    void retitle(const LanguageLookup& texts);
 
     const MenuEntry* entryOf(const QAction* action) const { return entries_.value(action, nullptr); }
     // Index of an entry inside its parent menu, separators counted; -1 when unknown.

@@ -1,54 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QHash>
-#include <QMenu>
 #include <QSet>
 
-#include "InfoStandIn.h"
 #include "options/OptionLayout.h"
-#include "LayoutMenu.h"
-#include "lang/LanguageApplier.h"
 #include "lang/LanguageKeys.h"
+#include "lang/LanguageLookup.h"
 
 namespace {
-QString menuCaption(const LayoutMenu& menu, const QString& name) {
-    QAction* a = menu.action(name);
-    return a ? a->text() : QStringLiteral("<missing %1>").arg(name);
+// Every entry name of the layout table, submenus included.
+void collectNames(const std::vector<MenuEntry>& entries, QSet<QString>& names) {
+    for (const MenuEntry& e : entries) {
+        names.insert(QString::fromLatin1(e.name));
+        collectNames(e.children, names);
+    }
 }
-
-QString controlCaption(QWidget* root, const QString& name) {
-    QWidget* w = root->findChild<QWidget*>(name);
-    if (!w) return QStringLiteral("<missing %1>").arg(name);
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* t = qobject_cast<QTabWidget*>(p); t && t->indexOf(w) >= 0) return t->tabText(t->indexOf(w));
-    return QStringLiteral("<no caption %1>").arg(name);
-}
-
-QString captionOf(const LayoutMenu& menu, QWidget* root, const LanguageKey& row) {
-    const QString name = QString::fromLatin1(row.target);
-    return row.isMenuTarget() ? menuCaption(menu, name) : controlCaption(root, name);
-}
-
-// A language file as a map of "Section/Key" to its value; names match in any case.
-LanguageLookup fileOf(QHash<QString, QString> values) {
-    QHash<QString, QString> lower;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) lower.insert(it.key().toLower(), it.value());
-    return [lower](const QString& s, const QString& k, const QString& fallback) {
-        return lower.value((s + QLatin1Char('/') + k).toLower(), fallback);
-    };
-}
-
-struct KeyTableTest : ::testing::Test {
-    LayoutMenu menu;
-    InfoStandIn info;
-};
 }  // namespace
 
+// The positions are data that stays beside the names; they must agree with the layout table.
 TEST(KeyTableData, MenuTargetsNameTheEntryAtTheirPosition) {
     const auto& top = optionMenuLayout();
     int menuRows = 0;
@@ -69,6 +38,21 @@ TEST(KeyTableData, MenuTargetsNameTheEntryAtTheirPosition) {
     EXPECT_EQ(languageKeyTable().size(), 166u);
 }
 
+// The menu finds its entries by the rows' target names: each must name an entry (or a
+// submenu) of the layout table, and no two rows retitle the same entry.
+TEST(KeyTableData, EveryMenuTargetNamesAnEntryOfTheLayoutOnce) {
+    QSet<QString> names;
+    collectNames(optionMenuLayout(), names);
+    QSet<QString> seen;
+    for (const LanguageKey& row : languageKeyTable()) {
+        if (!row.isMenuTarget()) continue;
+        const QString target = QString::fromLatin1(row.target);
+        EXPECT_TRUE(names.contains(target)) << row.section << "/" << row.key << " -> " << row.target;
+        EXPECT_FALSE(seen.contains(target)) << row.target;
+        seen.insert(target);
+    }
+}
+
 TEST(KeyTableData, KeysAreUniqueExceptTheSharedPeriodLabel) {
     QHash<QString, int> seen;
     for (const LanguageKey& row : languageKeyTable())
@@ -77,90 +61,24 @@ TEST(KeyTableData, KeysAreUniqueExceptTheSharedPeriodLabel) {
         EXPECT_EQ(it.value(), it.key() == QLatin1String("page1/rb14") ? 2 : 1) << it.key().toStdString();
 }
 
-TEST_F(KeyTableTest, EveryTargetIsReachedAndSwitchingBackRestoresEveryBuiltInText) {
-    applyLanguage(
-        [](const QString& s, const QString& k, const QString&) { return QStringLiteral("T:%1/%2").arg(s, k); },
-        &menu.root, info.root.get());
-    for (const LanguageKey& row : languageKeyTable())
-        EXPECT_EQ(captionOf(menu, info.root.get(), row), QStringLiteral("T:%1/%2").arg(row.section, row.key))
-            << row.target;
-    // rb14 titles both the radio button and the picker's label.
-    EXPECT_EQ(controlCaption(info.root.get(), QStringLiteral("Label151")), QStringLiteral("T:Page1/rb14"));
-
-    applyLanguage(builtInTexts(), &menu.root, info.root.get());
-    for (const LanguageKey& row : languageKeyTable())
-        EXPECT_EQ(captionOf(menu, info.root.get(), row), row.defaultText()) << row.target;
-}
-
-TEST_F(KeyTableTest, BuiltInTextsReplaceTheInitialCaptions) {
-    applyLanguage(builtInTexts(), &menu.root, info.root.get());
-    const struct {
-        const char* name;
-        const char* text;
-    } menuCases[] = {
-        {"NoTransparent1", "Transparency"},
-        {"MouseTransparent1", "Mousephobia (Press Ctrl for fearlessness)"},
-        {"Quad1", "Squares"},
-        {"Line1", "Lines"},
-        {"every5minutes1", "Every 5 Minutes"},
-        {"Every10minutes1", "Every 10 Minutes"},
-        {"Every15minutes1", "Every 15 Minutes"},
-        {"Every30minutes1", "Every 30 Minutes"},
-        {"Every3Hours1", "Every 3rd Hour"},
-        {"Every6Hours1", "Every 6th Hour"},
-        {"IS1", "Great Information / Settings"},
-        {"About1", "About"},
+// A row's text: the language's when it has the key, else the row's built-in text; a row
+// without a built-in text of its own takes its menu entry's caption.
+TEST(KeyTableData, ARowReadsItsKeyWithItsBuiltInTextAsFallback) {
+    const LanguageLookup exitOnly = [](const QString& s, const QString& k, const QString& fallback) {
+        return s == QLatin1String("Menu") && k == QLatin1String("Exit") ? QStringLiteral("Beenden") : fallback;
     };
-    for (const auto& c : menuCases) EXPECT_EQ(menuCaption(menu, c.name), QString::fromUtf8(c.text)) << c.name;
-    const struct {
-        const char* name;
-        const char* text;
-    } controlCases[] = {
-        {"BitBtn1", "Exit!"},
-        {"GroupBox1", "Start of World's Time"},
-        {"GroupBox2", "Units"},
-        {"Label150", "Before the Last Female Period"},
-        {"Label151", "Last Female Period"},
-        {"rb4", "First Artificial Satellite"},
-        {"TabSheet1", "Options"},
-        {"TabSheet10", "Kitchen"},
-        {"Label153", "Bumblebee path:"},
-    };
-    for (const auto& c : controlCases)
-        EXPECT_EQ(controlCaption(info.root.get(), c.name), QString::fromUtf8(c.text)) << c.name;
-}
-
-TEST_F(KeyTableTest, TextsWithoutKeysStayAsTheyAre) {
-    applyLanguage([](const QString&, const QString&, const QString&) { return QStringLiteral("Translated"); }, &menu.root,
-                  info.root.get());
-    for (const char* name : {"N101", "N901", "Auto1", "Magnifyer1", "N502", "N2001", "Default1"})
-        EXPECT_NE(menuCaption(menu, name), QStringLiteral("Translated")) << name;
-    EXPECT_EQ(menuCaption(menu, "N301"), QStringLiteral("30%"));
-    EXPECT_EQ(menuCaption(menu, "N1001"), QStringLiteral("100%"));
-    for (QAction* a : menu.root.actions()) {
-        if (a->isSeparator()) {
-            EXPECT_TRUE(a->text().isEmpty());
-        }
-    }
-    EXPECT_EQ(info.root->windowTitle(), QStringLiteral("Information / Settings"));
-    EXPECT_EQ(info.unitsWord->text(), QStringLiteral("km, kg, l"));
-    EXPECT_EQ(info.languageBox->itemText(0), QStringLiteral("English (Default)"));
-    EXPECT_EQ(info.dateOnlyBox->toolTip(), QStringLiteral("Ignore the time of day"));
-}
-
-TEST_F(KeyTableTest, AFileWithOnlyExitChangesOnlyExit) {
-    applyLanguage(fileOf({{QStringLiteral("menu/EXIT"), QStringLiteral("Beenden")}}), &menu.root, info.root.get());
+    int exits = 0;
     for (const LanguageKey& row : languageKeyTable()) {
         const bool isExit = QLatin1String(row.target) == QLatin1String("Exit1");
-        EXPECT_EQ(captionOf(menu, info.root.get(), row), isExit ? QStringLiteral("Beenden") : row.defaultText())
-            << row.target;
+        exits += isExit;
+        EXPECT_EQ(textOf(exitOnly, row), isExit ? QStringLiteral("Beenden") : row.defaultText()) << row.target;
+        EXPECT_EQ(textOf(builtInTexts(), row), row.defaultText()) << row.target;
+        EXPECT_FALSE(row.defaultText().isEmpty()) << row.target;
     }
-}
-
-TEST_F(KeyTableTest, AnEmptyValueGivesAnEmptyCaptionAndMissingTargetsAreSkipped) {
-    applyLanguage(fileOf({{QStringLiteral("Main/bbtn1"), QString()}, {QStringLiteral("Menu/Zoom"), QString()}}),
-                  &menu.root, nullptr);
-    EXPECT_EQ(menuCaption(menu, "Zoom1"), QString());
-    applyLanguage(fileOf({{QStringLiteral("Main/bbtn1"), QString()}}), nullptr, info.root.get());
-    EXPECT_EQ(controlCaption(info.root.get(), "BitBtn1"), QString());
+    EXPECT_EQ(exits, 1);
+    for (const LanguageKey& row : languageKeyTable())
+        if (QLatin1String(row.target) == QLatin1String("About1")) {
+            EXPECT_EQ(row.builtIn, nullptr);
+            EXPECT_EQ(row.defaultText(), QStringLiteral("About"));
+        }
 }

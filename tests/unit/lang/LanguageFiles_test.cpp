@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,31 +8,33 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
-#include "InfoStandIn.h"
 #include "TestSupport.h"
-#include "LayoutMenu.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageKeys.h"
 #include "lang/LanguageList.h"
+#include "options/ClockModel.h"
 
 namespace {
+// The list as its views see it: the entries it shows, the texts it hands out, and the
+// choice it stores in the model.
 struct LanguageFilesTest : ::testing::Test {
     QTemporaryDir folder;
-    LayoutMenu menu;
-    InfoStandIn info;
     ClockModel model;
-    const ClockOptions& options = model.options();
     LanguageList list{model};
+    QStringList shown;
+    int shownSelected = -2;
+    LanguageLookup texts;
+    int appliedCount = 0;
 
     void SetUp() override {
-        list.setTargets(&menu.root, info.root.get());
-        // As the information window shows the list and reports the user's picks.
-        QObject::connect(&list, &LanguageList::listChanged, info.languageBox, [this](const QStringList& entries, int selected) {
-            info.languageBox->clear();
-            info.languageBox->addItems(entries);
-            info.languageBox->setCurrentIndex(selected);
+        QObject::connect(&list, &LanguageList::listChanged, [this](const QStringList& entries, int selected) {
+            shown = entries;
+            shownSelected = selected;
         });
-        QObject::connect(info.languageBox, &QComboBox::activated, &list, &LanguageList::choose);
+        QObject::connect(&list, &LanguageList::applied, [this](const LanguageLookup& t) {
+            texts = t;
+            ++appliedCount;
+        });
     }
     QString path(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
     void write(const QString& name, const QByteArray& bytes) const {
@@ -41,17 +42,16 @@ struct LanguageFilesTest : ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QString menuText(const char* name) { return menu.action(name)->text(); }
-    QString controlText(const char* name) { return info.root->findChild<QAbstractButton*>(name)->text(); }
-    QStringList comboItems() {
-        QStringList items;
-        for (int i = 0; i < info.languageBox->count(); ++i) items << info.languageBox->itemText(i);
-        return items;
+    // The text the last applied language gives the row that retitles `target`.
+    QString textFor(const char* target) {
+        EXPECT_TRUE(texts) << "nothing applied";
+        for (const LanguageKey& row : languageKeyTable())
+            if (QLatin1String(row.target) == QLatin1String(target)) return texts ? textOf(texts, row) : QString();
+        ADD_FAILURE() << "no row for " << target;
+        return QString();
     }
-    void pick(int index) {
-        info.languageBox->setCurrentIndex(index);
-        emit info.languageBox->activated(index);
-    }
+    QStringList comboItems() const { return shown; }
+    void pick(int index) { list.choose(index); }
 };
 }  // namespace
 
@@ -59,10 +59,11 @@ TEST_F(LanguageFilesTest, NoFilesListsOnlyTheBuiltInEntry) {
     list.findLanguageFiles(folder.path());
     EXPECT_EQ(comboItems(), QStringList{"English (Default)"});
     EXPECT_EQ(list.files(), QStringList{"English (Default)"});
-    EXPECT_EQ(info.languageBox->currentIndex(), 0);
-    EXPECT_EQ(menuText("Quad1"), QStringLiteral("Squares"));
-    EXPECT_EQ(controlText("BitBtn1"), QStringLiteral("Exit!"));
-    EXPECT_EQ(options.LanguageName, QStringLiteral("English (Default)"));
+    EXPECT_EQ(shownSelected, 0);
+    EXPECT_EQ(appliedCount, 1);
+    EXPECT_EQ(textFor("Quad1"), QStringLiteral("Squares"));
+    EXPECT_EQ(textFor("BitBtn1"), QStringLiteral("Exit!"));
+    EXPECT_EQ(model.options().LanguageName, QStringLiteral("English (Default)"));
 }
 
 TEST_F(LanguageFilesTest, ListsFilesOnlyWithTheirNamesAndUnknownForNone) {
@@ -82,38 +83,40 @@ TEST_F(LanguageFilesTest, StoredIndexSelectsAndAppliesAndOneBeyondTheListGivesBu
     write("a.lang", "[Main]\nLanguage=Kurz\n[Menu]\nExit=Ende\n[Page1]\nrb14=Letzte Periode\n");
     model.edit([](ClockOptions& o) { o.LanguageIndex = 1; });
     list.findLanguageFiles(folder.path());
-    EXPECT_EQ(info.languageBox->currentIndex(), 1);
-    EXPECT_EQ(menuText("Exit1"), QStringLiteral("Ende"));
-    EXPECT_EQ(menuText("Zoom1"), QStringLiteral("Zoom"));
-    EXPECT_EQ(info.root->findChild<QLabel*>("Label151")->text(), QStringLiteral("Letzte Periode"));
-    EXPECT_EQ(options.LanguageName, QStringLiteral("Kurz"));
+    EXPECT_EQ(shownSelected, 1);
+    EXPECT_EQ(textFor("Exit1"), QStringLiteral("Ende"));
+    EXPECT_EQ(textFor("Zoom1"), QStringLiteral("Zoom"));
+    EXPECT_EQ(textFor("Label151"), QStringLiteral("Letzte Periode"));
+    EXPECT_EQ(model.options().LanguageName, QStringLiteral("Kurz"));
 
     // The file was deleted between two runs: the stored index now points past the end.
     QFile::remove(path("a.lang"));
     list.findLanguageFiles(folder.path());
-    EXPECT_EQ(info.languageBox->currentIndex(), -1);
+    EXPECT_EQ(shownSelected, -1);
     EXPECT_EQ(list.selectedIndex(), -1);
-    EXPECT_EQ(menuText("Exit1"), QStringLiteral("Exit"));
-    EXPECT_EQ(info.root->findChild<QLabel*>("Label151")->text(), QStringLiteral("Last Female Period"));
-    EXPECT_EQ(options.LanguageIndex, 0);
-    EXPECT_EQ(options.LanguageName, QString());
+    EXPECT_EQ(textFor("Exit1"), QStringLiteral("Exit"));
+    EXPECT_EQ(textFor("Label151"), QStringLiteral("Last Female Period"));
+    EXPECT_EQ(model.options().LanguageIndex, 0);
+    EXPECT_EQ(model.options().LanguageName, QString());
 }
 
 TEST_F(LanguageFilesTest, PickingAnEntryAppliesAtOnceAndEnglishRestoresEverything) {
     write("de.lang", "[Main]\nLanguage=Deutsch\nbbtn1=Schluss!\n[Menu]\nExit=Beenden\nSound3=Alle 10 Minuten\n");
     list.findLanguageFiles(folder.path());
+    // The choice reaches the model, and whoever follows the model sees it.
+    int modelChanges = 0;
+    QObject::connect(&model, &ClockModel::optionsChanged, [&] { ++modelChanges; });
     pick(1);
-    EXPECT_EQ(menuText("Exit1"), QStringLiteral("Beenden"));
-    EXPECT_EQ(menuText("Every10minutes1"), QStringLiteral("Alle 10 Minuten"));
-    EXPECT_EQ(controlText("BitBtn1"), QStringLiteral("Schluss!"));
-    EXPECT_EQ(options.LanguageIndex, 1);
+    EXPECT_EQ(textFor("Exit1"), QStringLiteral("Beenden"));
+    EXPECT_EQ(textFor("Every10minutes1"), QStringLiteral("Alle 10 Minuten"));
+    EXPECT_EQ(textFor("BitBtn1"), QStringLiteral("Schluss!"));
+    EXPECT_EQ(model.options().LanguageIndex, 1);
+    EXPECT_EQ(model.options().LanguageName, QStringLiteral("Deutsch"));
+    EXPECT_EQ(modelChanges, 1);
     pick(0);
-    for (const LanguageKey& row : languageKeyTable()) {
-        if (!row.isMenuTarget()) continue;
-        EXPECT_EQ(menu.action(row.target)->text(), row.defaultText()) << row.target;
-    }
-    EXPECT_EQ(controlText("BitBtn1"), QStringLiteral("Exit!"));
-    EXPECT_EQ(options.LanguageIndex, 0);
+    for (const LanguageKey& row : languageKeyTable()) EXPECT_EQ(textOf(texts, row), row.defaultText()) << row.target;
+    EXPECT_EQ(model.options().LanguageIndex, 0);
+    EXPECT_EQ(modelChanges, 2);
 }
 
 TEST_F(LanguageFilesTest, TextIsUtf8WhenValidElseWindows1252) {
@@ -166,13 +169,12 @@ TEST_F(LanguageFilesTest, FilesThatAreNoLanguageFilesAndMarkupStayHarmless) {
     list.findLanguageFiles(folder.path());
     // A FIFO is no file to the listing; the others are listed without being read.
     EXPECT_EQ(comboItems(), (QStringList{"English (Default)", "<b>Bold</b>", "Unknown", "Unknown"}));
+    // The text is handed on as written; the window shows it as plain text (its own test).
     pick(1);
-    auto* warning = info.root->findChild<QLabel*>("Label143");
-    EXPECT_EQ(warning->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(warning->text().startsWith("<table>"));
+    EXPECT_TRUE(textFor("Label143").startsWith("<table>"));
     for (int i = 2; i <= 3; ++i) {
         pick(i);
-        EXPECT_EQ(menuText("Exit1"), QStringLiteral("Exit")) << i;
+        EXPECT_EQ(textFor("Exit1"), QStringLiteral("Exit")) << i;
     }
     EXPECT_LT(clock.elapsed(), 5000);
 }

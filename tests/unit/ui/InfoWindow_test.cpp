@@ -22,6 +22,9 @@
 #include "TestSupport.h"
 #include "ui/TabStrip.h"
 #include "ui/InfoWindow.h"
+#include "ui/ColourPulse.h"
+#include "ui/WorldTimePage.h"
+#include "options/ClockModel.h"
 #include "ui/ValueColumn.h"
 #include "ui/PulseLabel.h"
 #include "ui/FaceView.h"
@@ -29,7 +32,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QPaintEvent>
-#include "lang/LanguageApplier.h"
 #include "lang/LanguageFile.h"
 #include "platform/LocaleFormats.h"
 #include "PrintQString.h"
@@ -37,11 +39,11 @@
 namespace {
 const NumberMarks kEnglish{QLatin1Char(','), QLatin1Char('.')};
 
-// The window's own timers: the red and blue pulse (200 ms) and the green one (300 ms).
+// The window's own timers: the red and blue pulse (200 ms) and the green one (300 ms),
+// by their object names.
 QTimer* pulseTimer(const QWidget& window, int intervalMs) {
-    for (QTimer* t : window.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-        if (t->interval() == intervalMs) return t;
-    return nullptr;
+    QTimer* t = window.findChild<QTimer*>(intervalMs == 200 ? "pulseTimer" : "greenPulseTimer");
+    return t && t->interval() == intervalMs ? t : nullptr;
 }
 
 // One tick, as the timer would give it.
@@ -53,7 +55,7 @@ void tick(QTimer* timer) {
 // Controls are found by the object names the language files use.
 class InfoWindowTest : public ::testing::Test {
 protected:
-    InfoWindowTest() : info(&owner, &options, &clock) { info.setNumberMarks(kEnglish); }
+    InfoWindowTest() : info(&owner, model, &clock) { info.setNumberMarks(kEnglish); }
     template <class T = QWidget>
     T* child(const QString& name) {
         T* w = info.findChild<T*>(name);
@@ -98,8 +100,10 @@ protected:
     }
     void showTabOf(const char* valueLabel) { tabs()->setCurrentIndex(pageOf(valueLabel)); }
 
+    const ClockOptions& options() const { return model.options(); }
+
     QWidget owner;
-    ClockOptions options;
+    ClockModel model;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
     InfoWindow info;
 };
@@ -214,23 +218,21 @@ TEST_F(InfoWindowTest, EachPickerEditsAndShowsItsOwnDate) {
         {"DateTimePicker3", &ClockOptions::PeriodBeforeLast},
     };
     for (const auto& c : cases) {
-        const ClockOptions before = options;
+        const ClockOptions before = options();
         picker(c.name)->setDateTime(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC));
-        EXPECT_EQ(options.*c.option, (LocalDateTime{1999, 12, 31, 23, 59, 58})) << c.name;
+        EXPECT_EQ(options().*c.option, (LocalDateTime{1999, 12, 31, 23, 59, 58})) << c.name;
         for (const auto& other : cases)
             if (other.option != c.option) {
-                EXPECT_EQ(options.*other.option, before.*other.option) << c.name;
+                EXPECT_EQ(options().*other.option, before.*other.option) << c.name;
             }
 
-        options.*c.option = {2001, 2, 3, 4, 5, 6};
-        info.refreshFromOptions();
+        model.edit([&](ClockOptions& o) { o.*c.option = {2001, 2, 3, 4, 5, 6}; });
         EXPECT_EQ(picker(c.name)->text(), "03.02.2001 04:05:06") << c.name;
         for (const auto& other : cases)
             if (other.option != c.option) {
                 EXPECT_NE(picker(other.name)->text(), "03.02.2001 04:05:06") << c.name;
             }
-        options = before;
-        info.refreshFromOptions();
+        model.setOptions(before);
     }
     // The caption beside each period picker names its date.
     EXPECT_EQ(label("Label151")->y(), picker("DateTimePicker2")->y() + 1);
@@ -275,29 +277,32 @@ TEST_F(InfoWindowTest, GrowsWithTheWindowAndKeepsItsMinimum) {
 
 TEST_F(InfoWindowTest, ControlsAreTheViewOfTheOptions) {
     startButton(5)->click();
-    EXPECT_EQ(options.WorldTimeStart, 5);
+    EXPECT_EQ(options().WorldTimeStart, 5);
     dateOnly()->click();
-    EXPECT_TRUE(options.DateOnly);
+    EXPECT_TRUE(options().DateOnly);
     imperial()->click();
-    EXPECT_EQ(options.Units, Units::BritishAmerican);
+    EXPECT_EQ(options().Units, Units::BritishAmerican);
     QDateTimeEdit* birthday = picker("DateTimePicker1");
     birthday->setDateTime(QDateTime(QDate(1975, 3, 14), QTime(14, 30, 0), Qt::UTC));
-    EXPECT_EQ(options.Birthday, (LocalDateTime{1975, 3, 14, 14, 30, 0}));
+    EXPECT_EQ(options().Birthday, (LocalDateTime{1975, 3, 14, 14, 30, 0}));
     // Field by field: the hour steps in 24-hour info, so the afternoon stays distinct.
     EXPECT_EQ(birthday->text(), "14.03.1975 14:30:00");
     EXPECT_FALSE(birthday->calendarPopup());
     birthday->setCurrentSection(QDateTimeEdit::HourSection);
     birthday->stepBy(-12);
-    EXPECT_EQ(options.Birthday, (LocalDateTime{1975, 3, 14, 2, 30, 0}));
+    EXPECT_EQ(options().Birthday, (LocalDateTime{1975, 3, 14, 2, 30, 0}));
     EXPECT_EQ(birthday->text(), "14.03.1975 02:30:00");
+    // The field being edited keeps its section after the model's change came back to it.
+    EXPECT_EQ(birthday->currentSection(), QDateTimeEdit::HourSection);
 
-    // A load writes the options; the controls show them again, none checked included.
-    options.WorldTimeStart = 0;
-    options.DateOnly = false;
-    options.Units = Units::None;
-    options.LastPeriod = {2007, 1, 29, 6, 0, 0};
-    options.PeriodBeforeLast = {2007, 1, 1, 18, 0, 0};
-    info.refreshFromOptions();
+    // A load writes the model; the controls show it, none checked included.
+    model.edit([](ClockOptions& o) {
+        o.WorldTimeStart = 0;
+        o.DateOnly = false;
+        o.Units = Units::None;
+        o.LastPeriod = {2007, 1, 29, 6, 0, 0};
+        o.PeriodBeforeLast = {2007, 1, 1, 18, 0, 0};
+    });
     for (int i = 1; i <= 16; ++i) EXPECT_FALSE(startButton(i)->isChecked()) << i;
     EXPECT_FALSE(dateOnly()->isChecked());
     EXPECT_FALSE(metric()->isChecked());
@@ -305,13 +310,13 @@ TEST_F(InfoWindowTest, ControlsAreTheViewOfTheOptions) {
     EXPECT_EQ(picker("DateTimePicker2")->text(), "29.01.2007 06:00:00");
     EXPECT_EQ(picker("DateTimePicker3")->text(), "01.01.2007 18:00:00");
     // Showing the options changed none of them.
-    EXPECT_EQ(options.WorldTimeStart, 0);
-    EXPECT_EQ(options.Units, Units::None);
-    EXPECT_EQ(options.LastPeriod, (LocalDateTime{2007, 1, 29, 6, 0, 0}));
+    EXPECT_EQ(options().WorldTimeStart, 0);
+    EXPECT_EQ(options().Units, Units::None);
+    EXPECT_EQ(options().LastPeriod, (LocalDateTime{2007, 1, 29, 6, 0, 0}));
     // The exclusive group works again after showing none checked.
     startButton(14)->click();
     startButton(1)->click();
-    EXPECT_EQ(options.WorldTimeStart, 1);
+    EXPECT_EQ(options().WorldTimeStart, 1);
     EXPECT_FALSE(startButton(14)->isChecked());
 }
 
@@ -333,12 +338,14 @@ TEST_F(InfoWindowTest, UnitWordsOfTheOtherSystemAreGreyed) {
     EXPECT_FALSE(enabled("Pounds"));
 }
 
-TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesThatItIsShown) {
-    options.InformationSettings = false;
+TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesNothing) {
+    model.setInfoShown(false);
     info.show();
     showTabOf("Label54");
+    const ClockOptions before = options();
     info.updateLifeStatistics(86400);
-    EXPECT_TRUE(options.InformationSettings);
+    // The tick only refreshes values: a show by code is no user's show.
+    EXPECT_EQ(options(), before);
     EXPECT_EQ(value("Label54"), "4,147,200.00 km");
     // Only the tab in view is formatted; another one is when it comes into view, with the
     // values of the last refresh.
@@ -360,14 +367,13 @@ TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesThatItIsShown) {
     EXPECT_EQ(value("Label28"), "0.42 l");
 
     // Both unit buttons unchecked (an empty settings file) count as British / American.
-    options.Units = Units::None;
-    info.refreshFromOptions();
+    model.edit([](ClockOptions& o) { o.Units = Units::None; });
     showTabOf("Label54");
     info.updateLifeStatistics(-86400);
     EXPECT_EQ(value("Label54"), "-2,577,501.55 miles");
 }
 
-TEST_F(InfoWindowTest, HiddenWindowWritesNothingButThatItIsHidden) {
+TEST_F(InfoWindowTest, HiddenWindowRefreshesNothing) {
     info.show();
     showTabOf("Label6");
     info.updateLifeStatistics(86400);
@@ -375,12 +381,10 @@ TEST_F(InfoWindowTest, HiddenWindowWritesNothingButThatItIsHidden) {
     const QString time = value("Label2");
     closeButton()->click();
     EXPECT_FALSE(info.isVisible());
-    EXPECT_TRUE(options.InformationSettings);  // not before the next tick
     clock.advanceSeconds(3600);
     info.updateLifeStatistics(172800);
     EXPECT_EQ(value("Label6"), "1.00");
     EXPECT_EQ(value("Label2"), time);
-    EXPECT_FALSE(options.InformationSettings);
     // A tab coming into view while hidden shows the last refresh made while it was shown.
     showTabOf("Label54");
     EXPECT_EQ(value("Label54"), "4,147,200.00 km");
@@ -390,25 +394,70 @@ TEST_F(InfoWindowTest, HiddenWindowWritesNothingButThatItIsHidden) {
     info.updateLifeStatistics(172800);
     EXPECT_EQ(value("Label6"), "2.00");
     EXPECT_NE(value("Label2"), time);
-    EXPECT_TRUE(options.InformationSettings);
 }
 
-TEST_F(InfoWindowTest, EnterPressesTheCloseButton) {
+// The user's own close, each way there is, hides the window and is reported once; a hide
+// or show by code is not reported. The window writes nothing itself: the owner follows
+// the report.
+TEST_F(InfoWindowTest, TheUsersCloseIsReportedAndAHideByCodeIsNot) {
+    std::vector<bool> reports;
+    QObject::connect(&info, &InfoWindow::shownChanged, [&](bool shown) { reports.push_back(shown); });
+    const ClockOptions before = options();
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"the Exit! button", [&] { closeButton()->click(); }},
+        {"Enter presses the default button",
+         [&] {
+             dateOnly()->setFocus();
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(dateOnly(), &press);
+         }},
+        {"Escape",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(dateOnly(), &press);
+         }},
+        {"the window manager's close", [&] { info.close(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        info.show();
+        info.activateWindow();
+        reports.clear();
+        w.close();
+        EXPECT_FALSE(info.isVisible());
+        EXPECT_EQ(reports, std::vector<bool>{false});
+    }
+    // By code: nothing reported, and a close of a hidden window is none either.
+    reports.clear();
     info.show();
-    info.activateWindow();
-    dateOnly()->setFocus();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(dateOnly(), &press);
-    EXPECT_FALSE(info.isVisible());
-    info.updateLifeStatistics(0);
-    EXPECT_FALSE(options.InformationSettings);
+    info.hide();
+    info.close();
+    info.show();
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(options(), before);
+}
+
+// Where the user puts the window is reported, as its frame's top-left corner (pos()).
+TEST_F(InfoWindowTest, AMoveIsReported) {
+    std::vector<QPoint> moves;
+    QObject::connect(&info, &InfoWindow::moved, [&](QPoint at) { moves.push_back(at); });
+    info.show();
+    QApplication::processEvents();
+    moves.clear();
+    info.move(333, 144);
+    QApplication::processEvents();
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), info.pos());
+    EXPECT_EQ(moves.back(), QPoint(333, 144));
 }
 
 TEST_F(InfoWindowTest, PulseTimersRunOnlyWhileShown) {
     QTimer* pulse = pulseTimer(info, 200);
     QTimer* green = pulseTimer(info, 300);
     ASSERT_TRUE(pulse && green);
-    EXPECT_EQ(info.findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(), 2);
     for (QTimer* t : {pulse, green}) {
         EXPECT_EQ(t->timerType(), Qt::CoarseTimer);
         EXPECT_FALSE(t->isSingleShot());
@@ -428,7 +477,7 @@ TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
     int32_t level = 0;
     bool rising = true;
     for (int i = 0; i < 40; ++i) {
-        InfoWindow::stepPulse(level, rising);
+        ColourPulse::stepPulse(level, rising);
         seen.push_back(level);
     }
     const std::vector<int> expected = {12,  24,  36,  48,  60,  72,  84,  96,  108, 120, 132, 144, 156, 168,
@@ -507,22 +556,23 @@ TEST_F(InfoWindowTest, TabsWrapAndSwitch) {
 }
 
 TEST_F(InfoWindowTest, LanguageListIsShownQuietlyAndPicksAreReported) {
+    WorldTimePage& page = *info.worldTimePage();
     std::vector<int> chosen;
-    QObject::connect(&info, &InfoWindow::languageChosen, [&](int index) { chosen.push_back(index); });
+    QObject::connect(&page, &WorldTimePage::languageChosen, [&](int index) { chosen.push_back(index); });
     int activated = 0;
     QObject::connect(languages(), &QComboBox::activated, [&] { ++activated; });
 
-    info.showLanguages({"English (Default)", "Deutsch", "Français"}, 1);
+    page.showLanguages({"English (Default)", "Deutsch", "Français"}, 1);
     EXPECT_EQ(languages()->count(), 3);
     EXPECT_EQ(languages()->itemText(2), "Français");
     EXPECT_EQ(languages()->currentIndex(), 1);
-    info.showLanguages({"English (Default)", "Deutsch"}, -1);
+    page.showLanguages({"English (Default)", "Deutsch"}, -1);
     EXPECT_EQ(languages()->count(), 2);
     EXPECT_EQ(languages()->currentIndex(), -1);
     EXPECT_TRUE(chosen.empty());
 
     // A pick by the user: the combo box's own signal (which the language list listens to) and ours.
-    info.showLanguages({"English (Default)", "Deutsch", "Français"}, 0);
+    page.showLanguages({"English (Default)", "Deutsch", "Français"}, 0);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(languages(), &down);
     EXPECT_EQ(languages()->currentIndex(), 1);
@@ -550,7 +600,9 @@ protected:
     }
     QAction* is1() { return controller.menu()->action("IS1"); }
     bool pulseRuns() {
-        const QList<QTimer*> timers = controller.infoWindow()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+        QList<QTimer*> timers;
+        for (const char* name : {"pulseTimer", "greenPulseTimer"})
+            if (auto* t = controller.infoWindow()->findChild<QTimer*>(name)) timers << t;
         EXPECT_EQ(timers.size(), 2);
         for (QTimer* t : timers)
             if (!t->isActive()) return false;
@@ -581,14 +633,26 @@ TEST_F(ClockWithInfo, MenuEntryAndCloseButtonShowAndHide) {
     EXPECT_TRUE(controller.infoWindow()->isVisible());
     EXPECT_TRUE(pulseRuns());
 
-    // Closed by its own button, the menu entry follows at the next face tick.
+    // Closed by its own button: the model, the options and the menu entry follow at once.
     controller.infoWindow()->findChild<QPushButton*>("BitBtn1")->click();
     EXPECT_FALSE(controller.infoWindow()->isVisible());
-    EXPECT_TRUE(is1()->isChecked());
+    EXPECT_FALSE(controller.model().infoShown());
+    EXPECT_FALSE(controller.options().InformationSettings);
+    EXPECT_FALSE(is1()->isChecked());
+    // A tick changes nothing of it.
     controller.onFaceTick();
     EXPECT_FALSE(is1()->isChecked());
-    EXPECT_FALSE(controller.options().InformationSettings);
+    EXPECT_FALSE(controller.infoWindow()->isVisible());
     controller.triggerMenuEntry("IS1");
+    EXPECT_TRUE(controller.infoWindow()->isVisible());
+    EXPECT_TRUE(is1()->isChecked());
+    EXPECT_TRUE(controller.model().infoShown());
+
+    // The model's change, whoever made it, shows or hides the window.
+    controller.model().setInfoShown(false);
+    EXPECT_FALSE(controller.infoWindow()->isVisible());
+    EXPECT_FALSE(is1()->isChecked());
+    controller.model().setInfoShown(true);
     EXPECT_TRUE(controller.infoWindow()->isVisible());
     EXPECT_TRUE(is1()->isChecked());
 }
@@ -604,8 +668,8 @@ TEST_F(ClockWithInfo, StartChoiceMovesTheHandsAtTheNextTick) {
     EXPECT_EQ(controller.lastWorldTime().ElapsedSeconds, unixElapsed);
     controller.infoWindow()->findChild<TabStrip*>("PageControl1")->setCurrentIndex(1);
     EXPECT_EQ(controller.infoWindow()->statisticText(5), formatNumber(double(unixElapsed), 0));
-    controller.options().DateOnly = false;  // the first-start load turns "Use Date only" on
-    controller.infoWindow()->refreshFromOptions();
+    controller.model().edit([](ClockOptions& o) { o.DateOnly = false; });  // the first-start load turns "Use Date only" on
+    EXPECT_FALSE(controller.infoWindow()->findChild<QCheckBox*>("cdo")->isChecked());
     controller.infoWindow()->findChild<QRadioButton*>("rb4")->click();  // first satellite, 22:28:46: other hand angles
     controller.onFaceTick();
     EXPECT_NE(controller.lastWorldTime().HourAngle, before.HourAngle);
@@ -846,18 +910,18 @@ TEST_F(InfoWindowTest, ALanguageRetitlesTheTabsOfTheRealTabStrip) {
         if (key == "Name" && section == "Page10") return QStringLiteral("Küche");
         return fallback;
     };
-    applyLanguage(german, nullptr, &info);
+    info.retitle(german);
     EXPECT_EQ(tabs()->tabButton(0)->text(), "Optionen");
     EXPECT_EQ(tabs()->tabButton(9)->text(), "Küche");
     EXPECT_EQ(tabs()->tabButton(1)->text(), "Common");
-    applyLanguage(builtInTexts(), nullptr, &info);
+    info.retitle(builtInTexts());
     EXPECT_EQ(tabs()->tabButton(0)->text(), "Options");
 }
 
 // Every text of the window shows whole in English and in each shipped language; where the
 // English text fits, the Units group keeps its designed place.
 TEST_F(InfoWindowTest, EveryTextFitsInEachShippedLanguage) {
-    applyLanguage(builtInTexts(), nullptr, &info);
+    info.retitle(builtInTexts());
     EXPECT_EQ(child<QGroupBox>("GroupBox2")->geometry(), QRect(388, 294, 315, 104));
     EXPECT_EQ(child<QRadioButton>("RadioButton2")->geometry(), QRect(150, 20, 160, 20));
 
@@ -865,7 +929,7 @@ TEST_F(InfoWindowTest, EveryTextFitsInEachShippedLanguage) {
     for (const QString& language : {QString(), QStringLiteral("German.lang"), QStringLiteral("French.lang"),
                                      QStringLiteral("Russian.lang")}) {
         SCOPED_TRACE(language.isEmpty() ? std::string("English") : language.toStdString());
-        applyLanguage(language.isEmpty() ? builtInTexts() : readLanguageFile(assets + language), nullptr, &info);
+        info.retitle(language.isEmpty() ? builtInTexts() : readLanguageFile(assets + language));
         for (QLabel* l : info.findChildren<QLabel*>()) {
             if (l->wordWrap() || l->text().isEmpty()) continue;
             EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName().toStdString() << " \"" << l->text().toStdString() << "\"";
