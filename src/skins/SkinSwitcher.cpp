@@ -45,7 +45,6 @@ void SkinSwitcher::switchTo(const QString& folder, ClockOptions& options) {
     layers_.setSkinFolder(folder);
     layers_.cache().clear();
     loadMaskOfSkin();
-    emit maskLoaded();
     if (!readSkinDefinitions(skinFolder_, options, dialRect_))
         dialRect_ = DialRect{};  // a skin without its own dial rectangle gets the centred dial, not the last skin's
     // Every layer of the new skin now, with or without a Defs.ini: a still layer runs no

@@ -40,8 +40,8 @@ public:
     void ensureMask();
     const DialRect& dialRect() const { return dialRect_; }
 
-    // Switches to the skin in `folder`. maskLoaded() is emitted once its mask is in, before
-    // the skin's Defs.ini (if any) sets `options` and the dial rectangle. Every layer then
+    // Switches to the skin in `folder`: its mask is loaded, then the skin's Defs.ini (if any)
+    // sets `options` and the dial rectangle. Every layer then
     // steps once, so the new skin's frames replace the old ones at once, and the layer
     // timers follow the new skin and options.
     void switchTo(const QString& folder, ClockOptions& options);
@@ -53,7 +53,6 @@ public:
     QTimer* rotationTimer() const { return rotationTimer_; }
 
 signals:
-    void maskLoaded();
     // A minute of the rotation has passed.
     void rotationDue();
 

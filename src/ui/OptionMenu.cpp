@@ -29,7 +29,6 @@ OptionMenu::OptionMenu(QWidget* owner) : QObject(owner), menu_(new QMenu(owner))
 OptionMenu::~OptionMenu() = default;
 
 void OptionMenu::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, QWidget* owner) {
-    int position = 0;
     for (const MenuEntry& e : entries) {
         QAction* a = nullptr;
         if (e.kind == MenuKind::Separator) {
@@ -51,7 +50,6 @@ void OptionMenu::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, 
         a->setObjectName(QString::fromLatin1(e.name));
         actions_.insert(QString::fromLatin1(e.name), a);
         entries_.insert(a, &e);
-        positions_.insert(a, position++);
     }
     // Ctrl+O and Ctrl+S work while the clock window has the focus.
     if (QAction* open = actions_.value(QStringLiteral("OpenSettings1")); open && open->shortcut().isEmpty()) {
@@ -64,11 +62,6 @@ void OptionMenu::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, 
         save->setShortcutContext(Qt::WindowShortcut);
         owner->addAction(save);
     }
-}
-
-QAction* OptionMenu::topLevelAction(int index) const {
-    const auto list = menu_->actions();
-    return index >= 0 && index < list.size() ? list[index] : nullptr;
 }
 
 QAction* OptionMenu::submenuAction(const QString& submenuName, int index) const {
@@ -85,7 +78,7 @@ void OptionMenu::syncFrom(const ClockOptions& options) {
         if (e->kind == MenuKind::Toggle) {
             a->setChecked(flagValue(options, e->flag));
         } else if (e->kind == MenuKind::GroupItem && e->group != OptionGroup::Skin) {
-            a->setChecked(positions_.value(a, -1) == groupValue(options, e->group));
+            a->setChecked(groupIndexOf(e) == groupValue(options, e->group));
         }
     }
 }

@@ -23,8 +23,6 @@ public:
     QMenu* menu() const { return menu_; }
     QAction* action(const QString& name) const { return actions_.value(name, nullptr); }
     QMenu* submenu(const QString& name) const { return submenus_.value(name, nullptr); }
-    // Top-level item i (0..29), separators counted.
-    QAction* topLevelAction(int index) const;
     // Item `index` of a submenu, separators counted; null outside it.
     QAction* submenuAction(const QString& submenuName, int index) const;
 
@@ -35,8 +33,6 @@ public:
     void retitle(const LanguageLookup& texts);
 
     const MenuEntry* entryOf(const QAction* action) const { return entries_.value(action, nullptr); }
-    // Index of an entry inside its parent menu, separators counted; -1 when unknown.
-    int positionOf(const QAction* action) const { return positions_.value(action, -1); }
 
 signals:
     // The user picked an entry: its layout row and its action.
@@ -51,5 +47,4 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> submenus_;
     QHash<const QAction*, const MenuEntry*> entries_;
-    QHash<const QAction*, int> positions_;  // index inside the parent menu, separators counted
 };

@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <variant>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <new>
 
 #include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
+#include "ui/FaceView.h"
+#include "ui/InfoWindow.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
@@ -19,6 +29,7 @@
 #include "settings/SettingsKeeper.h"
 #include "settings/SettingsStore.h"
 #include "platform/Dialogs.h"
+#include "SkinFixtures.h"
 #include "TestSupport.h"
 
 namespace {
@@ -200,4 +211,78 @@ TEST(StoredSettings, AChangeIsStoredOnceAFewSecondsLater) {
     f.store.remove("Zoom");
     QTest::qWait(SettingsKeeper::kSaveDelayMs + 1500);
     EXPECT_FALSE(f.store.readInteger("Zoom").has_value()) << "stored again without a change";
+}
+
+// Each value the user changes by the user's own path (a menu entry, a field of the
+// information window, a drag, a skin choice) reaches the store through the real save timer,
+// and what the store holds is what the clock shows.
+TEST(StoredSettings, EachChangeByTheUsersOwnPathReachesTheStore) {
+    Fixture f;
+    QDir().mkpath(f.dir.path() + "/Skins/Beta");
+    ASSERT_TRUE(writeFile(f.dir.path() + "/Skins/Beta/Mask.bmp",
+                          fixtures::makeBmp(60, 44, 1, fixtures::Compression::None, false)));
+    f.controller->start();
+    ClockController& c = *f.controller;
+    ASSERT_TRUE(waitUntil([&] { return c.infoWindow() != nullptr; }));
+    c.settings().saveTimer()->setInterval(20);
+    InfoWindow& info = *c.infoWindow();
+    const auto face = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QWidget* view = c.window()->faceView();
+        QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &e);
+    };
+    const int left = c.window()->x();
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* name;  // the stored value
+        std::variant<int, QString> want;
+    };
+    const std::vector<Case> cases = {
+        {"Zoom > 150 %", [&] { f.action("N1501")->trigger(); }, "Zoom", 3},
+        {"Transparency > 40 %", [&] { f.action("N401")->trigger(); }, "Transparency", 4},
+        {"Seconds off", [&] { f.action("Seconds1")->trigger(); }, "Main9", 0},
+        {"Stay on Top off", [&] { f.action("StayonTop1")->trigger(); }, "Main2", 0},
+        {"Clocks > Mars' Day", [&] { f.action("MarsDay1")->trigger(); }, "Clocks", 9},
+        {"rb5 clicked", [&] { QTest::mouseClick(info.findChild<QRadioButton*>("rb5"), Qt::LeftButton); }, "rb5", 1},
+        {"Use Date only clicked", [&] { QTest::mouseClick(info.findChild<QCheckBox*>("cdo"), Qt::LeftButton); },
+         "cdo", 0},
+        {"Metric clicked (a first start has British / American)",
+         // Clicked on its caption: the middle of the wide button lies beside its short text.
+         [&] { QTest::mouseClick(info.findChild<QRadioButton*>("RadioButton1"), Qt::LeftButton, {}, QPoint(20, 10)); },
+         "RadioButton2", 0},
+        {"the face dragged 30 px to the right",
+         [&] {
+             face(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton);
+             face(QEvent::MouseMove, {80, 50}, Qt::LeftButton);
+             face(QEvent::MouseButtonRelease, {80, 50}, Qt::NoButton);
+         },
+         "Left", left + 30},
+        {"Skin > Beta",
+         [&] {
+             c.refreshSkinMenu();
+             for (QAction* a : c.menu()->submenu("Skin1")->actions())
+                 if (a->text() == "Beta") a->trigger();
+         },
+         "Skin", QString("Beta")},
+        {"the information window's close button",
+         [&] { QTest::mouseClick(info.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton); }, "InfoSet", 0},
+    };
+    for (const Case& k : cases) {
+        k.act();
+        const QString name = QString::fromLatin1(k.name);
+        const bool stored = waitUntil([&] {
+            if (const int* n = std::get_if<int>(&k.want)) return f.store.readInteger(name) == *n;
+            return f.store.readString(name) == std::get<QString>(k.want);
+        });
+        EXPECT_TRUE(stored) << k.what;
+    }
+    // What is stored is what shows.
+    EXPECT_FALSE(info.isVisible());
+    EXPECT_FALSE(f.action("IS1")->isChecked());
+    EXPECT_EQ(c.window()->width(), 60) << "a new skin starts at its own size";
+    EXPECT_EQ(f.store.readInteger("Zoom"), 2);
+    EXPECT_EQ(c.window()->opacity(), window::levelOpacity(4));
+    EXPECT_EQ(f.store.readInteger("Main25"), 0);
 }
