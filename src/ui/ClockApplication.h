@@ -1,9 +1,11 @@
 #pragma once
 #include <QApplication>
 
-// The application object of the clock. It is the one place where a fault thrown from any
-// event handler or timer is caught: the user sees one error box at a time (a fault that
-// persists would otherwise stack a box on every tick), and the program goes on.
+#include "ui/HandlerFaults.h"
+
+// The application object of the clock: the one place where a fault thrown from any event
+// handler or timer is caught (one error box at a time), and where the program's end is
+// announced before Qt closes its windows.
 class ClockApplication : public QApplication {
     Q_OBJECT
 public:
@@ -17,6 +19,5 @@ signals:
     void quitRequested();
 
 private:
-    void report(const QString& what);
-    bool reporting_ = false;
+    HandlerFaults faults_;
 };

@@ -11,7 +11,9 @@ import time
 
 from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, write_bmp24, write_registry
 from test_desktop_citizen import find_managed, gadget_hints, net_wm, start_openbox
+from test_settings_signals import reg_values
 from test_skins_still_after_animated import close_to, face_colour
+from test_tray_icon import wait_for
 from test_walk_main_paths import opacity
 
 TITLE = "Information / Settings"
@@ -31,28 +33,8 @@ def skin(folder, size, frames, defs=None):
             f.write(defs)
 
 
-def reg_values(s):
-    path = os.path.join(s.env["XDG_CONFIG_HOME"], "Quenlis", "Orvanta.reg")
-    values = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f.read().splitlines():
-            name, sep, value = line.partition("=")
-            if sep:
-                values[name.strip('"')] = value
-    return values
-
-
 def visible(s, name):
     return s.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
-
-
-def wait_for(what, test, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if test():
-            return
-        time.sleep(0.2)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def menu(s, win, *keys):
