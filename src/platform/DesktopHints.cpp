@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "platform/WindowSystem.h"
@@ -89,6 +91,50 @@ void keepOffTaskbarOnAllWorkspaces(QWindow* window) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1, &allWorkspaces);
     }
     xcb_flush(c);
+}
+
+void keepAbove(QWindow* window, bool above) {
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    xcb_connection_t* c = WindowSystem::x11Connection();
+    if (!c) return;
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t layer[] = {internAtom(c, "_NET_WM_STATE_ABOVE"), internAtom(c, "_NET_WM_STATE_STAYS_ON_TOP")};
+    if (isMapped(c, w)) {
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_window_t root = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+        askWindowManager(c, root, w, netWmState, above ? 1 : 0, layer[0], layer[1]);
+    } else {
+        std::vector<xcb_atom_t> states = currentStates(c, w, netWmState);
+        for (xcb_atom_t a : layer) {
+            states.erase(std::remove(states.begin(), states.end(), a), states.end());
+            if (above && a != XCB_ATOM_NONE) states.push_back(a);
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmState, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(states.size()), states.data());
+    }
+    xcb_flush(c);
+}
+
+void waitUntilWithdrawn(QWindow* window, int timeoutMs) {
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    xcb_connection_t* c = WindowSystem::x11Connection();
+    if (!c) return;
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // The manager marks a window it manages with WM_STATE (1 normal, 3 iconic) and deletes
+    // it or sets 0 (withdrawn) once it has let the window go.
+    for (;;) {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr);
+        bool managed = false;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+            managed = *static_cast<const uint32_t*>(xcb_get_property_value(reply)) != 0;
+        std::free(reply);
+        if (!managed || std::chrono::steady_clock::now() >= deadline) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 }  // namespace DesktopHints

@@ -11,4 +11,14 @@ namespace DesktopHints {
 // mapped window the window manager is asked to add them.
 void keepOffTaskbarOnAllWorkspaces(QWindow* window);
 
+// Above the other windows or not. Before the map (the show event) the window's own state
+// says it, which every window manager reads at the map; a mapped window asks the manager,
+// which some (IceWM) do not grant.
+void keepAbove(QWindow* window, bool above);
+
+// After an unmap: waits (at most `timeoutMs`) until the window manager has withdrawn the
+// window, so that a new map is read afresh rather than raced by the manager's clean-up of
+// the old one. Returns at once without a window manager.
+void waitUntilWithdrawn(QWindow* window, int timeoutMs);
+
 }  // namespace DesktopHints

@@ -25,7 +25,8 @@ ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceV
     // handle) comes from the desktop hints given at every show. A plain top-level rather than
     // a tool window: a compositor may treat a tool window as a passing one, and weston then
     // fails (and ends the session's XWayland) when a dialog of the clock names it as parent.
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Window);
+    ownStacking_ = QGuiApplication::platformName() == QLatin1String("xcb");
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Window | (ownStacking_ ? Qt::WindowFlags() : Qt::WindowStaysOnTopHint));
     setAttribute(Qt::WA_NoSystemBackground);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Canvas::toQColor(kKeyColour));
@@ -68,6 +69,7 @@ void ClockWindow::showEvent(QShowEvent* e) {
     // A window manager drops these when the window is hidden (the tray icon hides it), so
     // they go on again before every show: no task-bar button, no pager entry, every workspace.
     DesktopHints::keepOffTaskbarOnAllWorkspaces(windowHandle());
+    if (ownStacking_) DesktopHints::keepAbove(windowHandle(), stayOnTop_);
     QWidget::showEvent(e);
 }
 
@@ -104,15 +106,23 @@ void ClockWindow::setOpacity(int alpha) {
 int ClockWindow::opacity() const { return opacity_; }
 
 void ClockWindow::setStayOnTop(bool on) {
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
-    const Qt::WindowFlags flags = windowFlags() ^ Qt::WindowStaysOnTopHint;
-    // QWidget::setWindowFlags would make the native window anew: a new window loses the
-    // desktop hints, and the lens's live source still reads for the old one. The native
-    // window changes its stacking state in place instead.
-    overrideWindowFlags(flags);
-    if (QWindow* native = windowHandle()) {
-        native->setFlags(flags);
-        if (isVisible()) DesktopHints::keepOffTaskbarOnAllWorkspaces(native);
+    if (on == stayOnTop_) return;
+    stayOnTop_ = on;
+    if (!ownStacking_) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown) show();
+        return;
+    }
+    // Qt's own flag would make the native window anew at the next show: a new window loses
+    // the desktop hints and the lens's live source. The same window is mapped again instead,
+    // with its new state, which every window manager reads at the map (some grant no change
+    // of a mapped window's layer).
+    if (isVisible()) {
+        hide();
+        DesktopHints::waitUntilWithdrawn(windowHandle(), 500);
+        show();
+        raise();
     }
 }
 

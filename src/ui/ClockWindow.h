@@ -49,4 +49,7 @@ protected:
 private:
     FaceView* faceView_;
     int opacity_ = 255;
+    bool stayOnTop_ = true;
+    // On X11 the clock keeps itself above the others (see setStayOnTop); elsewhere Qt does.
+    bool ownStacking_ = false;
 };
