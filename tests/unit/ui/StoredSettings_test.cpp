@@ -238,10 +238,12 @@ TEST(StoredSettings, EachChangeByTheUsersOwnPathReachesTheStore) {
         std::function<void()> act;
         const char* name;  // the stored value
         std::variant<int, QString> want;
+        std::function<bool()> shown = [] { return true; };  // what the clock shows of it
     };
     const std::vector<Case> cases = {
         {"Zoom > 150 %", [&] { f.action("N1501")->trigger(); }, "Zoom", 3},
-        {"Transparency > 40 %", [&] { f.action("N401")->trigger(); }, "Transparency", 4},
+        {"Transparency > 40 %", [&] { f.action("N401")->trigger(); }, "Transparency", 4,
+         [&] { return c.window()->opacity() == window::levelOpacity(4); }},
         {"Seconds off", [&] { f.action("Seconds1")->trigger(); }, "Main9", 0},
         {"Stay on Top off", [&] { f.action("StayonTop1")->trigger(); }, "Main2", 0},
         {"Clocks > Mars' Day", [&] { f.action("MarsDay1")->trigger(); }, "Clocks", 9},
@@ -265,9 +267,10 @@ TEST(StoredSettings, EachChangeByTheUsersOwnPathReachesTheStore) {
              for (QAction* a : c.menu()->submenu("Skin1")->actions())
                  if (a->text() == "Beta") a->trigger();
          },
-         "Skin", QString("Beta")},
+         "Skin", QString("Beta"), [&] { return c.window()->width() == 60; }},  // a new skin at its own size
         {"the information window's close button",
-         [&] { QTest::mouseClick(info.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton); }, "InfoSet", 0},
+         [&] { QTest::mouseClick(info.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton); }, "InfoSet", 0,
+         [&] { return !info.isVisible() && !f.action("IS1")->isChecked(); }},
     };
     for (const Case& k : cases) {
         k.act();
@@ -277,12 +280,8 @@ TEST(StoredSettings, EachChangeByTheUsersOwnPathReachesTheStore) {
             return f.store.readString(name) == std::get<QString>(k.want);
         });
         EXPECT_TRUE(stored) << k.what;
+        EXPECT_TRUE(k.shown()) << k.what << ": stored, but not shown";
     }
-    // What is stored is what shows.
-    EXPECT_FALSE(info.isVisible());
-    EXPECT_FALSE(f.action("IS1")->isChecked());
-    EXPECT_EQ(c.window()->width(), 60) << "a new skin starts at its own size";
-    EXPECT_EQ(f.store.readInteger("Zoom"), 2);
-    EXPECT_EQ(c.window()->opacity(), window::levelOpacity(4));
+    EXPECT_EQ(f.store.readInteger("Zoom"), 2) << "the new skin's size is stored too";
     EXPECT_EQ(f.store.readInteger("Main25"), 0);
 }
