@@ -44,8 +44,15 @@ std::vector<xcb_atom_t> currentStates(xcb_connection_t* c, xcb_window_t w, xcb_a
     return atoms;
 }
 
-void askWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, xcb_atom_t type, uint32_t d0,
-                      uint32_t d1, uint32_t d2) {
+void setStates(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netWmState, const std::vector<xcb_atom_t>& states) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmState, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+}
+
+// A request of a client to the window manager about its mapped window (EWMH).
+void askWindowManager(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, uint32_t d0, uint32_t d1, uint32_t d2) {
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t root = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
@@ -75,19 +82,16 @@ void keepOffTaskbarOnAllWorkspaces(QWindow* window) {
     const uint32_t allWorkspaces = 0xFFFFFFFF;
 
     if (isMapped(c, w)) {
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const xcb_window_t root = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
         constexpr uint32_t add = 1;
-        askWindowManager(c, root, w, netWmState, add, wanted[0], wanted[1]);
-        askWindowManager(c, root, w, netWmState, add, wanted[2], 0);
-        askWindowManager(c, root, w, netWmDesktop, allWorkspaces, 0, 0);
+        askWindowManager(c, w, netWmState, add, wanted[0], wanted[1]);
+        askWindowManager(c, w, netWmState, add, wanted[2], 0);
+        askWindowManager(c, w, netWmDesktop, allWorkspaces, 0, 0);
     } else {
         // Before the map the window's own properties are the request (the manager reads them then).
         std::vector<xcb_atom_t> states = currentStates(c, w, netWmState);
         for (xcb_atom_t a : wanted)
             if (a != XCB_ATOM_NONE && std::find(states.begin(), states.end(), a) == states.end()) states.push_back(a);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmState, XCB_ATOM_ATOM, 32,
-                            static_cast<uint32_t>(states.size()), states.data());
+        setStates(c, w, netWmState, states);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1, &allWorkspaces);
     }
     xcb_flush(c);
@@ -101,17 +105,14 @@ void keepAbove(QWindow* window, bool above) {
     const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t layer[] = {internAtom(c, "_NET_WM_STATE_ABOVE"), internAtom(c, "_NET_WM_STATE_STAYS_ON_TOP")};
     if (isMapped(c, w)) {
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const xcb_window_t root = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
-        askWindowManager(c, root, w, netWmState, above ? 1 : 0, layer[0], layer[1]);
+        askWindowManager(c, w, netWmState, above ? 1 : 0, layer[0], layer[1]);
     } else {
         std::vector<xcb_atom_t> states = currentStates(c, w, netWmState);
         for (xcb_atom_t a : layer) {
             states.erase(std::remove(states.begin(), states.end(), a), states.end());
             if (above && a != XCB_ATOM_NONE) states.push_back(a);
         }
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmState, XCB_ATOM_ATOM, 32,
-                            static_cast<uint32_t>(states.size()), states.data());
+        setStates(c, w, netWmState, states);
     }
     xcb_flush(c);
 }
