@@ -134,13 +134,12 @@ int measure(const QString& folder, int rounds) {
     }
     std::vector<double> stalls;
     for (int i = 0; i < rounds; ++i) {
-        clock.chooseSkin(skinEntry(clock, QStringLiteral("Default")));
+        clock.chooseSkin(QString());  // Default
         runEventsFor(300);
-        big = skinEntry(clock, QStringLiteral("Big"));
         QElapsedTimer t;
         t.start();
-        clock.chooseSkin(big);
-        clock.onFaceTick();
+        // The switch composes and shows the new face itself.
+        clock.chooseSkin(QStringLiteral("Big"));
         QCoreApplication::processEvents();  // the repaint of the new face
         stalls.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         if (!clock.layers().frame(SkinLayer::mech)) {

@@ -67,7 +67,7 @@ void BM_SwitchToAnimatedSkin(benchmark::State& state) {
         state.SkipWithError("Orrery skin not found");
         return;
     }
-    for (auto _ : state) clock.chooseSkin(orrery);
+    for (auto _ : state) clock.chooseSkin(QStringLiteral("Orrery"));
 }
 BENCHMARK(BM_SwitchToAnimatedSkin)->Unit(benchmark::kMillisecond);
 

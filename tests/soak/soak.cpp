@@ -102,12 +102,10 @@ int main(int argc, char** argv) {
         form.refreshSkinMenu();
         QAction* orrery = skinEntry(form, QStringLiteral("Orrery"));
         if (!orrery) return fail("no Orrery skin in the skin menu");
-        form.chooseSkin(orrery);
+        form.chooseSkin(QStringLiteral("Orrery"));
         if (form.faceTimer()->interval() != 200) return fail("Orrery is not animated (face tick is not 200 ms)");
         // Random rotation: the menu's last skin entry; its timer then switches every minute.
-        form.refreshSkinMenu();
-        QMenu* skins = form.menu()->submenu(QStringLiteral("Skin1"));
-        form.chooseSkin(skins->actions().last());
+        form.chooseSkin(kRandomSkinName);
         if (!form.skins().rotating()) return fail("random rotation did not start");
         form.triggerMenuEntry(QStringLiteral("every5minutes1"));
         if (form.options().Sounds != ChimeInterval::Every5Minutes) return fail("chimes did not switch on");
