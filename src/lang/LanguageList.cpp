@@ -39,13 +39,12 @@ void LanguageList::choose(int index) {
 void LanguageList::applySelected() {
     // Nothing selected reads a file that does not exist here, i.e. the built-in texts;
     // entry 0 names no file either.
-    const LanguageLookup texts =
-        selected_ > 0 && selected_ < files_.size() ? readLanguageFile(files_[selected_]) : builtInTexts();
+    texts_ = selected_ > 0 && selected_ < files_.size() ? readLanguageFile(files_[selected_]) : builtInTexts();
     const int index = selected_ < 0 ? 0 : selected_;
     const QString name = selected_ < 0 ? QString() : entries_[selected_];
     model_.edit([&](ClockOptions& o) {
         o.LanguageIndex = index;
         o.LanguageName = name;
     });
-    emit applied(texts);
+    emit applied(texts_);
 }

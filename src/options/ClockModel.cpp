@@ -1,10 +1,12 @@
 #include "options/ClockModel.h"
 
-QString ClockModel::storedSkinText(const QString& skinName) {
+namespace {
+QString storedSkinText(const QString& skinName) {
     if (skinName.isEmpty()) return QStringLiteral("Default");
     if (skinName == kRandomSkinName) return QStringLiteral("Random");
     return skinName;
 }
+}  // namespace
 
 void ClockModel::setOptions(const ClockOptions& next) {
     ClockOptions adjusted = next;
@@ -13,16 +15,12 @@ void ClockModel::setOptions(const ClockOptions& next) {
     const ClockOptions before = options_;
     options_ = adjusted;
     emit optionsChanged(before);
-    emit changed(before);
+    emit changed();
 }
 
-void ClockModel::setSkinName(const QString& name) {
-    if (name == skinName_) return;
+void ClockModel::setSkin(const QString& name, const ClockOptions& options) {
     skinName_ = name;
-    const ClockOptions before = options_;
-    options_.Skin = storedSkinText(name);
-    emit optionsChanged(before);
-    emit changed(before);
+    setOptions(options);
 }
 
 void ClockModel::setInfoShown(bool shown) {
@@ -32,13 +30,11 @@ void ClockModel::setInfoShown(bool shown) {
 void ClockModel::setClockPosition(QPoint at) {
     if (at == clockPosition_) return;
     clockPosition_ = at;
-    emit positionsChanged();
-    emit changed(options_);
+    emit changed();
 }
 
 void ClockModel::setInfoPosition(std::optional<QPoint> at) {
     if (at == infoPosition_) return;
     infoPosition_ = at;
-    emit positionsChanged();
-    emit changed(options_);
+    emit changed();
 }

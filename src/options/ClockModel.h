@@ -35,8 +35,8 @@ public:
     // rotate, else the name of its folder. options().Skin is what the store keeps of it:
     // "Default", "Random" or the folder name.
     const QString& skinName() const { return skinName_; }
-    void setSkinName(const QString& name);
-    static QString storedSkinText(const QString& skinName);
+    // A new skin and the options it leaves (its Defs.ini may choose some), in one change.
+    void setSkin(const QString& name, const ClockOptions& options);
 
     // Whether the information window is shown: the user's own show and close only.
     bool infoShown() const { return options_.InformationSettings; }
@@ -50,11 +50,10 @@ public:
     void setInfoPosition(std::optional<QPoint> at);
 
 signals:
-    // Anything changed; `before` is the options as they were (equal to options() when only
-    // a position changed).
-    void changed(const ClockOptions& before);
+    // The options changed; `before` is what they were.
     void optionsChanged(const ClockOptions& before);
-    void positionsChanged();
+    // Anything changed: the options or a position.
+    void changed();
 
 private:
     ClockOptions options_;

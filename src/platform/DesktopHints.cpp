@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "platform/WindowSystem.h"
@@ -66,15 +67,20 @@ void askWindowManager(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, uint
                    reinterpret_cast<const char*>(&ev));
 }
 
+// The connection and id of a window on X11; no connection on other platforms.
+std::pair<xcb_connection_t*, xcb_window_t> x11Window(QWindow* window) {
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return {nullptr, XCB_WINDOW_NONE};
+    xcb_connection_t* c = WindowSystem::x11Connection();
+    return {c, c ? static_cast<xcb_window_t>(window->winId()) : xcb_window_t(XCB_WINDOW_NONE)};
+}
+
 }  // namespace
 
 namespace DesktopHints {
 
 void keepOffTaskbarOnAllWorkspaces(QWindow* window) {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    xcb_connection_t* c = WindowSystem::x11Connection();
+    const auto [c, w] = x11Window(window);
     if (!c) return;
-    const auto w = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t netWmDesktop = internAtom(c, "_NET_WM_DESKTOP");
     const xcb_atom_t wanted[] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(c, "_NET_WM_STATE_SKIP_PAGER"),
@@ -98,10 +104,8 @@ void keepOffTaskbarOnAllWorkspaces(QWindow* window) {
 }
 
 void keepAbove(QWindow* window, bool above) {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    xcb_connection_t* c = WindowSystem::x11Connection();
+    const auto [c, w] = x11Window(window);
     if (!c) return;
-    const auto w = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t layer[] = {internAtom(c, "_NET_WM_STATE_ABOVE"), internAtom(c, "_NET_WM_STATE_STAYS_ON_TOP")};
     if (isMapped(c, w)) {
@@ -118,10 +122,8 @@ void keepAbove(QWindow* window, bool above) {
 }
 
 void waitUntilWithdrawn(QWindow* window, int timeoutMs) {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    xcb_connection_t* c = WindowSystem::x11Connection();
+    const auto [c, w] = x11Window(window);
     if (!c) return;
-    const auto w = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t wmState = internAtom(c, "WM_STATE");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // The manager marks a window it manages with WM_STATE (1 normal, 3 iconic) and deletes

@@ -45,7 +45,8 @@ struct Flag {
 };
 // REG_DWORD: the position of the checked item in the group's submenu, not written when none
 // is checked. A number that names no item counts as missing. `heldApart`: read into the
-// load's result rather than the options (the level is applied by clicking its entry).
+// load's result rather than the options (the level is applied after the stored skin's
+// Defs.ini, which may choose one of its own).
 struct GroupNumber {
     OptionGroup group;
     int fallback;

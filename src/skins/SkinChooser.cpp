@@ -34,15 +34,13 @@ void SkinChooser::choose(const QString& name) {
     } else {
         folder = switcher_.installedSkinFolder(name);
     }
-    model_.setSkinName(name);
-
     ClockOptions options = model_.options();
     // A new skin starts at its own size; its Defs.ini may choose another.
     options.Zoom = 2;
     switcher_.switchTo(folder, options);
     // Whether the information window is shown is the window's own state, whatever the skin says.
     options.InformationSettings = model_.options().InformationSettings;
-    model_.setOptions(options);
+    model_.setSkin(name, options);
     emit switched();
     switcher_.ringBell();
 }

@@ -30,8 +30,6 @@ public:
     const QStringList& skinRoots() const { return skinRoots_; }
     // The folder of the skin in use, ending with "/".
     const QString& skinFolder() const { return skinFolder_; }
-    // The name of the skin's folder; empty for the Default skin, kRandomSkinName while
-    // the rotation is on.
     // The folder of the installed skin `folderName`: the first of the skin roots that has it.
     QString installedSkinFolder(const QString& folderName) const;
 
@@ -41,9 +39,9 @@ public:
     const DialRect& dialRect() const { return dialRect_; }
 
     // Switches to the skin in `folder`: its mask is loaded, then the skin's Defs.ini (if any)
-    // sets `options` and the dial rectangle. Every layer then
-    // steps once, so the new skin's frames replace the old ones at once, and the layer
-    // timers follow the new skin and options.
+    // sets `options` and the dial rectangle. Every layer then steps once, so the new skin's
+    // frames replace the old ones at once, and the layer timers follow the new skin and
+    // options.
     void switchTo(const QString& folder, ClockOptions& options);
     // The skin's bell, played once after a switch.
     void ringBell();

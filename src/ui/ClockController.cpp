@@ -37,11 +37,6 @@
 #include "window/Transparency.h"
 #include "window/WindowGeometry.h"
 
-namespace {
-// Where the information window stands before it was ever placed.
-constexpr QPoint kInfoWindowFirstPlace(120, 80);
-}  // namespace
-
 ClockController::ClockController(ClockServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
     clock_ = services_.clock;
@@ -208,7 +203,7 @@ void ClockController::afterFirstFrame() {
 void ClockController::ensureInfoWindow() {
     if (info_) return;
     info_ = new InfoWindow(window_.get(), model_, clock_);
-    info_->move(model_.infoPosition().value_or(kInfoWindowFirstPlace));
+    if (const auto at = model_.infoPosition()) info_->move(*at);
     model_.setInfoPosition(info_->pos());
     settings_->infoWindowPlaced();
     // The user's own show and close only; the windows Qt closes when the program ends are
@@ -227,12 +222,10 @@ void ClockController::ensureInfoWindow() {
     for (const char* name : {"OpenSettings1", "SaveSettings1"})
         if (QAction* a = menu_->action(QLatin1String(name)); a && !a->shortcut().isEmpty()) info_->addAction(a);
     page->showLanguages(languages_->entries(), languages_->selectedIndex());
-    languages_->applySelected();
+    info_->retitle(languages_->texts());
 }
 
 void ClockController::showInformationWindow(bool shown) {
-    // During the start the window waits for the first frame (afterFirstFrame shows it).
-    if (starting_) return;
     if (shown) {
         ensureInfoWindow();
         info_->show();
@@ -272,7 +265,8 @@ void ClockController::followOptions(const ClockOptions& before) {
     if (now.Transparency != before.Transparency && now.Transparency >= 0 && now.Transparency <= 9)
         fade_->applyLevel();
     if (now.MousePhobia != before.MousePhobia) layers_->updateTimers(now.MousePhobia);
-    // The rest follows once the start has applied everything in its own order.
+    // The rest follows once the start has applied everything in its own order (the
+    // information window, for one, comes after the first frame: afterFirstFrame).
     if (starting_) return;
     if (now.StayOnTop != before.StayOnTop) window_->setStayOnTop(now.StayOnTop);
     if (now.InformationSettings != before.InformationSettings) showInformationWindow(now.InformationSettings);
@@ -510,13 +504,12 @@ void ClockController::loadSettings() {
         if (stored.clockLeft) {
             window_->move(*stored.clockLeft, *stored.clockTop);
             if (stored.infoTop)
-                model_.setInfoPosition(QPoint(stored.infoLeft.value_or(kInfoWindowFirstPlace.x()), *stored.infoTop));
+                model_.setInfoPosition(QPoint(stored.infoLeft.value_or(InfoWindow::kFirstPlace.x()), *stored.infoTop));
         }
         // A position on a monitor that is gone brings the clock onto the primary screen.
         keepOnScreen();
     }
     model_.setClockPosition(window_->pos());
-    layers_->updateTimers(model_.options().MousePhobia);
     // Saved from here on; the start's own steps that follow are no change to store.
     settings_->loaded();
 }

@@ -41,7 +41,7 @@ InfoWindow::InfoWindow(QWidget* parent, ClockModel& model, const IClock* clock)
     setWindowOpacity(230.0 / 255.0);
     setMinimumSize(kClientWidth, kClientHeight);
     resize(kClientWidth, kClientHeight);
-    move(120, 80);
+    move(kFirstPlace);
 
     tabs_ = new TabStrip(this);
     tabs_->setObjectName(nameOf(control("tabs")));
@@ -109,7 +109,6 @@ void InfoWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // A restore by the window manager is no new show.
     if (e->spontaneous()) return;
-    worldTimePage_->greyOtherUnitWords();
     shown_ = true;
     // The pulse runs only while it can be seen; hidden, it would wake the clock eight
     // times a second for nothing. It goes on from the levels it had.

@@ -25,6 +25,9 @@ class WorldTimePage;
 class InfoWindow : public QDialog {
     Q_OBJECT
 public:
+    // Where the window stands before it was ever placed elsewhere.
+    static constexpr QPoint kFirstPlace{120, 80};
+
     InfoWindow(QWidget* parent, ClockModel& model, const IClock* clock);
     ~InfoWindow() override;
 

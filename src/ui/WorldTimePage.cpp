@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <utility>
 
 #include "options/ClockModel.h"
 #include "ui/InfoControlNames.h"
@@ -34,10 +35,6 @@ LocalDateTime fromPicker(const QDateTime& dt) {
     const QDate d = dt.date();
     const QTime t = dt.time();
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
-}
-
-Units unitsOf(const QRadioButton* metric, const QRadioButton* imperial) {
-    return metric->isChecked() ? Units::Metric : imperial->isChecked() ? Units::BritishAmerican : Units::None;
 }
 }  // namespace
 
@@ -145,11 +142,12 @@ void WorldTimePage::buildUnitsBox() {
         imperialWords_[static_cast<size_t>(i)] =
             makePlainLabel(unitsBox_, nameOf(control("imperialWords"), i), QLatin1String(imperial[i]), QRect());
     }
-    for (QRadioButton* b : {metricButton_, imperialButton_})
-        connect(b, &QRadioButton::toggled, this, [this] {
-            const Units units = unitsOf(metricButton_, imperialButton_);
-            greyOtherUnitWords();
-            model_.edit([units](ClockOptions& o) { o.Units = units; });
+    // The button the user checks names the units (the other one's uncheck says nothing).
+    const std::pair<QRadioButton*, Units> buttons[] = {{metricButton_, Units::Metric},
+                                                       {imperialButton_, Units::BritishAmerican}};
+    for (const auto& [button, units] : buttons)
+        connect(button, &QRadioButton::toggled, this, [this, units = units](bool on) {
+            if (on) model_.edit([units](ClockOptions& o) { o.Units = units; });
         });
     layoutUnitsBox();
 }
@@ -184,8 +182,8 @@ void WorldTimePage::captionsChanged() {
     nameDateFields();
 }
 
-void WorldTimePage::greyOtherUnitWords() {
-    const bool metric = metricButton_->isChecked();
+void WorldTimePage::greyOtherUnitWords(Units chosen) {
+    const bool metric = chosen == Units::Metric;
     for (QLabel* l : metricWords_) l->setEnabled(metric);
     for (QLabel* l : imperialWords_) l->setEnabled(!metric);
 }
@@ -220,7 +218,7 @@ void WorldTimePage::followOptions(const ClockOptions& options) {
         const QSignalBlocker quiet(p.edit);
         p.edit->setDateTime(shown);
     }
-    greyOtherUnitWords();
+    greyOtherUnitWords(options.Units);
 }
 
 void WorldTimePage::nameDateFields() {

@@ -29,8 +29,6 @@ public:
     // The captions changed (a language): the Units group makes room for its texts and the
     // three date fields are named after their captions again, for screen readers.
     void captionsChanged();
-    // The unit words of the system not chosen are greyed.
-    void greyOtherUnitWords();
 
 signals:
     // The user picked entry `index` of the language combo box.
@@ -43,6 +41,8 @@ private:
     // the group grows to the left, its right edge staying.
     void layoutUnitsBox();
     void nameDateFields();
+    // The unit words of the system not chosen are greyed.
+    void greyOtherUnitWords(Units chosen);
     void followOptions(const ClockOptions& options);
     QDateTimeEdit* makePicker(const QString& name, LocalDateTime ClockOptions::*field);
 
