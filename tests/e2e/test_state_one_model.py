@@ -1,5 +1,6 @@
 """What the clock shows, what its menu ticks and what it stores agree, on the real program:
-the information window left open comes back open after every way the clock ends; a skin
+the information window left open comes back open after every way the clock ends, and one
+closed by the window manager stays closed; a skin
 switch with the window closed neither opens it nor stores it open; a skin's Defs.ini
 transparency is the one the window shows, and the stored level wins at the next start; a
 still skin chosen after an animated one shows its own face at once; Stay on Top turned off
@@ -82,6 +83,31 @@ def info_window_survives_every_end(program):
         wait_for("the information window after the restarts", lambda: visible(s, TITLE))
         s.proc.send_signal(signal.SIGTERM)
         s.wait_exit()
+
+
+def window_managers_close_is_the_users(program):
+    """Under openbox the window manager's close (Alt+F4) is the user's close: stored closed
+    when the clock then ends, and the next start shows the clock alone."""
+    with Session(program, files={"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}) as s:
+        wm = start_openbox(s)
+        try:
+            s.start()
+            clock = find_managed(s, wm, "Orvanta")
+            info = find_managed(s, wm, TITLE)
+            time.sleep(1.0)
+            s.run("xdotool", "windowactivate", "--sync", info, "key", "alt+F4")
+            wait_for("the window manager's close", lambda: not visible(s, TITLE))
+            s.proc.send_signal(signal.SIGTERM)
+            check(s.wait_exit() == 0, "exit status")
+            check(reg_values(s).get("InfoSet") == "dword:00000000", f"stored InfoSet {reg_values(s).get('InfoSet')}")
+            start(s)
+            time.sleep(2.0)
+            check(not visible(s, TITLE), "the information window came back after the window manager closed it")
+            s.proc.send_signal(signal.SIGTERM)
+            s.wait_exit()
+        finally:
+            wm.terminate()
+            wm.wait()
 
 
 def skin_switches(program):
@@ -173,6 +199,7 @@ def stay_on_top_in_place(program):
 def main():
     program = program_from_argv()
     info_window_survives_every_end(program)
+    window_managers_close_is_the_users(program)
     skin_switches(program)
     stay_on_top_in_place(program)
     print("1 passed, 0 failed")
