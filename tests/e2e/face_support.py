@@ -30,9 +30,7 @@ def no_pulse_autospawn(session):
 def choose_every_5_minutes(session, window):
     """Opens the option menu and picks Sound > "Every 5 minutes" with the keyboard.
     From a fresh menu Up selects "Exit"; six more reach "Sound" (separators are skipped)."""
-    x, y, w, h = session.geometry(window)
-    session.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(1.0)
+    session.open_menu(window)
     keys = ["Up"] * 7 + ["Right"]
     session.run("xdotool", "key", "--delay", "80", *keys)
     time.sleep(0.5)
@@ -41,9 +39,7 @@ def choose_every_5_minutes(session, window):
 
 
 def exit_by_menu(session, window):
-    x, y, w, h = session.geometry(window)
-    session.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(1.0)
+    session.open_menu(window)
     session.run("xdotool", "key", "Up", "Return")
     status = session.wait_exit()
     check(status == 0, f"exit status {status}")

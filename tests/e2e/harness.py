@@ -174,6 +174,30 @@ class Session:
             time.sleep(0.2)
         raise AssertionError(f"no window named {name!r}")
 
+    def program_windows(self):
+        """The program's windows on the screen now (the clock, its menus, its dialogs)."""
+        return set(self.run("xdotool", "search", "--onlyvisible", "--class", "orvanta",
+                            check=False).split())
+
+    def open_menu(self, window, at=None, attempts=3):
+        """Right-clicks `window` (its middle unless `at`) and waits until the option menu
+        shows, as a user waits to see it before pressing keys: on a busy machine the first
+        menu of a run can take seconds. A click that opened nothing is made again, as a
+        user would. Returns the point clicked."""
+        x, y, w, h = self.geometry(window)
+        px, py = at or (x + w // 2, y + h // 2)
+        for _ in range(attempts):
+            before = self.program_windows()
+            self.run("xdotool", "mousemove", str(px), str(py), "click", "3")
+            deadline = time.time() + 5
+            while time.time() < deadline:
+                if self.program_windows() - before:
+                    # Mapped; the keyboard grab follows within the same turn of its loop.
+                    time.sleep(0.3)
+                    return px, py
+                time.sleep(0.1)
+        raise AssertionError("the option menu did not open")
+
     def geometry(self, window):
         values = {}
         for line in self.run("xdotool", "getwindowgeometry", "--shell", window).splitlines():

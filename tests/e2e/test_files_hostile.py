@@ -150,9 +150,7 @@ def cpu_seconds(pid):
 
 def exit_through_menu(s, win):
     s.run("xdotool", "windowraise", win, check=False)
-    x, y, w, h = s.geometry(win)
-    s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(0.8)
+    s.open_menu(win)
     s.run("xdotool", "key", "Up", "Return")
 
 

@@ -37,9 +37,7 @@ def close_with_button(s, info):
 
 def show_from_menu(s, clock, where, what):
     """Information / Settings in the clock's option menu: the window shows at `where`."""
-    cx, cy, cw, ch = s.geometry(clock)
-    s.run("xdotool", "mousemove", str(cx + cw // 2), str(cy + ch // 2), "click", "3")
-    time.sleep(1.0)
+    s.open_menu(clock)
     s.run("xdotool", "key", "Up", "Up", "Up", "Up", "Return")
     wait_for(lambda: visible(s, TITLE), f"the menu entry did not {what} the window")
     time.sleep(0.5)

@@ -25,9 +25,7 @@ def read_values(path):
 
 
 def exit_through_menu(s, win):
-    x, y, w, h = s.geometry(win)
-    s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(0.8)
+    s.open_menu(win)
     s.run("xdotool", "key", "Up", "Return")
     check(s.wait_exit() == 0, "exit status")
 

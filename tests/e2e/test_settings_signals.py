@@ -23,9 +23,7 @@ def reg_values(s):
 
 def choose_zoom(s, win, downs):
     """Zoom submenu (second entry), `downs` entries below "50%"."""
-    x, y, w, h = s.geometry(win)
-    s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(1.0)
+    s.open_menu(win)
     s.run("xdotool", "key", "--delay", "80", "Down", "Down", "Right", *(["Down"] * downs), "Return")
     s.run("xdotool", "mousemove", "5", "5")
 
@@ -83,9 +81,7 @@ def main():
         # "Exit" ends the process promptly, not a second or two after the window went.
         win = start(s)
         time.sleep(1.5)
-        x, y, w, h = s.geometry(win)
-        s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-        time.sleep(1.0)
+        s.open_menu(win)
         asked = time.monotonic()
         s.run("xdotool", "key", "Up", "Return")
         check(s.wait_exit() == 0, "exit status")

@@ -36,9 +36,7 @@ def main():
         with open(os.path.join(folder, "DEFS.INI"), "w") as f:
             f.write("[Zoom]\nValue=4\n")
 
-        x, y, w, h = s.geometry(win)
-        s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-        time.sleep(1.0)
+        s.open_menu(win)
         # Transparency, Zoom, Stay on Top, Mousephobia, Skin; then its second entry.
         s.run("xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Right")
         time.sleep(0.5)

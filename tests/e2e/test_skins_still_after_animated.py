@@ -52,9 +52,7 @@ def wait_colour(s, win, want, timeout=8):
 
 def choose_skin(s, win, downs):
     """Skin submenu (fifth entry), then `downs` entries below "Default"."""
-    x, y, w, h = s.geometry(win)
-    s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(1.0)
+    s.open_menu(win)
     s.run("xdotool", "key", "--delay", "80", "Down", "Down", "Down", "Down", "Down", "Right")
     time.sleep(0.5)
     s.run("xdotool", "key", "--delay", "80", *(["Down"] * downs), "Return")

@@ -39,9 +39,7 @@ def visible(s, name):
 
 
 def menu(s, win, *keys):
-    x, y, w, h = s.geometry(win)
-    s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(1.0)
+    s.open_menu(win)
     s.run("xdotool", "key", "--delay", "80", *keys)
 
 

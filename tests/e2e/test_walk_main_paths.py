@@ -35,17 +35,10 @@ def window_named(s, name, timeout=15):
     return None
 
 
-def open_menu(s, win):
-    x, y, w, h = s.geometry(win)
-    s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(0.7)
-    return x + w // 2, y + h // 2
-
-
 def choose(s, win, entry, sub=None):
     """Opens the menu and picks top-level entry `entry` (1-based), or item `sub` (1-based)
     of its submenu."""
-    open_menu(s, win)
+    s.open_menu(win)
     keys = ["Down"] * entry
     keys += ["Right"] + ["Down"] * (sub - 1) if sub else []
     s.run("xdotool", "key", "--delay", "60", *keys, "Return")
@@ -58,7 +51,7 @@ def opacity(s, win):
 
 
 def menu_picture(s, win):
-    mx, my = open_menu(s, win)
+    mx, my = s.open_menu(win)
     shot = s.screenshot()
     s.run("xdotool", "key", "Escape")
     time.sleep(0.5)

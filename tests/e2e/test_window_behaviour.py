@@ -40,9 +40,7 @@ def drag(s, start, end, steps=8):
 
 def menu(s, win, keys):
     """Opens the option menu on the face and types keys (a fresh menu: Down selects the first)."""
-    x, y, w, h = s.geometry(win)
-    s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(0.6)
+    s.open_menu(win)
     s.run("xdotool", "key", "--delay", "80", *keys)
     time.sleep(0.5)
 

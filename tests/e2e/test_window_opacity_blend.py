@@ -27,8 +27,7 @@ def face_and_desktop(s, win, points):
 
 def choose_level(s, win, downs):
     x, y, w, h = s.geometry(win)
-    s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    time.sleep(0.6)
+    s.open_menu(win)
     s.run("xdotool", "key", "--delay", "80", "Down", "Return", *(["Down"] * downs), "Return")
     time.sleep(0.5)
     s.run("xdotool", "mousemove", str(x + w + 200), str(y + h + 100))

@@ -25,9 +25,7 @@ def main():
         check(centre != desktop, f"centre shows the desktop {centre}")
 
         # The option menu opens at a right click and shows something new on the screen.
-        mx, my = x + w // 2, y + h // 2
-        s.run("xdotool", "mousemove", str(mx), str(my), "click", "3")
-        time.sleep(1.0)
+        mx, my = s.open_menu(win)
         after = s.screenshot()
         changed = sum(1 for dx in range(10, 120, 7) for dy in range(10, 200, 7)
                       if mx + dx < s.width and my + dy < s.height
