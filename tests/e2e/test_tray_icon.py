@@ -37,13 +37,20 @@ def wait_for(what, test, timeout=15):
 
 
 def tray_icon(s):
-    """The icon as embedded by the tray: a small window of ours inside the panel's top strip."""
-    def find():
+    """The icon as embedded by the tray: a small window of ours inside the panel's top strip,
+    once the tray has laid it out (at the same place twice in a row): a busy tray maps the icon
+    before it moves it to its place, and a click at the first place reaches nothing."""
+    last = None
+
+    def settled():
+        nonlocal last
+        now = None
         for wid, name, w, h, x, y in orvanta_windows(s):
             if 8 <= w <= 64 and 8 <= h <= 64 and x > 0 and mapped(s, wid):
-                return x + w // 2, y + h // 2
-        return None
-    return wait_for("the tray icon", find)
+                now = x + w // 2, y + h // 2
+        found, last = (now if now is not None and now == last else None), now
+        return found
+    return wait_for("the tray icon", settled)
 
 
 def clock_window(s):
