@@ -79,6 +79,7 @@ QDateTimeEdit* WorldTimePage::makePicker(const QString& name, LocalDateTime Cloc
         const LocalDateTime value = fromPicker(dt);
         model_.edit([field, value](ClockOptions& o) { o.*field = value; });
     });
+    pickers_.push_back({p, field});
     return p;
 }
 
@@ -120,8 +121,6 @@ void WorldTimePage::buildStartBox() {
         startButton(n)->setGeometry(380, y, 300, 20);
         y += kRowHeight;
     }
-    pickers_ = {Picker{birthdayPicker_, &ClockOptions::Birthday}, Picker{lastPeriodPicker_, &ClockOptions::LastPeriod},
-                Picker{periodBeforeLastPicker_, &ClockOptions::PeriodBeforeLast}};
     connect(startGroup_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) model_.edit([id](ClockOptions& o) { o.WorldTimeStart = id; });
     });

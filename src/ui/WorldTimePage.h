@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "options/ClockOptions.h"
 
@@ -50,12 +51,12 @@ private:
     QGroupBox* worldTimeStartBox_ = nullptr;
     QButtonGroup* startGroup_ = nullptr;
     std::array<QRadioButton*, 16> startButtons_{};  // button i sets WorldTimeStart i + 1
-    // The pickers by the date they edit.
+    // Every picker with the date it edits (made by makePicker).
     struct Picker {
         QDateTimeEdit* edit;
         LocalDateTime ClockOptions::*field;
     };
-    std::array<Picker, 3> pickers_{};
+    std::vector<Picker> pickers_;
     QDateTimeEdit* birthdayPicker_ = nullptr;
     QDateTimeEdit* lastPeriodPicker_ = nullptr;
     QDateTimeEdit* periodBeforeLastPicker_ = nullptr;
