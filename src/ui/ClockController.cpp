@@ -450,7 +450,6 @@ void ClockController::toggleClockShown() {
         window_->activateWindow();
     }
     clockShown_ = !clockShown_;
-    ticker_->setClockShown(clockShown_);
 }
 
 void ClockController::bringToView() {

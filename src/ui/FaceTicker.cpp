@@ -100,8 +100,9 @@ void FaceTicker::tick() {
     in.passCache = &passCache_;
     in.scale = in_.window.devicePixelRatioF();
 
-    // The lens reads what lies beneath the clock now, where the desktop allows it.
-    if (options.Magnifyer && clockShown_) {
+    // The lens reads what lies beneath the clock now, where the desktop allows it; a clock
+    // the tray icon hid reads nothing.
+    if (options.Magnifyer && in_.window.isVisible()) {
         // The face is composed at device pixels, as composeFace sizes it.
         const auto device = [&](int n) { return in.scale == 1.0 ? n : std::max(1, int(std::lround(n * in.scale))); };
         behind_->refresh(in_.window.internalWinId(),

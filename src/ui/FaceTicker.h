@@ -47,8 +47,6 @@ public:
     // The skin changed: the timer's interval follows it, its phase kept when it stays.
     void followSkin();
     void setOwnerName(const QString& name) { ownerName_ = name; }
-    // The clock is shown or hidden (the lens reads only while it shows).
-    void setClockShown(bool shown) { clockShown_ = shown; }
 
     BehindClock& behind() const { return *behind_; }
     const Bitmap24& screenImage() const { return screenImage_; }
@@ -76,7 +74,6 @@ private:
     QElapsedTimer uptime_;
     int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
     bool chimeLatch_ = false;
-    bool clockShown_ = false;
     bool busy_ = false;
     bool stopped_ = false;
 };
