@@ -63,7 +63,16 @@ void ClockWindow::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void ClockWindow::closeEvent(QCloseEvent* e) { e->accept(); }
+void ClockWindow::closeEvent(QCloseEvent* e) {
+    // The window manager's close (Alt+F4, a task bar's Close) is the user's Exit: the
+    // window stays until the program ends, so that nothing is left running without it.
+    if (e->spontaneous()) {
+        e->ignore();
+        emit closeRequested();
+        return;
+    }
+    e->accept();
+}
 
 void ClockWindow::showEvent(QShowEvent* e) {
     // A window manager drops these when the window is hidden (the tray icon hides it), so

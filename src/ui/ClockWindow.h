@@ -36,6 +36,8 @@ signals:
     void aboutToCover(const QRect& from, const QRect& to);
     // A right click on the face, the Menu key or Shift+F10.
     void menuRequested(QPoint screenPos);
+    // The window manager asked to close the clock.
+    void closeRequested();
     // The window stands somewhere else (moved by the clock, the user or the window manager).
     void moved();
 

@@ -51,6 +51,7 @@ TEST(SettingsStore, AnEmptyStoreGivesTheDocumentedDefaults) {
     EXPECT_EQ(o.PeriodBeforeLast, kNow);
     for (const auto& check : s.topLevelChecks) EXPECT_FALSE(check.has_value());
     EXPECT_FALSE(s.clockTop || s.clockLeft || s.infoTop || s.infoLeft);
+    EXPECT_FALSE(s.languageStored);  // a first start: the locale may choose the language
 }
 
 TEST(SettingsStore, SaveThenLoadRestoresEveryValue) {
@@ -93,6 +94,7 @@ TEST(SettingsStore, SaveThenLoadRestoresEveryValue) {
     const StoredSettings r = load(store);
     EXPECT_EQ(r.transparencyLevel, 3);
     EXPECT_EQ(r.skin, QString("Lantern"));
+    EXPECT_TRUE(r.languageStored);
     for (int i = 0; i < kTopLevelItemCount; ++i) EXPECT_EQ(r.topLevelChecks[size_t(i)], i == 17) << i;
     EXPECT_EQ(r.clockTop, 45);
     EXPECT_EQ(r.clockLeft, 123);
