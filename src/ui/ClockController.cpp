@@ -387,7 +387,11 @@ void ClockController::recomposeAfterMove() {
     if (model_.options().Magnifyer) ticker_->tick();
 }
 
-void ClockController::onFacePressed(QPoint at) { window::dragMouseDown(drag_, *window_, at.x(), at.y()); }
+void ClockController::onFacePressed(QPoint at) {
+    // Where the program may not place its window (Wayland) the compositor drags it.
+    if ((QGuiApplication::mouseButtons() & Qt::LeftButton) && window_->startCompositorMove()) return;
+    window::dragMouseDown(drag_, *window_, at.x(), at.y());
+}
 
 void ClockController::onFaceMoved(QPoint at, bool buttonHeld) {
     if (window::dragMouseMove(drag_, *window_, at.x(), at.y(), buttonHeld)) recomposeAfterMove();

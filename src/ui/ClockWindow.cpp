@@ -12,13 +12,15 @@
 
 #include "platform/Canvas.h"
 #include "platform/DesktopHints.h"
+#include "platform/UnmanagedStacking.h"
 #include "platform/WindowSystem.h"
 #include "skins/MaskLoader.h"
 #include "ui/AppIcons.h"
 #include "ui/FaceView.h"
 #include "window/WindowGeometry.h"
 
-ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceView(this)) {
+ClockWindow::ClockWindow(QWidget* parent)
+    : QWidget(parent), faceView_(new FaceView(this)), unmanagedStacking_(std::make_unique<UnmanagedStacking>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orvanta"));
     // A desktop gadget: no frame, above the others; no task-bar button (the tray is its
@@ -47,6 +49,8 @@ ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceV
     faceView_->resize(kFallbackMaskSize, kFallbackMaskSize);
     setFixedSize(kFallbackMaskSize, kFallbackMaskSize);
 }
+
+ClockWindow::~ClockWindow() = default;
 
 void ClockWindow::contextMenuEvent(QContextMenuEvent* e) {
     emit menuRequested(e->globalPos());
@@ -78,7 +82,11 @@ void ClockWindow::showEvent(QShowEvent* e) {
     // A window manager drops these when the window is hidden (the tray icon hides it), so
     // they go on again before every show: no task-bar button, no pager entry, every workspace.
     DesktopHints::keepOffTaskbarOnAllWorkspaces(windowHandle());
-    if (ownStacking_) DesktopHints::keepAbove(windowHandle(), stayOnTop_);
+    DesktopHints::noCompositorShadow(windowHandle());
+    if (ownStacking_) {
+        DesktopHints::keepAbove(windowHandle(), stayOnTop_);
+        unmanagedStacking_->keepAbove(stayOnTop_ ? windowHandle() : nullptr);
+    }
     QWidget::showEvent(e);
 }
 
@@ -133,6 +141,11 @@ void ClockWindow::setStayOnTop(bool on) {
         show();
         raise();
     }
+}
+
+bool ClockWindow::startCompositorMove() {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
+    return windowHandle() && windowHandle()->startSystemMove();
 }
 
 void ClockWindow::present(const Bitmap24& face) { faceView_->present(face); }

@@ -227,9 +227,25 @@ TEST(Autostart, EntryFollowsTheOptionAndTheProgramPath) {
     EXPECT_TRUE(text.contains("Name=Orvanta\n"));
     EXPECT_TRUE(text.contains("Exec=\"" + dir.path() + "/my clocks/\\\\$HOME's \\\\\"copy\\\\\"/orvanta\"\n"))
         << text.toStdString();
+    EXPECT_TRUE(text.contains("TryExec=" + program + "\n")) << text.toStdString();
     ASSERT_TRUE(Autostart::sync(false, program, entry));
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_TRUE(Autostart::sync(false, program, entry));  // removing a missing entry is fine
+}
+
+TEST(Autostart, ExecAndTryExecFollowTheDesktopEntryRules) {
+    struct Row {
+        const char *path, *exec, *tryExec;
+    } rows[] = {
+        {"/usr/bin/orvanta", "\"/usr/bin/orvanta\"", "/usr/bin/orvanta"},
+        {"/opt/50% off/orvanta", "env \"/opt/50%% off/orvanta\"", "/opt/50% off/orvanta"},
+        {"/a\\b/$x`y`/orvanta", "\"/a\\\\\\\\b/\\\\$x\\\\`y\\\\`/orvanta\"", "/a\\\\b/$x`y`/orvanta"},
+        {" lead/orvanta", "\" lead/orvanta\"", "\\slead/orvanta"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Autostart::execLine(r.path), QString::fromUtf8(r.exec)) << r.path;
+        EXPECT_EQ(Autostart::escapeStringValue(r.path), QString::fromUtf8(r.tryExec)) << r.path;
+    }
 }
 
 TEST(Autostart, AFullDiskKeepsTheOldEntry) {
