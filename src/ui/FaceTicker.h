@@ -72,7 +72,6 @@ private:
     TextFitCache textFitCache_;
     FacePassCache passCache_;
     QElapsedTimer uptime_;
-    int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
     bool chimeLatch_ = false;
     bool busy_ = false;
     bool stopped_ = false;

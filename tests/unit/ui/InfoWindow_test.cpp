@@ -367,6 +367,11 @@ TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesNothing) {
     // The tick only refreshes values: a show by code is no user's show.
     EXPECT_EQ(options(), before);
     EXPECT_EQ(value("Label54"), "4,147,200.00 km");
+    // A screen reader finds each value with its caption (the drawn column has no text).
+    const auto caption = [&](const char* valueLabel) {
+        return label(statisticRows()[static_cast<size_t>(rowOf(valueLabel))].captionLabel);
+    };
+    EXPECT_EQ(caption("Label54")->accessibleDescription(), "4,147,200.00 km");
     // Only the tab in view is formatted; another one is when it comes into view, with the
     // values of the last refresh.
     EXPECT_EQ(value("Label12"), "00:00:00");
