@@ -248,12 +248,17 @@ void ClockController::placeInfoWindow() {
     const WindowRect area = window_->workAreaFor(
         stored ? WindowRect{from.x(), from.y(), InfoWindow::kPreferredSize.width(), InfoWindow::kPreferredSize.height()}
                : clock);
-    // Never larger than the work area: at a large scale the pages scroll instead.
-    const QSize size = InfoWindow::kPreferredSize.boundedTo(QSize(area.width, area.height) - frameExtra);
+    // Never larger than the work area: at a large scale the pages scroll instead. At a first
+    // start it rather gets narrower than cover the clock, while the wider side has room.
+    QSize size = InfoWindow::kPreferredSize.boundedTo(QSize(area.width, area.height) - frameExtra);
+    if (!stored) {
+        const int room = std::max(area.right() - clock.right(), clock.left - area.left) - kBesideGap - frameExtra.width();
+        if (size.width() > room && room >= info_->minimumWidth()) size.setWidth(room);
+    }
     info_->resize(size);
     const QSize outer = size + frameExtra;
     const QPoint at = stored ? window::fitInto({from.x(), from.y(), outer.width(), outer.height()}, area)
-                             : window::placeBeside(clock, outer, area);
+                             : window::placeBeside(clock, outer, area, kBesideGap);
     info_->move(at);
     model_.setInfoPosition(info_->pos());
 }

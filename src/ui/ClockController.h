@@ -152,6 +152,7 @@ private:
     bool languageStored_ = false;        // a language choice was in the store at start
     InfoWindow* info_ = nullptr;          // a top-level window owned here, made after the first frame if shown
     static constexpr int kInfoWindowLatestMs = 1000;
+    static constexpr int kBesideGap = 8;       // between the clock and its information window
     QPointer<AboutDialog> about_;         // child of the window while it is open
     ClockTrayIcon* tray_ = nullptr;       // null until the first frame, and when the desktop refused the icon
     bool trayTried_ = false;
