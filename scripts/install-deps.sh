@@ -11,6 +11,8 @@ PACKAGES=(
   fonts-dejavu-core trayer
   libsdl2-mixer-dev pulseaudio pulseaudio-utils x11-apps
   libxcb1-dev openbox lintian appstream weston qt6-wayland xwayland
+  # the desktops the end-to-end tests run the clock on
+  xfwm4 xfce4-panel icewm picom wmctrl dbus-daemon libglib2.0-bin
 )
 if [[ -n "${ORVANTA_EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$ORVANTA_EXTRA_PACKAGES"
