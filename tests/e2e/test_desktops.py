@@ -1,6 +1,6 @@
-"""The clock on the desktops its users run, beyond openbox: xfwm4 with xfce4-panel (a
-StatusNotifier tray and a task list), IceWM with its own XEmbed tray, no window manager at
-all, and picom drawing shadows. At a first start the clock stands above its information
+"""The clock on the desktops its users run: xfwm4 with xfce4-panel (a StatusNotifier tray and
+a task list), IceWM with its own XEmbed tray, openbox, no window manager at all, and picom
+drawing shadows. At a first start the clock stands above its information
 window, which is a normal window (a close button, a task-bar entry, beside the clock, beneath
 a program focused later); the tray's menu is the option menu, opened at the icon; the window
 manager's close of the clock is Exit, with the settings stored. Also: the autostart entry
@@ -231,6 +231,21 @@ def icewm(program):
                     stop(proc)
 
 
+def openbox(program):
+    with Session(program, width=1280, height=800, files=ROUND_FACE) as s:
+        wm = start_tool(s, "openbox", "--sm-disable")
+        logo = None
+        try:
+            wait_for_window_manager(s)
+            s.start()
+            _, _, logo = first_start_stacking(s)
+            s.keep_screenshot("openbox")
+        finally:
+            for proc in (logo, wm):
+                if proc:
+                    stop(proc)
+
+
 def scale_two(program):
     """At a scale of 2 on a 1600 x 1000 screen (800 x 500 logical, less IceWM's task bar) the
     information window fits the work area, with its frame, and stands beside the clock."""
@@ -363,7 +378,7 @@ def main():
     program = program_from_argv()
     import sys
     only = sys.argv[2:]
-    for case in (without_window_manager, german_first_start, autostart_through_gio, picom_shadows, icewm, scale_two,
+    for case in (without_window_manager, german_first_start, autostart_through_gio, picom_shadows, icewm, openbox, scale_two,
                  xfce):
         if only and case.__name__ not in only:
             continue
