@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core trayer
   libsdl2-mixer-dev pulseaudio pulseaudio-utils x11-apps
   libxcb1-dev openbox lintian appstream weston qt6-wayland xwayland
+  sway grim dbus-daemon at-spi2-core python3-pyatspi
 )
 if [[ -n "${ORVANTA_EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$ORVANTA_EXTRA_PACKAGES"
