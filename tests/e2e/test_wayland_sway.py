@@ -10,6 +10,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from harness import CLOCK_ONLY, Session, check, program_from_argv, write_registry
@@ -120,7 +121,7 @@ class Sway:
             for w in self.windows():
                 if w.get("name") == name and w["rect"]["width"] > 0:
                     return w
-            check_running(clock)
+            clock.check_running()
             time.sleep(0.2)
         raise AssertionError(f"no window {name!r} in sway's tree: {[w.get('name') for w in self.windows()]}")
 
@@ -178,28 +179,58 @@ def covered(pixel, background, x, y, w, h, inside=lambda px, py: True):
     return sum(pixel(px, py) != background for px, py in points) / len(points)
 
 
-def check_running(clock):
-    if clock.poll() is not None:
-        raise AssertionError(f"the clock ended (status {clock.returncode}): {clock.stdout.read().decode()}")
+class Clock:
+    """The running program and what it writes, read as it comes so that it never blocks."""
 
+    def __init__(self, proc):
+        self.proc = proc
+        self.lines = []
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
 
-def stop(clock):
-    clock.send_signal(signal.SIGTERM)
-    status = clock.wait(timeout=20)
-    # Ended by the signal or by its handler that exits normally; never a crash.
-    if status not in (0, -signal.SIGTERM):
-        raise AssertionError(f"exit status {status}: {clock.stdout.read().decode()}")
+    def _read(self):
+        for line in iter(self.proc.stdout.readline, b""):
+            self.lines.append(line.decode(errors="replace"))
+
+    def output(self, last=60):
+        return "".join(self.lines[-last:])
+
+    def poll(self):
+        return self.proc.poll()
+
+    def check_running(self):
+        if self.proc.poll() is not None:
+            self.reader.join(timeout=5)
+            raise AssertionError(f"the clock ended (status {self.proc.returncode}):\n{self.output()}")
+
+    def wait_output(self, matches, timeout):
+        deadline = time.time() + timeout
+        while not any(matches(line) for line in self.lines):
+            self.check_running()
+            if time.time() > deadline:
+                return False
+            time.sleep(0.05)
+        return True
+
+    def stop(self):
+        self.proc.send_signal(signal.SIGTERM)
+        status = self.proc.wait(timeout=20)
+        self.reader.join(timeout=5)
+        # Ended by the signal or by its handler that exits normally; never a crash.
+        if status not in (0, -signal.SIGTERM):
+            raise AssertionError(f"exit status {status}:\n{self.output()}")
 
 
 def drag_through_compositor(program):
     with Session(program) as s, Sway("native") as sway:
         write_registry(s, CLOCK_ONLY)
         s.env.pop("DISPLAY", None)
-        s.env.update({"WAYLAND_DISPLAY": sway.display, "QT_QPA_PLATFORM": "wayland"})
+        # The client's requests, to see the move asked for.
+        s.env.update({"WAYLAND_DISPLAY": sway.display, "QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"})
         # The headless seat has no pointer; this device gives it one.
         pointer = VirtualPointer(sway.display)
         try:
-            clock = s.start()
+            clock = Clock(s.start())
             window = sway.wait_window("Orvanta", clock)
             check(window.get("shell") == "xdg_shell", f"not a native Wayland window: {window.get('shell')}")
             x, y, w, h = rect_of(window)
@@ -214,7 +245,11 @@ def drag_through_compositor(program):
             pointer.move_to(*grab, WIDTH, HEIGHT)
             time.sleep(0.3)
             pointer.button(True)
-            time.sleep(0.5)  # the clock asks sway to move it
+            # The clock answers the press by asking sway to move it; the pointer moves on only
+            # then, for sway measures the grab where the pointer stands when the move begins.
+            check(clock.wait_output(lambda line: "-> xdg_toplevel@" in line and ".move(" in line, 15),
+                  f"the clock did not ask the compositor to move it on a left press:\n{clock.output()}")
+            time.sleep(0.2)
             for step in range(1, 11):
                 pointer.move_to(grab[0] + dx * step // 10, grab[1] + dy * step // 10, WIDTH, HEIGHT)
                 time.sleep(0.05)
@@ -238,8 +273,8 @@ def drag_through_compositor(program):
             check(covered(after, background, x, y, w, h,
                           inside=lambda px, py: not (nx <= px < nx + w and ny <= py < ny + h)) == 0,
                   "the clock left pixels at its old place")
-            check_running(clock)
-            stop(clock)
+            clock.check_running()
+            clock.stop()
         finally:
             pointer.close()
 
@@ -255,15 +290,15 @@ def dead_x_display_falls_back(program):
         s.env.pop("QT_QPA_PLATFORM", None)
         s.env["WAYLAND_DISPLAY"] = sway.display
         # A first start, as a user with a stale DISPLAY meets it.
-        clock = s.start()
+        clock = Clock(s.start())
         window = sway.wait_window("Orvanta", clock)
         check(window.get("shell") == "xdg_shell", f"not a native Wayland window: {window.get('shell')}")
         time.sleep(3)
-        check_running(clock)
+        clock.check_running()
         shot = sway.screenshot("running")
         x, y, w, h = rect_of(sway.wait_window("Orvanta", clock))
         check(covered(shot, shot(2, 2), x, y, w, h) > 0.3, "nothing drawn where the clock stands")
-        stop(clock)
+        clock.stop()
 
 
 def main():
