@@ -279,14 +279,34 @@ def drag_through_compositor(program):
             pointer.close()
 
 
+class DeadXDisplay:
+    """An X display number no server answers on, as after a session's X server ended (its
+    lock file left behind). The lock, held in this process's name, keeps every X server that
+    starts meanwhile (other tests' among them) off the number."""
+
+    def __enter__(self):
+        for n in range(600, 800):
+            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                continue
+            self.lock = f"/tmp/.X{n}-lock"
+            try:
+                fd = os.open(self.lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+            except FileExistsError:
+                continue
+            os.write(fd, b"%10d\n" % os.getpid())
+            os.close(fd)
+            self.display = f":{n}"
+            return self
+        raise AssertionError("no free X display number")
+
+    def __exit__(self, *exc):
+        os.unlink(self.lock)
+        return False
+
+
 def dead_x_display_falls_back(program):
-    with Session(program) as s, Sway("dead-x") as sway:
-        # An X server that was there and is gone, as after a session's X server ended.
-        s.xvfb.terminate()
-        s.xvfb.wait()
-        s.xvfb = None
-        display = s.env["DISPLAY"]
-        check(not os.path.exists(f"/tmp/.X11-unix/X{display.lstrip(':')}"), f"X server {display} still there")
+    with Session(program) as s, Sway("dead-x") as sway, DeadXDisplay() as dead:
+        s.env["DISPLAY"] = dead.display
         s.env.pop("QT_QPA_PLATFORM", None)
         s.env["WAYLAND_DISPLAY"] = sway.display
         # A first start, as a user with a stale DISPLAY meets it.
