@@ -36,7 +36,7 @@ class Sway:
             f.write(f"output HEADLESS-1 resolution {WIDTH}x{HEIGHT} position 0 0\n"
                     # A tiled clock would fill the screen and could not be dragged.
                     'for_window [app_id="orvanta"] floating enable\n'
-                    # The dead X display of a test must not be revived by sway's own.
+                    # Wayland only: no X server of sway's own beside the clock.
                     "xwayland disable\n")
         self.proc = None
 
