@@ -11,8 +11,9 @@ PACKAGES=(
   fonts-dejavu-core trayer
   libsdl2-mixer-dev pulseaudio pulseaudio-utils x11-apps
   libxcb1-dev openbox lintian appstream weston qt6-wayland xwayland
-  # the desktops the end-to-end tests run the clock on
+  # the desktops the end-to-end tests run the clock on, and a screen reader's view
   xfwm4 xfce4-panel icewm picom wmctrl dbus-daemon libglib2.0-bin
+  sway grim at-spi2-core python3-pyatspi
 )
 if [[ -n "${ORVANTA_EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$ORVANTA_EXTRA_PACKAGES"
