@@ -205,7 +205,7 @@ void ClockController::afterFirstFrame() {
         info_->setAttribute(Qt::WA_ShowWithoutActivating, true);
         info_->show();
         info_->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        if (clockShown_) window_->raise();
+        if (clockShown_) window_->comeToFront();
     }
     // The bell of the skin chosen at start, held until now.
     sound_->setHeld(false);

@@ -148,6 +148,15 @@ bool ClockWindow::startCompositorMove() {
     return windowHandle() && windowHandle()->startSystemMove();
 }
 
+void ClockWindow::comeToFront() {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && isVisible()) {
+        hide();
+        show();
+        return;
+    }
+    raise();
+}
+
 void ClockWindow::present(const Bitmap24& face) { faceView_->present(face); }
 
 namespace {

@@ -30,6 +30,9 @@ public:
     // On a platform where no program places its windows (Wayland), asks the compositor to
     // move the window with the pointer; false where the program moves it itself.
     bool startCompositorMove();
+    // Above the program's other windows: raised where the program stacks its windows, shown
+    // anew where only the compositor does (Wayland puts a window it newly maps on top).
+    void comeToFront();
     void present(const Bitmap24& face) override;
     WindowRect screenFor(const WindowRect& r) const override;
     WindowRect workAreaFor(const WindowRect& r) const override;

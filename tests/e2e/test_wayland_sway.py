@@ -313,8 +313,14 @@ def dead_x_display_falls_back(program):
         clock = Clock(s.start())
         window = sway.wait_window("Orvanta", clock)
         check(window.get("shell") == "xdg_shell", f"not a native Wayland window: {window.get('shell')}")
+        sway.wait_window("Information / Settings", clock)
         time.sleep(3)
         clock.check_running()
+        # sway lists floating windows bottom to top: the clock stands above its information
+        # window, which it would otherwise leave no room to grab it by.
+        names = [w.get("name") for w in sway.windows()]
+        check(names.index("Orvanta") > names.index("Information / Settings"),
+              f"the information window lies over the clock: {names}")
         shot = sway.screenshot("running")
         x, y, w, h = rect_of(sway.wait_window("Orvanta", clock))
         check(covered(shot, shot(2, 2), x, y, w, h) > 0.3, "nothing drawn where the clock stands")
