@@ -52,6 +52,12 @@ struct FaceInputs {
     // composed at device pixels: the skin's pictures and the mask stretched to that size,
     // marks, labels, texts and hands drawn at it. At 1 the face is the mask's size.
     double scale = 1.0;
+    // The skin's pictures for dense screens are in use: glass, box and points hold two
+    // pixels per face pixel (the mech frame is stretched either way).
+    bool densePictures = false;
+    // The holes at the face's device size (non-black: a hole), made once per mask and size
+    // (deviceMask); the face is composed at its size. Null: `mask` is stretched each tick.
+    const Bitmap24* holes = nullptr;
 };
 
 // Composes one face into `work` (the mask's size times the scale) and returns the world time it used;

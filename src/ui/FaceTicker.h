@@ -62,6 +62,9 @@ signals:
 private:
     void fitScreenImage();
     void followScreens();
+    // The holes (and, for a window with an alpha channel, the edge's alpha) of a face of
+    // `work` device pixels shown at `device`, made again only when the mask or a size changed.
+    const Bitmap24& outlineFor(const Bitmap24& mask, QSize work, QSize device);
 
     Inputs in_;
     QTimer* timer_;
@@ -71,6 +74,12 @@ private:
     WorldTimeResult lastWorldTime_;
     TextFitCache textFitCache_;
     FacePassCache passCache_;
+    struct Outline {
+        Bitmap24 mask;  // the mask the holes were made from
+        Bitmap24 holes;
+        QSize device;
+        bool alpha = false;
+    } outline_;
     QElapsedTimer uptime_;
     int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
     bool chimeLatch_ = false;
