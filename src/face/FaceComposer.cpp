@@ -83,6 +83,7 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
         applyMaskPass(*mask, box, glass, work);
         if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);
     }
+    if (in.fringe) fillFringe(*in.fringe, work);
     return wt;
 }
 

@@ -115,8 +115,12 @@ void FaceTicker::tick() {
     in.glass = in_.layers.frame(SkinLayer::glass);
     in.box = in_.layers.frame(SkinLayer::box);
     in.points = in_.layers.frame(SkinLayer::points);
-    in.holes = plainMask.isEmpty() ? nullptr
-                                   : &outlineFor(in.densePictures ? in_.skin.denseMask() : plainMask, work, device);
+    if (!plainMask.isEmpty()) {
+        const Outline& outline = outlineFor(in.densePictures ? in_.skin.denseMask() : plainMask, work, device);
+        const bool smooth = outline.alpha && work == device;
+        in.holes = smooth ? &outline.smooth.holes : &outline.holes;
+        in.fringe = smooth ? &outline.smooth.fringe : nullptr;
+    }
 
     // The lens reads what lies beneath the clock now, where the desktop allows it; a clock
     // the tray icon hid reads nothing.
@@ -137,23 +141,35 @@ void FaceTicker::tick() {
     emit worldTimeAdvanced(lastWorldTime_.ElapsedSeconds);
 }
 
-const Bitmap24& FaceTicker::outlineFor(const Bitmap24& mask, QSize work, QSize device) {
+const FaceTicker::Outline& FaceTicker::outlineFor(const Bitmap24& mask, QSize work, QSize device) {
     FaceView& view = *in_.window.faceView();
     const bool alpha = view.holesTransparent();
     const bool sameHoles = outline_.holes.width() == work.width() && outline_.holes.height() == work.height() &&
                            outline_.mask == mask;
-    if (sameHoles && outline_.device == device && outline_.alpha == alpha) return outline_.holes;
+    if (sameHoles && outline_.device == device && outline_.alpha == alpha) return outline_;
     if (!sameHoles) {
         outline_.mask = mask;
         outline_.holes = deviceMask(mask, work);
     }
     outline_.device = device;
     outline_.alpha = alpha;
+    outline_.smooth = SmoothOutline();
     if (alpha) {
         // The edge is read from the densest mask the skin has, whichever set the face uses.
         const Bitmap24& dense = in_.skin.denseMask();
         const Bitmap24& finest = dense.isEmpty() ? in_.skin.mask() : dense;
-        view.setEdgeAlpha(edgeAlpha(finest, work == device ? outline_.holes : deviceMask(mask, device)), device);
+        if (work == device) {
+            outline_.smooth = smoothOutline(finest, outline_.holes);
+            view.setEdgeAlpha(outline_.smooth.alpha, device);
+        } else {
+            // A face shown smaller than composed: its edge pixels fade, none is added.
+            std::vector<uint8_t> coverage = outlineCoverage(finest, device);
+            const Bitmap24 shown = deviceMask(mask, device);
+            for (int y = 0; y < device.height(); ++y)
+                for (int x = 0; x < device.width(); ++x)
+                    if (!shown.isBlack(x, y)) coverage[static_cast<size_t>(y) * device.width() + x] = 0;
+            view.setEdgeAlpha(std::move(coverage), device);
+        }
     }
-    return outline_.holes;
+    return outline_;
 }

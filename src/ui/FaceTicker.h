@@ -62,9 +62,6 @@ signals:
 private:
     void fitScreenImage();
     void followScreens();
-    // The holes (and, for a window with an alpha channel, the edge's alpha) of a face of
-    // `work` device pixels shown at `device`, made again only when the mask or a size changed.
-    const Bitmap24& outlineFor(const Bitmap24& mask, QSize work, QSize device);
 
     Inputs in_;
     QTimer* timer_;
@@ -79,7 +76,11 @@ private:
         Bitmap24 holes;
         QSize device;
         bool alpha = false;
+        SmoothOutline smooth;  // with `alpha`, for a face of the window's device size
     } outline_;
+    // The holes (and, for a window with an alpha channel, the smooth edge) of a face of
+    // `work` device pixels shown at `device`, made again only when the mask or a size changed.
+    const Outline& outlineFor(const Bitmap24& mask, QSize work, QSize device);
     QElapsedTimer uptime_;
     int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
     bool chimeLatch_ = false;
