@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace WindowSystem {
 
@@ -26,17 +27,26 @@ void sync() {
 bool compositorRunning() {
     xcb_connection_t* c = x11Connection();
     if (!c) return false;
-    const int screens = xcb_setup_roots_length(xcb_get_setup(c));
-    for (int i = 0; i < screens; ++i) {
-        const std::string name = "_NET_WM_CM_S" + std::to_string(i);
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
-        if (!atom) continue;
+    // The selections' atoms are asked for once per connection; the owner each time.
+    static xcb_connection_t* known = nullptr;
+    static std::vector<xcb_atom_t> selections;
+    if (known != c) {
+        known = c;
+        selections.clear();
+        const int screens = xcb_setup_roots_length(xcb_get_setup(c));
+        for (int i = 0; i < screens; ++i) {
+            const std::string name = "_NET_WM_CM_S" + std::to_string(i);
+            xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+                c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+            if (atom && atom->atom != XCB_NONE) selections.push_back(atom->atom);
+            std::free(atom);
+        }
+    }
+    for (xcb_atom_t selection : selections) {
         xcb_get_selection_owner_reply_t* owner =
-            atom->atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr) : nullptr;
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
         const bool owned = owner && owner->owner != XCB_NONE;
         std::free(owner);
-        std::free(atom);
         if (owned) return true;
     }
     return false;

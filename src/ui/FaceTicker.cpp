@@ -8,6 +8,7 @@
 
 #include "face/Chimes.h"
 #include "face/Outline.h"
+#include "platform/WindowSystem.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
 #include "ui/ClockWindow.h"
@@ -143,7 +144,14 @@ void FaceTicker::tick() {
 
 const FaceTicker::Outline& FaceTicker::outlineFor(const Bitmap24& mask, QSize work, QSize device) {
     FaceView& view = *in_.window.faceView();
-    const bool alpha = view.holesTransparent();
+    // Blended only while a compositor runs: one that ends leaves the window's alpha channel
+    // unread, and the one-bit outline, opaque, is then the right one. Asked once a second.
+    if (view.holesTransparent() && WindowSystem::x11Connection() &&
+        (compositorCheckedAt_ < 0 || uptime_.elapsed() - compositorCheckedAt_ >= 1000)) {
+        compositorCheckedAt_ = uptime_.elapsed();
+        compositing_ = WindowSystem::compositorRunning();
+    }
+    const bool alpha = view.holesTransparent() && (!WindowSystem::x11Connection() || compositing_);
     const bool sameHoles = outline_.holes.width() == work.width() && outline_.holes.height() == work.height() &&
                            outline_.mask == mask;
     if (sameHoles && outline_.device == device && outline_.alpha == alpha) return outline_;
@@ -154,6 +162,7 @@ const FaceTicker::Outline& FaceTicker::outlineFor(const Bitmap24& mask, QSize wo
     outline_.device = device;
     outline_.alpha = alpha;
     outline_.smooth = SmoothOutline();
+    if (!alpha) view.setEdgeAlpha({}, QSize());
     if (alpha) {
         // The edge is read from the densest mask the skin has, whichever set the face uses.
         const Bitmap24& dense = in_.skin.denseMask();

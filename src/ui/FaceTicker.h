@@ -82,6 +82,8 @@ private:
     // `work` device pixels shown at `device`, made again only when the mask or a size changed.
     const Outline& outlineFor(const Bitmap24& mask, QSize work, QSize device);
     QElapsedTimer uptime_;
+    int64_t compositorCheckedAt_ = -1;
+    bool compositing_ = true;
     int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
     bool chimeLatch_ = false;
     bool busy_ = false;
