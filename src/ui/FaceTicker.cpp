@@ -162,8 +162,9 @@ const FaceTicker::Outline& FaceTicker::outlineFor(const Bitmap24& mask, QSize wo
     outline_.device = device;
     outline_.alpha = alpha;
     outline_.smooth = SmoothOutline();
-    if (!alpha) view.setEdgeAlpha({}, QSize());
-    if (alpha) {
+    if (!alpha) {
+        view.setEdgeAlpha({}, QSize());
+    } else {
         // The edge is read from the densest mask the skin has, whichever set the face uses.
         const Bitmap24& dense = in_.skin.denseMask();
         const Bitmap24& finest = dense.isEmpty() ? in_.skin.mask() : dense;
