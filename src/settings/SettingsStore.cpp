@@ -250,6 +250,7 @@ StoredSettings loadStoredSettings(IRegistryStore& store, const ClockOptions& cur
                    },
                    v.kind);
     }
+    s.languageStored = store.typeOf(QStringLiteral("LanguageI")) != IRegistryStore::Type::Missing;
     store.close();
     return s;
 }

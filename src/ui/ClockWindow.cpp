@@ -12,13 +12,15 @@
 
 #include "platform/Canvas.h"
 #include "platform/DesktopHints.h"
+#include "platform/UnmanagedStacking.h"
 #include "platform/WindowSystem.h"
 #include "skins/MaskLoader.h"
 #include "ui/AppIcons.h"
 #include "ui/FaceView.h"
 #include "window/WindowGeometry.h"
 
-ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceView(this)) {
+ClockWindow::ClockWindow(QWidget* parent)
+    : QWidget(parent), faceView_(new FaceView(this)), unmanagedStacking_(std::make_unique<UnmanagedStacking>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orvanta"));
     // A desktop gadget: no frame, above the others; no task-bar button (the tray is its
@@ -54,6 +56,8 @@ ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceV
     setFixedSize(kFallbackMaskSize, kFallbackMaskSize);
 }
 
+ClockWindow::~ClockWindow() = default;
+
 void ClockWindow::contextMenuEvent(QContextMenuEvent* e) {
     emit menuRequested(e->globalPos());
     e->accept();
@@ -69,13 +73,26 @@ void ClockWindow::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void ClockWindow::closeEvent(QCloseEvent* e) { e->accept(); }
+void ClockWindow::closeEvent(QCloseEvent* e) {
+    // The window manager's close (Alt+F4, a task bar's Close) is the user's Exit: the
+    // window stays until the program ends, so that nothing is left running without it.
+    if (e->spontaneous()) {
+        e->ignore();
+        emit closeRequested();
+        return;
+    }
+    e->accept();
+}
 
 void ClockWindow::showEvent(QShowEvent* e) {
     // A window manager drops these when the window is hidden (the tray icon hides it), so
     // they go on again before every show: no task-bar button, no pager entry, every workspace.
     DesktopHints::keepOffTaskbarOnAllWorkspaces(windowHandle());
-    if (ownStacking_) DesktopHints::keepAbove(windowHandle(), stayOnTop_);
+    DesktopHints::noCompositorShadow(windowHandle());
+    if (ownStacking_) {
+        DesktopHints::keepAbove(windowHandle(), stayOnTop_);
+        unmanagedStacking_->keepAbove(stayOnTop_ ? windowHandle() : nullptr);
+    }
     faceView_->applyNativeShape();
     QWidget::showEvent(e);
 }
@@ -131,6 +148,11 @@ void ClockWindow::setStayOnTop(bool on) {
         show();
         raise();
     }
+}
+
+bool ClockWindow::startCompositorMove() {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
+    return windowHandle() && windowHandle()->startSystemMove();
 }
 
 void ClockWindow::present(const Bitmap24& face) { faceView_->present(face); }

@@ -133,12 +133,10 @@ void FaceTicker::tick() {
     lastWorldTime_ = composeFace(in, face);
     soundChimes(options.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, in_.skin.skinFolder(), in_.sound);
     in_.window.present(face);
-    // Screen readers learn what the face shows; the name changes only with the dial.
-    if (lastWorldTime_.MarkDivisions != namedDivisions_) {
-        namedDivisions_ = lastWorldTime_.MarkDivisions;
-        in_.window.faceView()->setAccessibleName(
-            QStringLiteral("Orvanta clock face: world time on a dial of %1 divisions").arg(namedDivisions_));
-    }
+    // Screen readers learn what the hands show (told to an active one only when it changes).
+    FaceView* faceView = in_.window.faceView();
+    const QString name = QStringLiteral("Orvanta clock face: ") + dialReading(lastWorldTime_, options.Seconds);
+    if (name != faceView->accessibleName()) faceView->setAccessibleName(name);
     emit worldTimeAdvanced(lastWorldTime_.ElapsedSeconds);
 }
 

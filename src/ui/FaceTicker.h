@@ -84,7 +84,6 @@ private:
     QElapsedTimer uptime_;
     int64_t compositorCheckedAt_ = -1;
     bool compositing_ = true;
-    int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
     bool chimeLatch_ = false;
     bool busy_ = false;
     bool stopped_ = false;
