@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config python3 dpkg-dev
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
-  libjpeg-dev libxcb1-dev libxcb-composite0-dev libxcb-damage0-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg-dev libxcb1-dev libxcb-composite0-dev libxcb-damage0-dev libxcb-shape0-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick faketime xcompmgr openbox
   fonts-dejavu-core trayer
   libsdl2-mixer-dev pulseaudio pulseaudio-utils x11-apps

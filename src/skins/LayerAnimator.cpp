@@ -29,14 +29,20 @@ int faceIntervalFor(const QString& skinFolder) {
 }
 
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
-               SkinFrame& slot, QSize faceSize) {
-    const QSize atLeast = layer == SkinLayer::mech ? faceSize : QSize();
+               SkinFrame& slot, QSize faceSize, int density) {
+    const bool stretched = layer == SkinLayer::mech;
+    const QSize atLeast = stretched ? faceSize * density : QSize();
+    const auto load = [&](int frame) {
+        const QString name = frameName(skinFolder, layer, frame);
+        return density == 2 ? loadDenseSkinImage(name, slot, cache, !stretched, atLeast)
+                            : loadSkinImage(name, slot, cache, atLeast);
+    };
     // A counter that would overflow (years of stepping a skin with thousands of frames)
     // starts over rather than going negative.
     counter = counter == std::numeric_limits<int>::max() ? 0 : counter + 1;
-    if (!loadSkinImage(frameName(skinFolder, layer, counter), slot, cache, atLeast)) {
+    if (!load(counter)) {
         counter = 0;
-        loadSkinImage(frameName(skinFolder, layer, 0), slot, cache, atLeast);
+        load(0);
     }
 }
 
@@ -60,7 +66,23 @@ void LayerAnimator::dropFrames() {
 }
 
 void LayerAnimator::step(SkinLayer layer) {
-    if (!skinFolder_.isEmpty()) stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_);
+    if (!skinFolder_.isEmpty())
+        stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_, pictureDensity());
+}
+
+void LayerAnimator::setDensePicturesAvailable(bool available) { denseAvailable_ = available; }
+
+void LayerAnimator::setDensePicturesWanted(bool wanted) {
+    const int before = pictureDensity();
+    denseWanted_ = wanted;
+    if (pictureDensity() == before) return;
+    // The frames shown now, from the other set: one step back, then the step to them.
+    for (int l = 0; l < kSkinLayerCount; ++l) {
+        int& counter = counters_[static_cast<size_t>(l)];
+        if (counter < 0) continue;
+        counter = counter == 0 ? -1 : counter - 1;
+        step(static_cast<SkinLayer>(l));
+    }
 }
 
 void LayerAnimator::stepAll() {

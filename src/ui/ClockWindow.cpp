@@ -44,6 +44,12 @@ ClockWindow::ClockWindow(QWidget* parent)
         // transparent pixels of a window with an alpha channel.
         setAttribute(Qt::WA_TranslucentBackground);
         faceView_->setHolesTransparent(true);
+    } else if (ownStacking_ && WindowSystem::compositorRunning()) {
+        // A compositor blends an alpha channel with the desktop: the outline's edge pixels
+        // are then shown as much as the clock covers them, a smooth edge. The one-bit shape
+        // still cuts the holes, so clicks there reach the desktop.
+        setAttribute(Qt::WA_TranslucentBackground);
+        faceView_->setHolesTransparent(true);
     }
     faceView_->move(0, 0);
     faceView_->resize(kFallbackMaskSize, kFallbackMaskSize);
@@ -87,6 +93,7 @@ void ClockWindow::showEvent(QShowEvent* e) {
         DesktopHints::keepAbove(windowHandle(), stayOnTop_);
         unmanagedStacking_->keepAbove(stayOnTop_ ? windowHandle() : nullptr);
     }
+    faceView_->applyNativeShape();
     QWidget::showEvent(e);
 }
 
