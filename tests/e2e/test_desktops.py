@@ -11,7 +11,7 @@ import shutil
 import subprocess
 import time
 
-from harness import Session, check, program_from_argv, round_mask, write_bmp24
+from harness import Session, check, program_from_argv, round_mask, write_bmp24, write_registry
 from test_settings_restart import dword, read_values
 from test_tray_icon import mapped, orvanta_windows, stop, tray_icon, wait_for
 
@@ -272,6 +272,20 @@ def scale_two(program):
             stop(wm)
 
 
+def stored_beyond_the_screen(program):
+    """An information window stored where no monitor is now (one unplugged, values out of
+    range) comes up wholly on the screen."""
+    for left, top in ((1500, 100), (32767, -32767)):
+        with Session(program, files=ROUND_FACE) as s:
+            write_registry(s, {"Top": 40, "Left": 30, "InfoSet": 1, "Top3": top, "Left3": left})
+            s.start()
+            s.find_window("Orvanta")
+            info = s.find_window("Information / Settings")
+            x0, y0, x1, y1 = rect(s, info)
+            check(x0 >= 0 and y0 >= 0 and x1 <= s.width and y1 <= s.height,
+                  f"stored at {left},{top}, the information window stands at {x0},{y0}-{x1},{y1}")
+
+
 def without_window_manager(program):
     """Nobody reads the stay-on-top hint: the clock raises itself over windows mapped later;
     popups (override-redirect) still come above it. Its shadow hint is set for compositors."""
@@ -378,7 +392,7 @@ def main():
     program = program_from_argv()
     import sys
     only = sys.argv[2:]
-    for case in (without_window_manager, german_first_start, autostart_through_gio, picom_shadows, icewm, openbox, scale_two,
+    for case in (stored_beyond_the_screen, without_window_manager, german_first_start, autostart_through_gio, picom_shadows, icewm, openbox, scale_two,
                  xfce):
         if only and case.__name__ not in only:
             continue
