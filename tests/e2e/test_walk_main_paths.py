@@ -110,8 +110,9 @@ def main():
             check(opacity(s, clock) == 3031741620, f"opacity after 30%: {opacity(s, clock)}")
 
             # The language list in the information window: "Deutsch" is the second file. The
-            # stay-on-top clock is moved off it first, as a user would.
-            s.run("xdotool", "windowmove", clock, "640", "600")
+            # stay-on-top clock is moved off it first, as a user would: to the right, high
+            # enough that its menu still opens downwards (the pictures compare the menu).
+            s.run("xdotool", "windowmove", clock, "640", "40")
             time.sleep(0.5)
             ix, iy, _, _ = s.geometry(info)
             s.run("xdotool", "mousemove", str(ix + 130), str(iy + 436), "click", "1")
