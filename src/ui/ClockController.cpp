@@ -55,6 +55,7 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     connect(settings_, &SettingsKeeper::aboutToSave, this, [this] {
         if (autostartPending_) updateAutostart();
     });
+    connect(settings_, &SettingsKeeper::storeFailed, this, &ClockController::tellStoreFailure);
 
     window_ = std::make_unique<ClockWindow>();
     connect(window_.get(), &ClockWindow::menuRequested, this, &ClockController::showMenuAt);
@@ -256,6 +257,13 @@ void ClockController::shutdown() {
     if (tray_) tray_->icon()->hide();
 }
 
+void ClockController::storeBeforeAbruptEnd() {
+    if (shutDown_ || !started_) return;
+    shutDown_ = true;
+    settings_->stop();
+    settings_->save();
+}
+
 void ClockController::onFaceTick() { ticker_->tick(); }
 
 void ClockController::followOptions(const ClockOptions& before) {
@@ -377,6 +385,13 @@ void ClockController::fleeFromPointer() {
 }
 
 void ClockController::exit() {
+    // Stored while the user can still be told that it failed (the save at the end repeats it
+    // quietly).
+    if (settings_->hasUnsavedChanges()) {
+        userActing_ = true;
+        settings_->save();
+        userActing_ = false;
+    }
     noteQuitting();
     QCoreApplication::processEvents();
     window_->close();
@@ -400,9 +415,24 @@ void ClockController::updateAutostart() {
 void ClockController::saveSettingsFile() {
     const QString path = Dialogs::askSaveSettingsFile(window_.get());
     if (path.isEmpty()) return;
-    // A file that cannot be written is not reported.
-    if (!ConfigFile::save(path, model_.options())) qCDebug(lcSettings) << "settings file not written:" << path;
+    QString why;
+    if (!ConfigFile::save(path, model_.options(), QLocale::system(), &why))
+        Dialogs::showMessage(window_.get(), QStringLiteral("Orvanta"),
+                             QStringLiteral("The settings file %1 could not be saved: %2.").arg(path, why));
     layers_->stepAll();
+}
+
+void ClockController::tellStoreFailure(const QString& why) {
+    // Nothing can be shown once the program ends.
+    if (toldStoreFailure_ || shutDown_) return;
+    toldStoreFailure_ = true;
+    const QString title = QStringLiteral("Orvanta");
+    const QString text =
+        QStringLiteral("Your settings cannot be stored. %1 Changes you make are lost when the clock ends.").arg(why);
+    if (userActing_)
+        Dialogs::showMessage(window_.get(), title, text);
+    else if (!tray_ || !tray_->showWarning(title, text))
+        Dialogs::showNotice(window_.get(), title, text);
 }
 
 void ClockController::openSettingsFile() {
