@@ -1,5 +1,7 @@
 #include "skins/LayerAnimator.h"
 
+#include <new>
+
 #include <QTimer>
 #include <limits>
 
@@ -30,13 +32,16 @@ int faceIntervalFor(const QString& skinFolder) {
 
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
                SkinFrame& slot, QSize faceSize) {
+    // The mech frame is stretched over the face; the other layers are read pixel for pixel
+    // at the face's coordinates, so only their top-left part of the face's size is used.
     const QSize atLeast = layer == SkinLayer::mech ? faceSize : QSize();
+    const QSize crop = layer == SkinLayer::mech ? QSize() : faceSize;
     // A counter that would overflow (years of stepping a skin with thousands of frames)
     // starts over rather than going negative.
     counter = counter == std::numeric_limits<int>::max() ? 0 : counter + 1;
-    if (!loadSkinImage(frameName(skinFolder, layer, counter), slot, cache, atLeast)) {
+    if (!loadSkinImage(frameName(skinFolder, layer, counter), slot, cache, atLeast, crop)) {
         counter = 0;
-        loadSkinImage(frameName(skinFolder, layer, 0), slot, cache, atLeast);
+        loadSkinImage(frameName(skinFolder, layer, 0), slot, cache, atLeast, crop);
     }
 }
 
@@ -60,7 +65,15 @@ void LayerAnimator::dropFrames() {
 }
 
 void LayerAnimator::step(SkinLayer layer) {
-    if (!skinFolder_.isEmpty()) stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_);
+    if (skinFolder_.isEmpty()) return;
+    try {
+        stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_);
+    } catch (const std::bad_alloc&) {
+        // What the frames held is given back at once, so that the clock can go on.
+        cache_.clear();
+        dropFrames();
+        emit outOfMemory();
+    }
 }
 
 void LayerAnimator::stepAll() {

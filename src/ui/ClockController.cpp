@@ -14,6 +14,7 @@
 #include "platform/OwnerName.h"
 #include "platform/RegFileStore.h"
 #include "platform/SdlSoundPlayer.h"
+#include "platform/ShownText.h"
 #include "platform/WindowSystem.h"
 #include "platform/X11ScreenSource.h"
 #include "settings/Autostart.h"
@@ -74,6 +75,9 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     connect(languages_, &LanguageList::applied, menu_, &OptionMenu::retitle);
     layers_ = new LayerAnimator(this);
     connect(layers_, &LayerAnimator::mechTimerTicked, this, &ClockController::fleeFromPointer);
+    // After the step that failed has unwound.
+    connect(layers_, &LayerAnimator::outOfMemory, this, [this] { giveUpSkinForMemory(model_.skinName()); },
+            Qt::QueuedConnection);
     skins_ = new SkinSwitcher(*layers_, *sound_, this);
     chooser_ = new SkinChooser(model_, *skins_, *random_, this);
     connect(chooser_, &SkinChooser::switched, this, &ClockController::afterSkinSwitch);
@@ -81,6 +85,8 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     connect(chooser_, &SkinChooser::rotationDue, this, &ClockController::saveSettings);
 
     ticker_ = new FaceTicker({model_, *skins_, *layers_, *window_, *clock_, *random_, *sound_, *screen_}, this);
+    connect(ticker_, &FaceTicker::outOfMemory, this, [this] { giveUpSkinForMemory(model_.skinName()); },
+            Qt::QueuedConnection);
     connect(ticker_, &FaceTicker::worldTimeAdvanced, this, [this](int64_t elapsed) {
         if (info_) info_->updateLifeStatistics(elapsed);
     });
@@ -431,8 +437,36 @@ void ClockController::tellStoreFailure(const QString& why) {
         QStringLiteral("Your settings cannot be stored. %1 Changes you make are lost when the clock ends.").arg(why);
     if (userActing_)
         Dialogs::showMessage(window_.get(), title, text);
-    else if (!tray_ || !tray_->showWarning(title, text))
-        Dialogs::showNotice(window_.get(), title, text);
+    else
+        tellUser(text);
+}
+
+void ClockController::tellUser(const QString& text) {
+    const QString title = QStringLiteral("Orvanta");
+    // Centred on the screen: the clock may be changing its size and place just now.
+    if (!tray_ || !tray_->showWarning(title, text)) Dialogs::showNotice(nullptr, title, text);
+}
+
+void ClockController::giveUpSkinForMemory(const QString& skinName) {
+    if (shutDown_) return;
+    layers_->cache().clear();
+    layers_->dropFrames();
+    qCDebug(lcSkins) << "not enough memory for the skin" << skinName << "- the Default skin takes its place";
+    if (!skinName.isEmpty()) {
+        try {
+            chooser_->choose(QString());
+        } catch (const std::bad_alloc&) {
+            // Not even the Default skin fits: the clock goes on with what it shows.
+            qCDebug(lcSkins) << "not enough memory for the Default skin either";
+        }
+        skinMenu_->showChosen(model_.skinName());
+    }
+    if (toldMemory_) return;
+    toldMemory_ = true;
+    tellUser(QStringLiteral("There is not enough memory for the skin \u201c%1\u201d. The clock shows the Default skin.")
+                 .arg(skinName.isEmpty()                ? QStringLiteral("Default")
+                      : skinName == kRandomSkinName ? QStringLiteral("Random")
+                                                    : shownText(skinName)));
 }
 
 void ClockController::openSettingsFile() {
@@ -444,7 +478,11 @@ void ClockController::openSettingsFile() {
 }
 
 void ClockController::chooseSkin(const QString& skinName) {
-    chooser_->choose(skinName);
+    try {
+        chooser_->choose(skinName);
+    } catch (const std::bad_alloc&) {
+        giveUpSkinForMemory(skinName);
+    }
     // Also when the name stayed (a click on the checked entry, which the menu unchecked).
     skinMenu_->showChosen(model_.skinName());
 }

@@ -129,6 +129,12 @@ private:
     // The store failed: the user is told once in this run, at their own action in a box,
     // else by the tray (or a box that does not wait when there is no tray).
     void tellStoreFailure(const QString& why);
+    // A skin needed more memory than there is: the Default skin takes its place, and the
+    // user is told once in this run.
+    void giveUpSkinForMemory(const QString& skinName);
+    // Words for the user that come at no action of theirs: the tray, else a box that does
+    // not wait.
+    void tellUser(const QString& text);
 
     void onFacePressed(QPoint at);
     void onFaceMoved(QPoint at, bool buttonHeld);
@@ -175,4 +181,5 @@ private:
     bool autostartPending_ = false;  // the last autostart update failed
     bool userActing_ = false;        // a command of the user's runs (a failure is told in a box)
     bool toldStoreFailure_ = false;
+    bool toldMemory_ = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/FaceTicker.h"
 
+#include <new>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -111,7 +113,14 @@ void FaceTicker::tick() {
     }
 
     Bitmap24 face;
-    lastWorldTime_ = composeFace(in, face);
+    try {
+        lastWorldTime_ = composeFace(in, face);
+    } catch (const std::bad_alloc&) {
+        // The pictures the last faces kept go; the window keeps its last face meanwhile.
+        passCache_ = {};
+        emit outOfMemory();
+        return;
+    }
     soundChimes(options.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, in_.skin.skinFolder(), in_.sound);
     in_.window.present(face);
     // Screen readers learn what the face shows; the name changes only with the dial.
