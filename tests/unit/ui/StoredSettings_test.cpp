@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <new>
+#include <stdexcept>
 
 #include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
@@ -102,8 +103,9 @@ TEST(StoredSettings, SaveThenLoadBringsBackMarksAndPositions) {
 // Running out of memory half way through the start (here: the skin's bell) must not store
 // the half-loaded options over the user's settings.
 TEST(StoredSettings, AStartUpThatFailsPartWaySavesNothing) {
+    // Not a want of memory: that the skin choice absorbs (the Default skin takes over).
     struct FailingSound : ISoundPlayer {
-        void play(const QString&) override { throw std::bad_alloc(); }
+        void play(const QString&) override { throw std::runtime_error("no sound device"); }
     } sound;
     QTemporaryDir dir;
     MemoryRegistryStore store;
@@ -120,7 +122,7 @@ TEST(StoredSettings, AStartUpThatFailsPartWaySavesNothing) {
     s.programFolder = dir.path();
     s.autostartEntry = dir.path() + "/autostart/Orvanta.desktop";
     auto controller = std::make_unique<ClockController>(s);
-    EXPECT_THROW(controller->start(), std::bad_alloc);
+    EXPECT_THROW(controller->start(), std::runtime_error);
     controller->saveSettings();
     controller.reset();
     ASSERT_EQ(store.values().size(), before.size());
