@@ -19,13 +19,6 @@ ClockTrayIcon::ClockTrayIcon(QObject* parent) : QObject(parent), icon_(new QSyst
 
 ClockTrayIcon::~ClockTrayIcon() { icon_->hide(); }
 
-bool ClockTrayIcon::showWarning(const QString& title, const QString& text) {
-    if (!icon_->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages())
-        return false;
-    icon_->showMessage(title, text, QSystemTrayIcon::Warning);
-    return true;
-}
-
 void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason, QPoint cursor) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
@@ -40,4 +33,11 @@ void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason, QPoint c
         default:
             break;
     }
+}
+
+bool ClockTrayIcon::showWarning(const QString& title, const QString& text) {
+    if (!icon_->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages())
+        return false;
+    icon_->showMessage(title, text, QSystemTrayIcon::Warning);
+    return true;
 }

@@ -14,11 +14,11 @@ public:
     ~ClockTrayIcon() override;
 
     QSystemTrayIcon* icon() const { return icon_; }
+    // What the tray reports, also the entry point for tests.
+    void activated(QSystemTrayIcon::ActivationReason reason, QPoint cursor);
     // A warning in a balloon by the icon; false when the tray cannot show one (no tray, or
     // one without messages), so the caller tells the user another way.
     bool showWarning(const QString& title, const QString& text);
-    // What the tray reports, also the entry point for tests.
-    void activated(QSystemTrayIcon::ActivationReason reason, QPoint cursor);
 
 signals:
     void clicked();
