@@ -115,14 +115,14 @@ void FaceTicker::tick() {
     Bitmap24 face;
     try {
         lastWorldTime_ = composeFace(in, face);
+        soundChimes(options.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, in_.skin.skinFolder(), in_.sound);
+        in_.window.present(face);
     } catch (const std::bad_alloc&) {
         // The pictures the last faces kept go; the window keeps its last face meanwhile.
         passCache_ = {};
         emit outOfMemory();
         return;
     }
-    soundChimes(options.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, in_.skin.skinFolder(), in_.sound);
-    in_.window.present(face);
     // Screen readers learn what the face shows; the name changes only with the dial.
     if (lastWorldTime_.MarkDivisions != namedDivisions_) {
         namedDivisions_ = lastWorldTime_.MarkDivisions;

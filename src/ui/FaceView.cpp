@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/Canvas.h"
@@ -28,6 +29,8 @@ void FaceView::present(const Bitmap24& face) {
         presented_.setSize(w, h);
         frame_ = QImage(std::max(1, w), std::max(1, h),
                         holesTransparent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        // Qt reports a picture it had no memory for as a null image, not as a fault.
+        if (frame_.isNull()) throw std::bad_alloc();
         frame_.fill(0u);
         frame_.setDevicePixelRatio(dpr);
         holes_.assign(static_cast<size_t>(w) * h, 0);
