@@ -4,6 +4,8 @@
 # an address-space limit (ulimit -v). Three skins, each in a program folder of its own:
 #   Points  - 100 `points` frames that are one 4000 x 4000 JPEG (hard links of one file),
 #             a 400 x 400 mask, the frames stepping every 200 ms;
+#   Wide    - the same 100 frames on a 1000 x 800 face: 2.4 MB a frame, so the frame cache's
+#             budget (64 MB) is reached and the rest are decoded each time they are shown;
 #   Bmp     - one 8192 x 4096 24-bit BMP `mech` frame (also the time to the first frame);
 #   Points again under `ulimit -v` of 1 GB: still running, still showing its window.
 # Usage: bench/skin_memory.sh path/to/orvanta [seconds per run, default 20]
@@ -32,21 +34,26 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 # real one) and a BMP of the same kind.
 convert -size 4000x4000 plasma:fractal -quality 90 "$work/big.jpg"
 convert -size 8192x4096 gradient:red-blue -type TrueColor BMP3:"$work/big.bmp"
-python3 - "$work/mask.bmp" <<'PY'
+# An elliptic mask of width x height.
+make_mask() {
+  python3 - "$1" "$2" "$3" <<'PY'
 import struct, sys
-side = 400
-stride = (side * 3 + 3) & ~3
+path, w, h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+stride = (w * 3 + 3) & ~3
 rows = bytearray()
-for y in range(side):
+for y in range(h):
     row = bytearray()
-    for x in range(side):
-        inside = (x - side / 2) ** 2 + (y - side / 2) ** 2 < (side / 2 - 2) ** 2
+    for x in range(w):
+        inside = ((x - w / 2) / (w / 2 - 2)) ** 2 + ((y - h / 2) / (h / 2 - 2)) ** 2 < 1
         row += b"\x00\x00\x00" if inside else b"\xff\xff\xff"
     rows += row + b"\x00" * (stride - len(row))
 head = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
-info = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-open(sys.argv[1], "wb").write(head + info + rows)
+info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+open(path, "wb").write(head + info + rows)
 PY
+}
+make_mask "$work/mask.bmp" 400 400
+make_mask "$work/wide.bmp" 1000 800
 
 # A program folder whose skin `name` is made by `fill FOLDER`.
 make_folder() {
@@ -54,7 +61,7 @@ make_folder() {
   mkdir -p "$folder/prog/Skins/$name" "$folder/config/Quenlis" "$folder/runtime"
   chmod 700 "$folder/runtime"
   cp "$prog" "$folder/prog/orvanta"
-  cp "$work/mask.bmp" "$folder/prog/Skins/$name/Mask.bmp"
+  cp "$work/${3:-mask}.bmp" "$folder/prog/Skins/$name/Mask.bmp"
   "$fill" "$folder/prog/Skins/$name"
   printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Quenlis\\Orvanta]\n"Skin"="%s"\n"InfoSet"=dword:00000001\n"Top"=dword:00000020\n"Left"=dword:00000020\n' \
     "$name" >"$folder/config/Quenlis/Orvanta.reg"
@@ -62,9 +69,11 @@ make_folder() {
 points_frames() { for i in $(seq 0 99); do ln "$work/big.jpg" "$(printf '%s/points_%04d.jpg' "$1" "$i")"; done; }
 bmp_frame() { ln "$work/big.bmp" "$1/mech_0000.bmp"; }
 make_folder Points points_frames
+make_folder Wide points_frames wide
 make_folder Bmp bmp_frame
 
-# Runs the clock of folder $1 for $seconds; prints "<peak kB> <ms to its window> <running>".
+# Runs the clock of folder $1 for $seconds; prints "<peak kB> <ms to its window> <running>
+# <CPU % of one core>".
 # $2: an address-space limit in kB for the clock, or empty.
 run_clock() {
   local folder="$work/$1" limit="${2:-}"
@@ -89,21 +98,24 @@ run_clock() {
       import -window root "$SKIN_SCREENSHOTS/$1${limit:+-limited}.png"
     fi
   done
+  local ticks
+  ticks=$(awk '{print $14 + $15}' "/proc/$clock/stat" 2>/dev/null || echo 0)
   # Still there, and still its own window on the screen?
   if [[ $alive == yes ]] && ! xdotool search --onlyvisible --name '^Orvanta$' >/dev/null 2>&1; then alive=no-window; fi
   kill "$clock" 2>/dev/null || true
   wait "$clock" 2>/dev/null || true
   clock=""
-  echo "$peak ${shown:-never} $alive"
+  echo "$peak ${shown:-never} $alive $((ticks * 100 / $(getconf CLK_TCK) / seconds))"
 }
 
-printf '%-44s %12s %16s %s\n' "skin" "peak MB" "window after ms" "running at the end"
+printf '%-44s %8s %16s %6s %s\n' "skin" "peak MB" "window after ms" "CPU %" "running at the end"
 report() {
-  local label="$1" peak shown alive
-  read -r peak shown alive <<<"$2"
-  printf '%-44s %12.1f %16s %s\n' "$label" "$(echo "$peak / 1024" | bc -l)" "$shown" "$alive"
+  local label="$1" peak shown alive cpu
+  read -r peak shown alive cpu <<<"$2"
+  printf '%-44s %8.1f %16s %6s %s\n' "$label" "$(echo "$peak / 1024" | bc -l)" "$shown" "$cpu" "$alive"
 }
 report "100 points frames of one 4000x4000 JPEG" "$(run_clock Points)"
+report "the same frames on a 1000x800 face" "$(run_clock Wide)"
 report "one 8192x4096 BMP mech frame" "$(run_clock Bmp)"
 report "100 JPEG points frames, ulimit -v 1 GB" "$(run_clock Points 1048576)"
 report "8192x4096 BMP mech frame, ulimit -v 1 GB" "$(run_clock Bmp 1048576)"
