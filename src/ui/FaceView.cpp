@@ -184,7 +184,12 @@ void FaceView::paintEvent(QPaintEvent* e) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     constexpr int kBand = 64;
     const qreal dpr = frame_.devicePixelRatio();
-    for (const QRect& r : e->region()) {
+    // A window that just grew (a zoom) is painted before the next tick brings a face of its
+    // size: what the last face does not cover is filled, never left as the backing store's
+    // unwritten memory that would go to the display.
+    const QRect covered(QPoint(0, 0), (QSizeF(frame_.size()) / dpr).toSize());
+    for (const QRect& r : e->region() - covered) painter.fillRect(r, Canvas::toQColor(kKeyColour));
+    for (const QRect& r : e->region() & covered) {
         for (int top = r.top(); top <= r.bottom(); top += kBand) {
             const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
             painter.drawImage(band, frame_,
