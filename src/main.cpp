@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
 
     if (runThroughXWayland(arguments, qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"),
                            qEnvironmentVariable("QT_QPA_PLATFORM")))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        // XWayland first (shape, position, stay-on-top and the lens work there); an X server
+        // that does not answer leaves the clock on Wayland rather than ending it.
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 
     // A tick sends the few small spans of the face that changed. Through shared memory Qt
     // then waits for the X server before it paints again: a round trip and a wake-up of its

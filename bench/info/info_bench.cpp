@@ -15,10 +15,9 @@
 
 namespace {
 struct Fixture {
-    QWidget owner;
     ClockModel model;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    InfoWindow form{&owner, model, &clock};
+    InfoWindow form{model, &clock};
     QTimer* pulseTimer = nullptr;
     Fixture(bool shown) {
         if (shown) form.show();

@@ -38,23 +38,23 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
     // Face pixels: the geometry of marks, hands and texts is reckoned in these.
     const int W = in.mask->width(), H = in.mask->height();
 
-    // At a device pixel ratio above 1 the pixel layers are stretched to the device size.
-    const Bitmap24* mask = in.mask;
+    // At a device pixel ratio above 1 the pixel layers are stretched to the device size;
+    // dense pictures already hold two pixels per face pixel.
+    const Bitmap24* mask = in.holes ? in.holes : in.mask;
     const Bitmap24 *box = in.box, *glass = in.glass, *points = in.points;
     Bitmap24 deviceMask, deviceBox, deviceGlass, devicePoints;
-    if (scale != 1.0) {
-        const auto toDevice = [scale](const Bitmap24* layer, Bitmap24& out) -> const Bitmap24* {
-            if (!layer || layer->isEmpty()) return layer;
-            out.setSize(std::max(1, static_cast<int>(std::lround(layer->width() * scale))),
-                        std::max(1, static_cast<int>(std::lround(layer->height() * scale))));
-            stretchNearest(*layer, out, 0, 0, out.width(), out.height());
-            return &out;
-        };
-        mask = toDevice(in.mask, deviceMask);
-        box = toDevice(in.box, deviceBox);
-        glass = toDevice(in.glass, deviceGlass);
-        points = toDevice(in.points, devicePoints);
-    }
+    const auto toDevice = [](const Bitmap24* layer, double factor, Bitmap24& out) -> const Bitmap24* {
+        if (!layer || layer->isEmpty() || factor == 1.0) return layer;
+        out.setSize(std::max(1, static_cast<int>(std::lround(layer->width() * factor))),
+                    std::max(1, static_cast<int>(std::lround(layer->height() * factor))));
+        stretchNearest(*layer, out, 0, 0, out.width(), out.height());
+        return &out;
+    };
+    if (!in.holes) mask = toDevice(in.mask, scale, deviceMask);
+    const double layerFactor = in.densePictures ? scale / 2 : scale;
+    box = toDevice(in.box, layerFactor, deviceBox);
+    glass = toDevice(in.glass, layerFactor, deviceGlass);
+    points = toDevice(in.points, layerFactor, devicePoints);
     work.setSize(mask->width(), mask->height());
     if (in.mech) stretchNearest(*in.mech, work, 0, 0, work.width(), work.height());
 
@@ -83,6 +83,7 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
         applyMaskPass(*mask, box, glass, work);
         if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);
     }
+    if (in.fringe) fillFringe(*in.fringe, work);
     return wt;
 }
 

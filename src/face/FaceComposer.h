@@ -6,6 +6,7 @@
 
 #include "options/ClockOptions.h"
 #include "face/DialRect.h"
+#include "face/Outline.h"
 #include "face/WorldTime.h"
 #include "platform/Bitmap24.h"
 #include "platform/Clock.h"
@@ -52,6 +53,15 @@ struct FaceInputs {
     // composed at device pixels: the skin's pictures and the mask stretched to that size,
     // marks, labels, texts and hands drawn at it. At 1 the face is the mask's size.
     double scale = 1.0;
+    // The skin's pictures for dense screens are in use: glass, box and points hold two
+    // pixels per face pixel (the mech frame is stretched either way).
+    bool densePictures = false;
+    // The holes at the face's device size (non-black: a hole), made once per mask and size
+    // (deviceMask); the face is composed at its size. Null: `mask` is stretched each tick.
+    const Bitmap24* holes = nullptr;
+    // Pixels of a smooth edge outside the one-bit outline (smoothOutline): each shows its
+    // inside neighbour's colour. Null: none.
+    const std::vector<FringePixel>* fringe = nullptr;
 };
 
 // Composes one face into `work` (the mask's size times the scale) and returns the world time it used;

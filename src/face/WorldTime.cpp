@@ -1,6 +1,7 @@
 #include "face/WorldTime.h"
 
 #include <bit>
+#include <algorithm>
 #include <cmath>
 
 int32_t dayNumber(uint16_t year, uint16_t month, uint16_t day) {
@@ -141,6 +142,20 @@ double handAngle(double turn, bool reverse) {
     // whole turns are dropped first or the hands would drift by up to a radian.
     const double within = turn - std::floor(turn);
     return (reverse ? kHalfPiPrime : kPiPrime) - 2 * kPiPrime * within;
+}
+
+QString dialReading(const WorldTimeResult& t, bool withSeconds) {
+    const auto within = [](double turn) { return turn - std::floor(turn); };
+    const int n = std::max(1, t.CycleDivisions);
+    int hour = std::clamp(static_cast<int>(std::floor(within(t.HourTurn) * n)), 0, n - 1);
+    if (hour == 0) hour = n;
+    const auto sixtieth = [&](double turn) {
+        return QStringLiteral("%1").arg(std::clamp(static_cast<int>(std::floor(within(turn) * 60)), 0, 59), 2, 10,
+                                        QLatin1Char('0'));
+    };
+    QString reading = QString::number(hour) + QLatin1Char(':') + sixtieth(t.MinuteTurn);
+    if (withSeconds) reading += QLatin1Char(':') + sixtieth(t.SecondTurn);
+    return reading + QStringLiteral(" on a dial of %1 divisions").arg(t.MarkDivisions);
 }
 
 WorldTimeResult computeWorldTime(const ClockOptions& options, const LocalDateTime& now) {

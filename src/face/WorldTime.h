@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <cstdint>
 
 #include "options/ClockOptions.h"
@@ -38,6 +39,11 @@ struct HandTurns {
 HandTurns computeHandTurns(int64_t elapsed, double period, int divisions);
 // The angle the face draws a hand at, with pi' = 3.14262.
 double handAngle(double turn, bool reverse);
+
+// What the hands show, in words a screen reader speaks: "3:25:10 on a dial of 12 divisions"
+// (the hour hand's division, 0 read as the top one, then the minute and second hands' places
+// on a dial of sixty); without the seconds when the face shows no second hand.
+QString dialReading(const WorldTimeResult& time, bool withSeconds);
 
 // The whole world time of one tick.
 WorldTimeResult computeWorldTime(const ClockOptions& options, const LocalDateTime& now);

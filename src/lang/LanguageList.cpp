@@ -1,13 +1,24 @@
 #include "lang/LanguageList.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include "lang/LanguageFile.h"
 #include "options/ClockModel.h"
 
 LanguageList::LanguageList(ClockModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
-void LanguageList::findLanguageFiles(const QString& programFolder) {
+QString languageOfLocale(const QString& lcAll, const QString& lcMessages, const QString& lang) {
+    QString name = !lcAll.isEmpty() ? lcAll : !lcMessages.isEmpty() ? lcMessages : lang;
+    // "de_DE.UTF-8@euro": the language is what comes before the territory, codeset and modifier.
+    name = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    if (name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX")) return QString();
+    const QLocale::Language language = QLocale(name).language();
+    if (language == QLocale::C || language == QLocale::AnyLanguage || language == QLocale::English) return QString();
+    return QLocale::languageToString(language);
+}
+
+void LanguageList::findLanguageFiles(const QString& programFolder, const QString& preferred) {
     entries_ = QStringList{defaultEntry()};
     files_ = QStringList{defaultEntry()};
     selected_ = -1;
@@ -27,6 +38,9 @@ void LanguageList::findLanguageFiles(const QString& programFolder) {
 
     const int stored = model_.options().LanguageIndex;
     selected_ = stored >= 0 && stored < entries_.size() ? stored : -1;
+    if (!preferred.isEmpty())
+        for (int i = 1; i < files_.size(); ++i)
+            if (QFileInfo(files_[i]).completeBaseName().compare(preferred, Qt::CaseInsensitive) == 0) selected_ = i;
     emit listChanged(entries_, selected_);
     applySelected();
 }

@@ -6,6 +6,11 @@
 
 class ClockModel;
 
+// The language file a locale asks for, by its English name ("German" for "de_DE.UTF-8"):
+// the first set of LC_ALL, LC_MESSAGES and LANG, as the C library reads them. Empty for
+// English, "C", "POSIX" and nothing set.
+QString languageOfLocale(const QString& lcAll, const QString& lcMessages, const QString& lang);
+
 // The language list: entry 0 "English (Default)" for the built-in texts, then one entry
 // per language file of the program folder. Choosing an entry stores the choice in the
 // model and hands the entry's texts to whoever retitles itself (applied()). The list is
@@ -17,8 +22,10 @@ public:
 
     explicit LanguageList(ClockModel& model, QObject* parent = nullptr);
 
-    // Lists the language files and applies the stored choice (the model's LanguageIndex).
-    void findLanguageFiles(const QString& programFolder);
+    // Lists the language files and applies the stored choice (the model's LanguageIndex),
+    // or, when `preferred` names a listed file (its name without ".lang", any case), that
+    // file: the locale's language at a first start.
+    void findLanguageFiles(const QString& programFolder, const QString& preferred = QString());
     // Picks entry `index` and applies it.
     void choose(int index);
 

@@ -121,6 +121,14 @@ void keepAbove(QWindow* window, bool above) {
     xcb_flush(c);
 }
 
+void noCompositorShadow(QWindow* window) {
+    const auto [c, w] = x11Window(window);
+    if (!c) return;
+    const uint32_t none = 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_COMPTON_SHADOW"), XCB_ATOM_CARDINAL, 32, 1, &none);
+    xcb_flush(c);
+}
+
 void waitUntilWithdrawn(QWindow* window, int timeoutMs) {
     const auto [c, w] = x11Window(window);
     if (!c) return;

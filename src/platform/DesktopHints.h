@@ -16,6 +16,10 @@ void keepOffTaskbarOnAllWorkspaces(QWindow* window);
 // which some (IceWM) do not grant.
 void keepAbove(QWindow* window, bool above);
 
+// No compositor shadow: a shadow of the rectangle around a shaped window shows as a square
+// around the round clock. Sets _COMPTON_SHADOW = 0, which picom and its forks read.
+void noCompositorShadow(QWindow* window);
+
 // After an unmap: waits (at most `timeoutMs`) until the window manager has withdrawn the
 // window, so that a new map is read afresh rather than raced by the manager's clean-up of
 // the old one. Returns at once without a window manager.

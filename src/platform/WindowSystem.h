@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QRect>
+#include <vector>
+
 struct xcb_connection_t;
+class QWindow;
 
 namespace WindowSystem {
 
@@ -16,5 +20,14 @@ void flush();
 // Sends what is queued and waits until the display server has handled it: what was painted
 // is then on the screen. Does nothing on other platforms.
 void sync();
+
+// Whether a compositing manager runs on the X display (it owns _NET_WM_CM_S<screen>): only
+// then does a window's alpha channel blend with what lies behind it. False elsewhere.
+bool compositorRunning();
+
+// Cuts the native window to `rects`, given in the window's device pixels, through the X
+// Shape extension: Qt's own mask is in its scaled coordinates and, at a fractional scale,
+// rounds each rectangle's edges. False (nothing done) off X11 or without a native window.
+bool setDeviceShape(QWindow* window, const std::vector<QRect>& rects);
 
 }  // namespace WindowSystem

@@ -29,19 +29,38 @@ QString quoteExecArgument(const QString& path) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString escapeStringValue(const QString& value) {
+    QString escaped = value;
+    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    // A leading space would be taken for the space around the "=".
+    if (escaped.startsWith(QLatin1Char(' '))) escaped.replace(0, 1, QLatin1String("\\s"));
+    return escaped;
+}
+
+QString execLine(const QString& programPath) {
+    // Launchers look the command up as written, before they turn "%%" back into "%": a
+    // program whose path holds a "%" is started through env, which they find.
+    const QString quoted = quoteExecArgument(programPath);
+    return programPath.contains(QLatin1Char('%')) ? QStringLiteral("env ") + quoted : quoted;
+}
+
 bool writeEntry(const QString& programPath, const QString& entryFile) {
     if (!QDir().mkpath(QFileInfo(entryFile).absolutePath())) return false;
     QString name = programPath;
     name.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    // TryExec: once the program is gone (the package removed), the session skips the entry
+    // instead of failing to start it at every login.
     const QString text = QStringLiteral(
                              "[Desktop Entry]\n"
                              "Type=Application\n"
                              "Name=Orvanta\n"
                              "Comment=Analogue clock of world time\n"
-                             "Exec=%1\n"
+                             "TryExec=%1\n"
+                             "Exec=%2\n"
                              "Terminal=false\n"
                              "X-GNOME-Autostart-enabled=true\n")
-                             .arg(quoteExecArgument(name));
+                             .arg(escapeStringValue(name), execLine(name));
     QString error;
     if (FileIo::writeAtomically(entryFile, text.toUtf8(), &error)) return true;
     qCDebug(lcSettings) << "autostart entry not written, the old one is kept:" << entryFile << error;

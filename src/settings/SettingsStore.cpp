@@ -252,6 +252,7 @@ StoredSettings loadStoredSettings(IRegistryStore& store, const ClockOptions& cur
                    },
                    v.kind);
     }
+    s.languageStored = store.typeOf(QStringLiteral("LanguageI")) != IRegistryStore::Type::Missing;
     store.close();
     return s;
 }

@@ -30,6 +30,8 @@ struct StoredSettings : WindowPositions {
     QString skin;
     // Check marks of the top-level entries; missing ones are not stored.
     std::array<std::optional<bool>, kTopLevelItemCount> topLevelChecks{};
+    // Whether a language choice is stored; a first start has none.
+    bool languageStored = false;
 };
 
 // Reads every value. `current` gives the starting point (the radio groups of the

@@ -31,17 +31,23 @@ int faceIntervalFor(const QString& skinFolder) {
 }
 
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
-               SkinFrame& slot, QSize faceSize) {
+               SkinFrame& slot, QSize faceSize, int density) {
     // The mech frame is stretched over the face; the other layers are read pixel for pixel
     // at the face's coordinates, so only their top-left part of the face's size is used.
-    const QSize atLeast = layer == SkinLayer::mech ? faceSize : QSize();
-    const QSize crop = layer == SkinLayer::mech ? QSize() : faceSize;
+    const bool stretched = layer == SkinLayer::mech;
+    const QSize atLeast = stretched ? faceSize * density : QSize();
+    const QSize crop = stretched ? QSize() : faceSize * density;
+    const auto load = [&](int frame) {
+        const QString name = frameName(skinFolder, layer, frame);
+        return density == 2 ? loadDenseSkinImage(name, slot, cache, !stretched, atLeast, crop)
+                            : loadSkinImage(name, slot, cache, atLeast, crop);
+    };
     // A counter that would overflow (years of stepping a skin with thousands of frames)
     // starts over rather than going negative.
     counter = counter == std::numeric_limits<int>::max() ? 0 : counter + 1;
-    if (!loadSkinImage(frameName(skinFolder, layer, counter), slot, cache, atLeast, crop)) {
+    if (!load(counter)) {
         counter = 0;
-        loadSkinImage(frameName(skinFolder, layer, 0), slot, cache, atLeast, crop);
+        load(0);
     }
 }
 
@@ -67,12 +73,27 @@ void LayerAnimator::dropFrames() {
 void LayerAnimator::step(SkinLayer layer) {
     if (skinFolder_.isEmpty()) return;
     try {
-        stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_);
+        stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_, pictureDensity());
     } catch (const std::bad_alloc&) {
         // What the frames held is given back at once, so that the clock can go on.
         cache_.clear();
         dropFrames();
         emit outOfMemory();
+    }
+}
+
+void LayerAnimator::setDensePicturesAvailable(bool available) { denseAvailable_ = available; }
+
+void LayerAnimator::setDensePicturesWanted(bool wanted) {
+    const int before = pictureDensity();
+    denseWanted_ = wanted;
+    if (pictureDensity() == before) return;
+    // The frames shown now, from the other set: one step back, then the step to them.
+    for (int l = 0; l < kSkinLayerCount; ++l) {
+        int& counter = counters_[static_cast<size_t>(l)];
+        if (counter < 0) continue;
+        counter = counter == 0 ? -1 : counter - 1;
+        step(static_cast<SkinLayer>(l));
     }
 }
 

@@ -29,8 +29,9 @@ int faceIntervalFor(const QString& skinFolder);
 // `faceSize`: the size the face is composed at; a mech frame (stretched over the face)
 // need not be decoded larger. The other layers are read pixel for pixel: only their top-left
 // part of that size is decoded.
+// `density` 2: the face is composed from the skin's dense pictures (loadDenseSkinImage).
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
-               SkinFrame& slot, QSize faceSize = QSize());
+               SkinFrame& slot, QSize faceSize = QSize(), int density = 1);
 
 // The current frame of each layer of the current skin, the decoded frames it has seen and
 // one timer per layer. A layer steps every 200 ms while its skin has a second frame for it;
@@ -48,6 +49,14 @@ public:
     const QString& skinFolder() const { return skinFolder_; }
     // The size of the skin's mask, which the face is composed at.
     void setFaceSize(QSize size) { faceSize_ = size; }
+    // Whether the skin has pictures for dense screens ("@2x", at twice the mask's resolution).
+    // Set with the skin, before its first frames are stepped; loads nothing.
+    void setDensePicturesAvailable(bool available);
+    // Whether the face wants them (it is composed at 1.5 device pixels per mask pixel or
+    // more). A change of the set in use loads each layer's current frame from the other set.
+    void setDensePicturesWanted(bool wanted);
+    // 2: the frames are the skin's dense pictures; 1: the plain ones.
+    int pictureDensity() const { return denseAvailable_ && denseWanted_ ? 2 : 1; }
 
     // The layer's current frame, or null when it has none.
     const Bitmap24* frame(SkinLayer layer) const { return frames_[index(layer)].get(); }
@@ -79,6 +88,8 @@ private:
     QString skinFolder_;
     ImageCache cache_;
     QSize faceSize_;
+    bool denseAvailable_ = false;
+    bool denseWanted_ = false;
     std::array<SkinFrame, kSkinLayerCount> frames_;
     std::array<int, kSkinLayerCount> counters_{-1, -1, -1, -1};
     std::array<QTimer*, kSkinLayerCount> timers_{};

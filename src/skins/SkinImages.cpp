@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/Canvas.h"
 #include "platform/Files.h"
 #include "platform/ImageDecode.h"
 #include "platform/Logging.h"
@@ -70,4 +71,37 @@ bool loadMask(const QString& skinFolder, Bitmap24& mask, QSize largest) {
     }
     mask.setSize(kFallbackMaskSize, kFallbackMaskSize);
     return false;
+}
+
+bool loadDenseMask(const QString& skinFolder, const Bitmap24& mask, Bitmap24& dense, QSize largest) {
+    dense.clear();
+    const QSize want(2 * mask.width(), 2 * mask.height());
+    if (mask.isEmpty() || want.width() > 2 * largest.width() || want.height() > 2 * largest.height()) return false;
+    const QString path = Files::findNoCase(skinFolder, QStringLiteral("mask") + QLatin1String(kDenseSuffix) + QStringLiteral(".bmp"));
+    if (path.isEmpty()) return false;
+    // Checked in the header first: a picture of another size is not read at all.
+    const std::optional<QSize> size = ImageDecode::bmpFileSize(path);
+    if (!size || *size != want || !ImageDecode::loadBmpFile(path, dense) || QSize(dense.width(), dense.height()) != want) {
+        qCDebug(lcSkins) << "dense mask unusable (want" << want << "):" << path;
+        dense.clear();
+        return false;
+    }
+    return true;
+}
+
+bool loadDenseSkinImage(const QString& name, SkinFrame& slot, ImageCache& cache, bool readPixelForPixel, QSize atLeast,
+                        QSize crop) {
+    if (loadSkinImage(name + QLatin1String(kDenseSuffix), slot, cache, atLeast, crop)) return true;
+    SkinFrame plain;
+    // The plain picture covers the dense face at half its size.
+    if (!loadSkinImage(name, plain, cache, atLeast.isEmpty() ? atLeast : atLeast / 2, crop.isEmpty() ? crop : crop / 2))
+        return false;
+    if (!readPixelForPixel) {
+        slot = std::move(plain);
+        return true;
+    }
+    auto doubled = std::make_shared<Bitmap24>(2 * plain->width(), 2 * plain->height());
+    stretchNearest(*plain, *doubled, 0, 0, doubled->width(), doubled->height());
+    slot = std::move(doubled);
+    return true;
 }

@@ -29,3 +29,10 @@ bool loadSkinFrameFile(const QString& name, Bitmap24& out, QSize atLeast = QSize
 // False: no such frame, the slot is empty (null).
 bool loadSkinImage(const QString& name, SkinFrame& slot, ImageCache& cache, QSize atLeast = QSize(),
                    QSize crop = QSize());
+
+// Loads the frame `name` for a face composed from a skin's dense pictures (twice the mask's
+// resolution): "name@2x" where the skin has it. Without it the plain frame stands in, doubled
+// pixel for pixel when `readPixelForPixel` (a layer read at the face's own coordinates), as it
+// is otherwise (a stretched one). `atLeast` and `crop` are the dense face's. False: neither exists.
+bool loadDenseSkinImage(const QString& name, SkinFrame& slot, ImageCache& cache, bool readPixelForPixel,
+                        QSize atLeast = QSize(), QSize crop = QSize());

@@ -36,8 +36,14 @@ void SkinSwitcher::ensureMask() {
 }
 
 void SkinSwitcher::loadMaskOfSkin() {
-    if (!loadMask(skinFolder_, mask_)) qCDebug(lcSkins) << "no usable mask in" << skinFolder_ << "- the plain face";
+    if (loadMask(skinFolder_, mask_))
+        loadDenseMask(skinFolder_, mask_, denseMask_);
+    else {
+        denseMask_.clear();
+        qCDebug(lcSkins) << "no usable mask in" << skinFolder_ << "- the plain face";
+    }
     layers_.setFaceSize(QSize(mask_.width(), mask_.height()));
+    layers_.setDensePicturesAvailable(!denseMask_.isEmpty());
 }
 
 void SkinSwitcher::switchTo(const QString& folder, ClockOptions& options) {

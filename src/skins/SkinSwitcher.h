@@ -34,6 +34,9 @@ public:
     QString installedSkinFolder(const QString& folderName) const;
 
     const Bitmap24& mask() const { return mask_; }
+    // The skin's mask for dense screens ("Mask@2x.bmp", twice the mask's size); empty when the
+    // skin has no usable one: then it has no dense pictures at all.
+    const Bitmap24& denseMask() const { return denseMask_; }
     // Loads the mask of the skin folder in use when none is loaded yet.
     void ensureMask();
     const DialRect& dialRect() const { return dialRect_; }
@@ -63,6 +66,7 @@ private:
     QStringList skinRoots_;
     QString skinFolder_;
     Bitmap24 mask_;
+    Bitmap24 denseMask_;
     DialRect dialRect_;
     QTimer* rotationTimer_;
 };

@@ -77,6 +77,8 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
     okButton_->setCursor(Qt::PointingHandCursor);
     okButton_->resize(75, 25);
     connect(okButton_, &QPushButton::clicked, this, [this] { closeFaded(QDialog::Accepted); });
+    // The links come first in the tab order; Enter still means OK at the start.
+    okButton_->setFocus();
 }
 
 AboutDialog::~AboutDialog() = default;

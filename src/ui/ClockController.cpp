@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -60,6 +61,7 @@ ClockController::ClockController(ClockServices services, QObject* parent)
 
     window_ = std::make_unique<ClockWindow>();
     connect(window_.get(), &ClockWindow::menuRequested, this, &ClockController::showMenuAt);
+    connect(window_.get(), &ClockWindow::closeRequested, this, &ClockController::exit, Qt::QueuedConnection);
     connect(window_.get(), &ClockWindow::moved, this, [this] { model_.setClockPosition(window_->pos()); });
     fade_ = new window::AutoFade(*window_, model_.options(), this);
 
@@ -112,6 +114,9 @@ ClockController::ClockController(ClockServices services, QObject* parent)
 
 ClockController::~ClockController() {
     shutdown();
+    // A top-level window of its own, owned here.
+    delete info_;
+    info_ = nullptr;
     // The windows go first, while everything their last signals reach still exists.
     window_.reset();
 }
@@ -145,7 +150,12 @@ void ClockController::start() {
         window_->resizeFace(skins_->mask().width(), skins_->mask().height());
     }
     // The language files retitle the menu (and the information window once it is made).
-    languages_->findLanguageFiles(skins_->programFolder());
+    // A first start speaks the locale's language where a file of it ships.
+    languages_->findLanguageFiles(skins_->programFolder(),
+                                  languageStored_ ? QString()
+                                                  : languageOfLocale(qEnvironmentVariable("LC_ALL"),
+                                                                     qEnvironmentVariable("LC_MESSAGES"),
+                                                                     qEnvironmentVariable("LANG")));
 
     ticker_->setOwnerName(currentOwnerName());
     layers_->dropFrames();
@@ -180,6 +190,7 @@ void ClockController::makeTrayIcon() {
         tray_ = new ClockTrayIcon(this);
         connect(tray_, &ClockTrayIcon::clicked, this, &ClockController::toggleClockShown);
         connect(tray_, &ClockTrayIcon::menuRequested, this, &ClockController::showMenuAt);
+        tray_->setMenu(menu_->menu());
     } catch (...) {
         qCDebug(lcDesktop) << "no tray icon; the clock runs on without it";
         tray_ = nullptr;
@@ -201,7 +212,7 @@ void ClockController::afterFirstFrame() {
         info_->setAttribute(Qt::WA_ShowWithoutActivating, true);
         info_->show();
         info_->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        if (clockShown_) window_->raise();
+        if (clockShown_) window_->comeToFront();
     }
     // The bell of the skin chosen at start, held until now.
     sound_->setHeld(false);
@@ -209,9 +220,8 @@ void ClockController::afterFirstFrame() {
 
 void ClockController::ensureInfoWindow() {
     if (info_) return;
-    info_ = new InfoWindow(window_.get(), model_, clock_);
-    if (const auto at = model_.infoPosition()) info_->move(*at);
-    model_.setInfoPosition(info_->pos());
+    info_ = new InfoWindow(model_, clock_);
+    placeInfoWindow();
     settings_->infoWindowPlaced();
     // The user's own show and close only; the windows Qt closes when the program ends are
     // no user's close.
@@ -232,10 +242,42 @@ void ClockController::ensureInfoWindow() {
     info_->retitle(languages_->texts());
 }
 
+void ClockController::placeInfoWindow() {
+    // The window manager's frame once the window has been shown, else room for a title bar.
+    const QMargins frame = info_->windowHandle() ? info_->windowHandle()->frameMargins() : QMargins();
+    const QSize frameExtra = frame.isNull() ? QSize(8, 36)
+                                            : QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const auto stored = model_.infoPosition();
+    const WindowRect clock = window_->geometry();
+    // A stored place on a monitor that is gone comes onto the monitor nearest to it, as the
+    // clock does; a first place is beside the clock, on its monitor.
+    const QPoint from = stored ? *stored : QPoint(clock.left, clock.top);
+    const WindowRect area = window_->workAreaFor(
+        stored ? WindowRect{from.x(), from.y(), InfoWindow::kPreferredSize.width(), InfoWindow::kPreferredSize.height()}
+               : clock);
+    // Never larger than the work area: at a large scale the pages scroll instead. At a first
+    // start it rather gets narrower than cover the clock, while the wider side has room.
+    QSize size = InfoWindow::kPreferredSize.boundedTo(QSize(area.width, area.height) - frameExtra);
+    if (!stored) {
+        const int room = std::max(area.right() - clock.right(), clock.left - area.left) - kBesideGap - frameExtra.width();
+        if (size.width() > room && room >= info_->minimumWidth()) size.setWidth(room);
+    }
+    info_->resize(size);
+    const QSize outer = size + frameExtra;
+    const QPoint at = stored ? window::fitInto({from.x(), from.y(), outer.width(), outer.height()}, area)
+                             : window::placeBeside(clock, outer, area, kBesideGap);
+    info_->move(at);
+    model_.setInfoPosition(info_->pos());
+}
+
 void ClockController::showInformationWindow(bool shown) {
     if (shown) {
         ensureInfoWindow();
+        if (!info_->isVisible()) placeInfoWindow();
         info_->show();
+        // Chosen from the menu: the user wants to work in it.
+        info_->raise();
+        info_->activateWindow();
     } else if (info_) {
         info_->hide();
     }
@@ -364,7 +406,11 @@ void ClockController::recomposeAfterMove() {
     if (model_.options().Magnifyer) ticker_->tick();
 }
 
-void ClockController::onFacePressed(QPoint at) { window::dragMouseDown(drag_, *window_, at.x(), at.y()); }
+void ClockController::onFacePressed(QPoint at) {
+    // Where the program may not place its window (Wayland) the compositor drags it.
+    if ((QGuiApplication::mouseButtons() & Qt::LeftButton) && window_->startCompositorMove()) return;
+    window::dragMouseDown(drag_, *window_, at.x(), at.y());
+}
 
 void ClockController::onFaceMoved(QPoint at, bool buttonHeld) {
     if (window::dragMouseMove(drag_, *window_, at.x(), at.y(), buttonHeld)) recomposeAfterMove();
@@ -556,6 +602,7 @@ void ClockController::saveSettings() {
 
 void ClockController::loadSettings() {
     const StoredSettings stored = settings_->read(clock_->now());
+    languageStored_ = stored.languageStored;
     // The stored skin, with its Defs.ini; the stored options then win over what it chose,
     // the transparency level among them, and the window shows that level.
     chooseSkin(chooser_->nameOfStored(stored.skin));

@@ -119,6 +119,9 @@ private:
     void showInformationWindow(bool shown);
     // Made after the clock's first frame, or earlier when something asks for it.
     void ensureInfoWindow();
+    // Sized to the work area and placed: beside the clock at first, else where it stood,
+    // brought back onto a monitor.
+    void placeInfoWindow();
     void afterFirstFrame();
     void makeTrayIcon();
     void updateAutostart();
@@ -158,8 +161,10 @@ private:
     std::unique_ptr<ClockWindow> window_;
     OptionMenu* menu_ = nullptr;          // child of the window
     SkinMenuView* skinMenu_ = nullptr;
-    InfoWindow* info_ = nullptr;          // child of the window, made after the first frame if shown
+    bool languageStored_ = false;        // a language choice was in the store at start
+    InfoWindow* info_ = nullptr;          // a top-level window owned here, made after the first frame if shown
     static constexpr int kInfoWindowLatestMs = 1000;
+    static constexpr int kBesideGap = 8;       // between the clock and its information window
     QPointer<AboutDialog> about_;         // child of the window while it is open
     ClockTrayIcon* tray_ = nullptr;       // null until the first frame, and when the desktop refused the icon
     bool trayTried_ = false;

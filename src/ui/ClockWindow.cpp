@@ -12,13 +12,15 @@
 
 #include "platform/Canvas.h"
 #include "platform/DesktopHints.h"
+#include "platform/UnmanagedStacking.h"
 #include "platform/WindowSystem.h"
 #include "skins/MaskLoader.h"
 #include "ui/AppIcons.h"
 #include "ui/FaceView.h"
 #include "window/WindowGeometry.h"
 
-ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceView(this)) {
+ClockWindow::ClockWindow(QWidget* parent)
+    : QWidget(parent), faceView_(new FaceView(this)), unmanagedStacking_(std::make_unique<UnmanagedStacking>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orvanta"));
     // A desktop gadget: no frame, above the others; no task-bar button (the tray is its
@@ -42,11 +44,19 @@ ClockWindow::ClockWindow(QWidget* parent) : QWidget(parent), faceView_(new FaceV
         // transparent pixels of a window with an alpha channel.
         setAttribute(Qt::WA_TranslucentBackground);
         faceView_->setHolesTransparent(true);
+    } else if (ownStacking_ && WindowSystem::compositorRunning()) {
+        // A compositor blends an alpha channel with the desktop: the outline's edge pixels
+        // are then shown as much as the clock covers them, a smooth edge. The one-bit shape
+        // still cuts the holes, so clicks there reach the desktop.
+        setAttribute(Qt::WA_TranslucentBackground);
+        faceView_->setHolesTransparent(true);
     }
     faceView_->move(0, 0);
     faceView_->resize(kFallbackMaskSize, kFallbackMaskSize);
     setFixedSize(kFallbackMaskSize, kFallbackMaskSize);
 }
+
+ClockWindow::~ClockWindow() = default;
 
 void ClockWindow::contextMenuEvent(QContextMenuEvent* e) {
     emit menuRequested(e->globalPos());
@@ -63,13 +73,27 @@ void ClockWindow::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void ClockWindow::closeEvent(QCloseEvent* e) { e->accept(); }
+void ClockWindow::closeEvent(QCloseEvent* e) {
+    // The window manager's close (Alt+F4, a task bar's Close) is the user's Exit: the
+    // window stays until the program ends, so that nothing is left running without it.
+    if (e->spontaneous()) {
+        e->ignore();
+        emit closeRequested();
+        return;
+    }
+    e->accept();
+}
 
 void ClockWindow::showEvent(QShowEvent* e) {
     // A window manager drops these when the window is hidden (the tray icon hides it), so
     // they go on again before every show: no task-bar button, no pager entry, every workspace.
     DesktopHints::keepOffTaskbarOnAllWorkspaces(windowHandle());
-    if (ownStacking_) DesktopHints::keepAbove(windowHandle(), stayOnTop_);
+    DesktopHints::noCompositorShadow(windowHandle());
+    if (ownStacking_) {
+        DesktopHints::keepAbove(windowHandle(), stayOnTop_);
+        unmanagedStacking_->keepAbove(stayOnTop_ ? windowHandle() : nullptr);
+    }
+    faceView_->applyNativeShape();
     QWidget::showEvent(e);
 }
 
@@ -124,6 +148,20 @@ void ClockWindow::setStayOnTop(bool on) {
         show();
         raise();
     }
+}
+
+bool ClockWindow::startCompositorMove() {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
+    return windowHandle() && windowHandle()->startSystemMove();
+}
+
+void ClockWindow::comeToFront() {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && isVisible()) {
+        hide();
+        show();
+        return;
+    }
+    raise();
 }
 
 void ClockWindow::present(const Bitmap24& face) { faceView_->present(face); }

@@ -1,11 +1,13 @@
 #pragma once
 #include <QRect>
 #include <QWidget>
+#include <memory>
 
 #include "platform/Bitmap24.h"
 #include "platform/WindowPort.h"
 
 class FaceView;
+class UnmanagedStacking;
 
 // The clock's window: frameless, above the others, no task-bar button, in the shape of its
 // face. It shows the faces it is handed and is the port through which the window logic
@@ -14,6 +16,7 @@ class ClockWindow : public QWidget, public IWindowPort {
     Q_OBJECT
 public:
     explicit ClockWindow(QWidget* parent = nullptr);
+    ~ClockWindow() override;
 
     FaceView* faceView() const { return faceView_; }
 
@@ -24,6 +27,12 @@ public:
     void setOpacity(int alpha) override;
     int opacity() const override;
     void setStayOnTop(bool on) override;
+    // On a platform where no program places its windows (Wayland), asks the compositor to
+    // move the window with the pointer; false where the program moves it itself.
+    bool startCompositorMove();
+    // Above the program's other windows: raised where the program stacks its windows, shown
+    // anew where only the compositor does (Wayland puts a window it newly maps on top).
+    void comeToFront();
     void present(const Bitmap24& face) override;
     WindowRect screenFor(const WindowRect& r) const override;
     WindowRect workAreaFor(const WindowRect& r) const override;
@@ -36,6 +45,8 @@ signals:
     void aboutToCover(const QRect& from, const QRect& to);
     // A right click on the face, the Menu key or Shift+F10.
     void menuRequested(QPoint screenPos);
+    // The window manager asked to close the clock.
+    void closeRequested();
     // The window stands somewhere else (moved by the clock, the user or the window manager).
     void moved();
 
@@ -52,4 +63,6 @@ private:
     bool stayOnTop_ = true;
     // On X11 the clock keeps itself above the others (see setStayOnTop); elsewhere Qt does.
     bool ownStacking_ = false;
+    // Without a window manager, nobody else keeps it above.
+    std::unique_ptr<UnmanagedStacking> unmanagedStacking_;
 };

@@ -9,6 +9,8 @@ QString usage(const QString& program) {
     return QStringLiteral(
                "Usage: %1 [options]\n"
                "A skinnable analogue desktop clock of your own world time.\n"
+               "Everything is set through the option menu: click the clock (or its tray icon)\n"
+               "with the right mouse button.\n"
                "\n"
                "Options:\n"
                "  -h, --help     Show this help and exit.\n"

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "face/Chimes.h"
+#include "face/Outline.h"
+#include "platform/WindowSystem.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
 #include "ui/ClockWindow.h"
@@ -88,10 +90,6 @@ void FaceTicker::tick() {
     FaceInputs in;
     in.options = &options;
     in.mask = &in_.skin.mask();
-    in.mech = in_.layers.frame(SkinLayer::mech);
-    in.glass = in_.layers.frame(SkinLayer::glass);
-    in.box = in_.layers.frame(SkinLayer::box);
-    in.points = in_.layers.frame(SkinLayer::points);
     in.dial = in_.skin.dialRect();
     in.now = in_.clock.now();
     in.random = &in_.random;
@@ -100,17 +98,38 @@ void FaceTicker::tick() {
     in.window = in_.window.geometry();
     in.textCache = &textFitCache_;
     in.passCache = &passCache_;
-    in.scale = in_.window.devicePixelRatioF();
+
+    // The face is composed at the window's device pixels: the screen's device pixel ratio
+    // times an enlarging zoom (a smaller one is composed at the ratio and shown smaller).
+    const double dpr = in_.window.devicePixelRatioF();
+    const FaceView& view = *in_.window.faceView();
+    const QSize device(std::max(1, qRound(view.width() * dpr)), std::max(1, qRound(view.height() * dpr)));
+    const Bitmap24& plainMask = *in.mask;
+    const bool enlarged = !plainMask.isEmpty() && view.width() > plainMask.width();
+    in.scale = enlarged ? double(device.width()) / plainMask.width() : dpr;
+    const QSize work = enlarged ? device
+                                : QSize(std::max(1, int(std::lround(plainMask.width() * in.scale))),
+                                        std::max(1, int(std::lround(plainMask.height() * in.scale))));
+    // From 1.5 device pixels per mask pixel the skin's dense pictures ("@2x") are the source,
+    // where it has them: the layers are loaded from that set before they are read.
+    in_.layers.setDensePicturesWanted(in.scale >= 1.5);
+    in.densePictures = in_.layers.pictureDensity() == 2;
+    in.mech = in_.layers.frame(SkinLayer::mech);
+    in.glass = in_.layers.frame(SkinLayer::glass);
+    in.box = in_.layers.frame(SkinLayer::box);
+    in.points = in_.layers.frame(SkinLayer::points);
+    if (!plainMask.isEmpty()) {
+        const Outline& outline = outlineFor(in.densePictures ? in_.skin.denseMask() : plainMask, work, device);
+        const bool smooth = outline.alpha && work == device;
+        in.holes = smooth ? &outline.smooth.holes : &outline.holes;
+        in.fringe = smooth ? &outline.smooth.fringe : nullptr;
+    }
 
     // The lens reads what lies beneath the clock now, where the desktop allows it; a clock
     // the tray icon hid reads nothing.
-    if (options.Magnifyer && in_.window.isVisible()) {
-        // The face is composed at device pixels, as composeFace sizes it.
-        const auto device = [&](int n) { return in.scale == 1.0 ? n : std::max(1, int(std::lround(n * in.scale))); };
+    if (options.Magnifyer && in_.window.isVisible())
         behind_->refresh(in_.window.internalWinId(),
-                         magnifierSourceArea(in.window, QSize(device(in.mask->width()), device(in.mask->height())),
-                                             QSize(screenImage_.width(), screenImage_.height()), in.scale));
-    }
+                         magnifierSourceArea(in.window, work, QSize(screenImage_.width(), screenImage_.height()), in.scale));
 
     Bitmap24 face;
     try {
@@ -123,11 +142,51 @@ void FaceTicker::tick() {
         emit outOfMemory();
         return;
     }
-    // Screen readers learn what the face shows; the name changes only with the dial.
-    if (lastWorldTime_.MarkDivisions != namedDivisions_) {
-        namedDivisions_ = lastWorldTime_.MarkDivisions;
-        in_.window.faceView()->setAccessibleName(
-            QStringLiteral("Orvanta clock face: world time on a dial of %1 divisions").arg(namedDivisions_));
-    }
+    // Screen readers learn what the hands show (told to an active one only when it changes).
+    FaceView* faceView = in_.window.faceView();
+    const QString name = QStringLiteral("Orvanta clock face: ") + dialReading(lastWorldTime_, options.Seconds);
+    if (name != faceView->accessibleName()) faceView->setAccessibleName(name);
     emit worldTimeAdvanced(lastWorldTime_.ElapsedSeconds);
+}
+
+const FaceTicker::Outline& FaceTicker::outlineFor(const Bitmap24& mask, QSize work, QSize device) {
+    FaceView& view = *in_.window.faceView();
+    // Blended only while a compositor runs: one that ends leaves the window's alpha channel
+    // unread, and the one-bit outline, opaque, is then the right one. Asked once a second.
+    if (view.holesTransparent() && WindowSystem::x11Connection() &&
+        (compositorCheckedAt_ < 0 || uptime_.elapsed() - compositorCheckedAt_ >= 1000)) {
+        compositorCheckedAt_ = uptime_.elapsed();
+        compositing_ = WindowSystem::compositorRunning();
+    }
+    const bool alpha = view.holesTransparent() && (!WindowSystem::x11Connection() || compositing_);
+    const bool sameHoles = outline_.holes.width() == work.width() && outline_.holes.height() == work.height() &&
+                           outline_.mask == mask;
+    if (sameHoles && outline_.device == device && outline_.alpha == alpha) return outline_;
+    if (!sameHoles) {
+        outline_.mask = mask;
+        outline_.holes = deviceMask(mask, work);
+    }
+    outline_.device = device;
+    outline_.alpha = alpha;
+    outline_.smooth = SmoothOutline();
+    if (!alpha) {
+        view.setEdgeAlpha({}, QSize());
+    } else {
+        // The edge is read from the densest mask the skin has, whichever set the face uses.
+        const Bitmap24& dense = in_.skin.denseMask();
+        const Bitmap24& finest = dense.isEmpty() ? in_.skin.mask() : dense;
+        if (work == device) {
+            outline_.smooth = smoothOutline(finest, outline_.holes);
+            view.setEdgeAlpha(outline_.smooth.alpha, device);
+        } else {
+            // A face shown smaller than composed: its edge pixels fade, none is added.
+            std::vector<uint8_t> coverage = outlineCoverage(finest, device);
+            const Bitmap24 shown = deviceMask(mask, device);
+            for (int y = 0; y < device.height(); ++y)
+                for (int x = 0; x < device.width(); ++x)
+                    if (!shown.isBlack(x, y)) coverage[static_cast<size_t>(y) * device.width() + x] = 0;
+            view.setEdgeAlpha(std::move(coverage), device);
+        }
+    }
+    return outline_;
 }

@@ -73,8 +73,19 @@ private:
     WorldTimeResult lastWorldTime_;
     TextFitCache textFitCache_;
     FacePassCache passCache_;
+    struct Outline {
+        Bitmap24 mask;  // the mask the holes were made from
+        Bitmap24 holes;
+        QSize device;
+        bool alpha = false;
+        SmoothOutline smooth;  // with `alpha`, for a face of the window's device size
+    } outline_;
+    // The holes (and, for a window with an alpha channel, the smooth edge) of a face of
+    // `work` device pixels shown at `device`, made again only when the mask or a size changed.
+    const Outline& outlineFor(const Bitmap24& mask, QSize work, QSize device);
     QElapsedTimer uptime_;
-    int namedDivisions_ = -1;  // the dial the face's accessible name speaks of
+    int64_t compositorCheckedAt_ = -1;
+    bool compositing_ = true;
     bool chimeLatch_ = false;
     bool busy_ = false;
     bool stopped_ = false;

@@ -6,11 +6,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "platform/Canvas.h"
+#include "platform/WindowSystem.h"
 
 FaceView::FaceView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaintBox1"));
@@ -24,7 +26,8 @@ void FaceView::present(const Bitmap24& face) {
     // Device pixels: a HiDPI face is shown pixel for pixel, not doubled.
     const qreal dpr = devicePixelRatioF();
     const int w = qRound(width() * dpr), h = qRound(height() * dpr);
-    bool resized = false;
+    bool resized = edgeAlphaChanged_;
+    edgeAlphaChanged_ = false;
     if (presented_.width() != w || presented_.height() != h || frame_.size() != QSize(w, h)) {
         presented_.setSize(w, h);
         frame_ = QImage(std::max(1, w), std::max(1, h),
@@ -77,7 +80,7 @@ void FaceView::present(const Bitmap24& face) {
                     v = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
                 }
                 const uint8_t isHole = v == kKeyPixel;
-                out[x + i] = isHole && holesTransparent_ ? 0u : v;
+                out[x + i] = isHole && holesTransparent_ ? 0u : shown(v, static_cast<size_t>(y) * w + x + i);
                 if (hole[x + i] != isHole) {
                     hole[x + i] = isHole;
                     holesChanged = true;
@@ -109,6 +112,24 @@ void FaceView::present(const Bitmap24& face) {
         update(changed);
 }
 
+uint32_t FaceView::shown(uint32_t pixel, size_t at) const {
+    if (!holesTransparent_ || edgeAlpha_.empty() || edgeAlphaSize_ != QSize(presented_.width(), presented_.height()))
+        return pixel;
+    const uint32_t a = edgeAlpha_[at];
+    if (a == 255) return pixel;
+    // Premultiplied, as the window's 32-bit pixels are.
+    const auto part = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (part((pixel >> 16) & 0xFF) << 16) | (part((pixel >> 8) & 0xFF) << 8) | part(pixel & 0xFF);
+}
+
+void FaceView::setEdgeAlpha(std::vector<uint8_t> alpha, QSize size) {
+    if (size == edgeAlphaSize_ && alpha == edgeAlpha_) return;
+    edgeAlpha_ = std::move(alpha);
+    edgeAlphaSize_ = size;
+    // Every pixel is converted again with the next face.
+    edgeAlphaChanged_ = true;
+}
+
 void FaceView::ChangedSpans::add(int y, int first, int last) {
     if (top < 0) top = y;
     bottom = y;
@@ -138,6 +159,20 @@ void FaceView::ChangedSpans::flushInto(QRegion& region) {
 
 void FaceView::updateShape() {
     const int w = presented_.width(), h = presented_.height();
+    // The X server gets the holes at device pixels, so that no pixel of the key colour
+    // stays inside the outline at a fractional scale.
+    deviceShape_.clear();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
+        int x = 0;
+        while (x < w) {
+            while (x < w && hole[x]) ++x;
+            const int start = x;
+            while (x < w && !hole[x]) ++x;
+            if (x > start) deviceShape_.emplace_back(start, y, x - start, 1);
+        }
+    }
+    if (deviceShape_.empty()) deviceShape_.emplace_back(0, 0, 1, 1);  // none would hide it whole
     // The shape is in window pixels: at a device pixel ratio above 1 each takes the state of
     // its first device pixel.
     const qreal dpr = devicePixelRatioF();
@@ -164,12 +199,27 @@ void FaceView::updateShape() {
     shape_.setRects(runs.data(), static_cast<int>(runs.size()));
     shapeBuilt_ = true;
     ++shapeRebuilds_;
-    if (QWidget* top = window()) {
-        if (shape_.isEmpty())
-            top->setMask(QRegion(0, 0, 1, 1));  // an empty mask would mean "no mask"
-        else
-            top->setMask(shape_.translated(pos()));
+    applyNativeShape();
+}
+
+void FaceView::applyNativeShape() {
+    QWidget* top = window();
+    if (!top || !shapeBuilt_) return;
+    if (WindowSystem::x11Connection()) {
+        // On X11 only the device-pixel shape, never Qt's own as well: Qt would set its
+        // rounded one again when it makes the native window. Without a native window yet,
+        // the clock window's show sends it.
+        std::vector<QRect> rects = deviceShape_;
+        const QPoint at = pos() * devicePixelRatioF();
+        if (!at.isNull())
+            for (QRect& r : rects) r.translate(at);
+        WindowSystem::setDeviceShape(top->windowHandle(), rects);
+        return;
     }
+    if (shape_.isEmpty())
+        top->setMask(QRegion(0, 0, 1, 1));  // an empty mask would mean "no mask"
+    else
+        top->setMask(shape_.translated(pos()));
 }
 
 void FaceView::paintEvent(QPaintEvent* e) {
@@ -185,16 +235,27 @@ void FaceView::paintEvent(QPaintEvent* e) {
     constexpr int kBand = 64;
     const qreal dpr = frame_.devicePixelRatio();
     // A window that just grew (a zoom) is painted before the next tick brings a face of its
-    // size: what the last face does not cover is filled, never left as the backing store's
-    // unwritten memory that would go to the display.
+    // size: what the last face does not cover is filled first, never left as the backing
+    // store's unwritten memory that would go to the display.
     const QRect covered(QPoint(0, 0), (QSizeF(frame_.size()) / dpr).toSize());
     for (const QRect& r : e->region() - covered) painter.fillRect(r, Canvas::toQColor(kKeyColour));
-    for (const QRect& r : e->region() & covered) {
-        for (int top = r.top(); top <= r.bottom(); top += kBand) {
-            const QRect band(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top));
-            painter.drawImage(band, frame_,
-                              dpr == 1.0 ? QRectF(band)
-                                         : QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
+    const QRect all = frame_.rect();
+    for (const QRect& r : e->region()) {
+        // Whole device pixels, each copied to itself: at a fractional scale a rectangle of
+        // the widget's own pixels has fractional edges, which would shift or smear pixels
+        // (and a hole's key colour into the face).
+        const QRect device = dpr == 1.0 ? r
+                                        : QRect(QPoint(int(std::floor(r.left() * dpr)), int(std::floor(r.top() * dpr))),
+                                                QPoint(int(std::ceil((r.right() + 1) * dpr)) - 1,
+                                                       int(std::ceil((r.bottom() + 1) * dpr)) - 1))
+                                              .intersected(all);
+        const int band = dpr == 1.0 ? kBand : std::max(1, int(kBand * dpr));
+        for (int top = device.top(); top <= device.bottom(); top += band) {
+            const QRect source(device.left(), top, device.width(), std::min(band, device.bottom() + 1 - top));
+            painter.drawImage(dpr == 1.0 ? QRectF(source)
+                                         : QRectF(source.x() / dpr, source.y() / dpr, source.width() / dpr,
+                                                  source.height() / dpr),
+                              frame_, QRectF(source));
         }
     }
     if (!firstFramePainted_) {

@@ -20,8 +20,15 @@ public:
     const QRegion& shape() const { return shape_; }
     int shapeRebuilds() const { return shapeRebuilds_; }
     // Holes also as transparent pixels, for a window with an alpha channel (native Wayland,
-    // where no window shape cuts the outline).
+    // where no window shape cuts the outline; X11 under a compositor).
     void setHolesTransparent(bool on) { holesTransparent_ = on; }
+    bool holesTransparent() const { return holesTransparent_; }
+    // How much of each device pixel the clock covers (0..255, row by row, `size` device
+    // pixels): the outline's edge pixels are shown that opaque. Used only with transparent
+    // holes and for a face of that size; empty: every face pixel is opaque.
+    void setEdgeAlpha(std::vector<uint8_t> alpha, QSize size);
+    // Sends the window's shape to the window system again (a new native window has none).
+    void applyNativeShape();
     // What the last present() handed on to be repainted: the changed parts of the face, in
     // widget coordinates.
     const QRegion& lastChange() const { return lastChange_; }
@@ -56,11 +63,16 @@ private:
     };
 
     void updateShape();
+    uint32_t shown(uint32_t pixel, size_t at) const;
 
     Bitmap24 presented_;
     Bitmap24 next_;               // the face being presented, compared with the last one
     QImage frame_;                // the presented face in the backing store's 32-bit form
     std::vector<uint8_t> holes_;  // one byte per presented pixel: 1 for a hole
+    std::vector<uint8_t> edgeAlpha_;
+    QSize edgeAlphaSize_;
+    bool edgeAlphaChanged_ = false;
+    std::vector<QRect> deviceShape_;  // the visible runs in device pixels, for the X server
     static constexpr int kBlock = 8;   // pixels compared and copied together
     bool shapeBuilt_ = false;
     QRegion shape_;

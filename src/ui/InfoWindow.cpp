@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 
 #include "lang/LanguageKeys.h"
@@ -21,16 +22,19 @@ using info_names::control;
 using info_names::nameOf;
 
 namespace {
-constexpr int kClientWidth = 719, kClientHeight = 559;
+constexpr int kClientWidth = InfoWindow::kPreferredSize.width(), kClientHeight = InfoWindow::kPreferredSize.height();
 constexpr int kBottomStrip = 50;
+constexpr int kMinimumWidth = 320, kMinimumHeight = 200;
 constexpr int kButtonWidth = 127, kButtonHeight = 37;
 
 const char* const kTabCaptions[10] = {"Options", "Common", "Body", "Earth", "Space",
                                       "Periodical", "Animal Life", "Animal's Paths", "Paths", "Kitchen"};
 }  // namespace
 
-InfoWindow::InfoWindow(QWidget* parent, ClockModel& model, const IClock* clock)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), model_(model) {
+InfoWindow::InfoWindow(ClockModel& model, const IClock* clock)
+    // A window of its own: no parent, so that no window manager keeps it with the clock above
+    // the others; a normal window, so that it has a close button and a task-bar entry.
+    : QDialog(nullptr, Qt::Window), model_(model) {
     setObjectName(nameOf(control("window")));
     setWindowTitle(QStringLiteral("Information / Settings"));
     setModal(false);
@@ -39,11 +43,18 @@ InfoWindow::InfoWindow(QWidget* parent, ClockModel& model, const IClock* clock)
     f.setPixelSize(11);
     setFont(f);
     setWindowOpacity(230.0 / 255.0);
-    setMinimumSize(kClientWidth, kClientHeight);
+    // Smaller than its pages where the screen is (a large scale): the pages scroll, and the
+    // warning and the "Exit!" button stay in view.
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kClientWidth, kClientHeight);
     move(kFirstPlace);
 
-    tabs_ = new TabStrip(this);
+    pagesView_ = new QScrollArea(this);
+    pagesView_->setFrameShape(QFrame::NoFrame);
+    pagesView_->setWidgetResizable(true);
+    tabs_ = new TabStrip;
+    tabs_->setMinimumSize(kClientWidth, kClientHeight - kBottomStrip);
+    pagesView_->setWidget(tabs_);
     tabs_->setObjectName(nameOf(control("tabs")));
     worldTimePage_ = new WorldTimePage(model_);
     tabs_->addPage(worldTimePage_, TabArt::tabIcon(0), QLatin1String(kTabCaptions[0]));
@@ -134,9 +145,9 @@ void InfoWindow::moveEvent(QMoveEvent* e) {
 }
 
 void InfoWindow::layoutBottom() {
-    if (!tabs_ || !closeButton_ || !warningLabel_) return;
+    if (!pagesView_ || !closeButton_ || !warningLabel_) return;
     const int w = width(), h = height();
-    tabs_->setGeometry(0, 0, w, h - kBottomStrip);
+    pagesView_->setGeometry(0, 0, w, h - kBottomStrip);
     closeButton_->setGeometry(w - kButtonWidth - 6, h - kButtonHeight - 7, kButtonWidth, kButtonHeight);
     warningLabel_->setGeometry(6, h - kBottomStrip + 3, w - kButtonWidth - 18, kBottomStrip - 6);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QPoint>
+#include <QSize>
 #include <cstdint>
 
 #include "lang/LanguageLookup.h"
@@ -11,6 +12,7 @@ class ColourPulse;
 class IClock;
 class PulseLabel;
 class QPushButton;
+class QScrollArea;
 class StatisticsPages;
 class TabStrip;
 class ValueColumn;
@@ -28,7 +30,10 @@ public:
     // Where the window stands before it was ever placed elsewhere.
     static constexpr QPoint kFirstPlace{120, 80};
 
-    InfoWindow(QWidget* parent, ClockModel& model, const IClock* clock);
+    // The size the window asks for; it shrinks (its pages scroll) to fit a smaller screen.
+    static constexpr QSize kPreferredSize{719, 559};
+
+    InfoWindow(ClockModel& model, const IClock* clock);
     ~InfoWindow() override;
 
     // Called on every face tick with the world time's elapsed seconds: while the window is
@@ -74,6 +79,7 @@ private:
 
     ClockModel& model_;
     bool shown_ = false;
+    QScrollArea* pagesView_ = nullptr;
     TabStrip* tabs_ = nullptr;
     WorldTimePage* worldTimePage_ = nullptr;
     StatisticsPages* statistics_ = nullptr;

@@ -34,10 +34,10 @@ StatisticsPages::StatisticsPages(TabStrip* tabs, const IClock* clock, QObject* p
             column->setColour(navy);
             valueColumns_[static_cast<size_t>(pageIndex)] = column;
         }
-        const int row = column->addRow(QStringLiteral("00:00:00"));
-        const int y = 12 + row * kRowHeight;
+        const int y = 12 + column->rowCount() * kRowHeight;
         QLabel* caption = makePlainLabel(tabs_->page(pageIndex), QLatin1String(r.captionLabel), QLatin1String(r.caption), QRect(8, y, 300, 20));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int row = column->addRow(QStringLiteral("00:00:00"), caption);
         valuePlaces_[i] = {pageIndex, row};
         column->setGeometry(318, 12, 380, column->sizeHint().height());
     }

@@ -7,8 +7,10 @@
 ValueColumn::ValueColumn(QWidget* parent, int rowHeight, int rowPitch)
     : QWidget(parent), rowHeight_(rowHeight), rowPitch_(rowPitch) {}
 
-int ValueColumn::addRow(const QString& text) {
+int ValueColumn::addRow(const QString& text, QWidget* caption) {
     texts_.push_back(text);
+    captions_.push_back(caption);
+    if (caption) caption->setAccessibleDescription(text);
     updateGeometry();
     return rowCount() - 1;
 }
@@ -18,6 +20,7 @@ void ValueColumn::setText(int row, const QString& text) {
     if (current == text) return;
     current = text;
     update(rowRect(row));
+    if (QWidget* caption = captions_.at(static_cast<size_t>(row))) caption->setAccessibleDescription(text);
 }
 
 QRect ValueColumn::rowRect(int row) const { return QRect(0, row * rowPitch_, width(), rowHeight_); }

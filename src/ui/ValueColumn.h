@@ -14,8 +14,10 @@ public:
     // Rows are `rowHeight` pixels high and start every `rowPitch` pixels.
     ValueColumn(QWidget* parent, int rowHeight, int rowPitch);
 
-    // Appends a row showing `text`; returns its index.
-    int addRow(const QString& text);
+    // Appends a row showing `text`; returns its index. The row's `caption` (a label beside
+    // the column) carries the value as its accessible description, so that a screen reader
+    // finds each statistic's caption and value together; the drawn column has no text of its own.
+    int addRow(const QString& text, QWidget* caption = nullptr);
     int rowCount() const { return static_cast<int>(texts_.size()); }
     const QString& text(int row) const { return texts_.at(static_cast<size_t>(row)); }
     void setText(int row, const QString& text);
@@ -35,4 +37,5 @@ private:
     int rowPitch_;
     QColor colour_{Qt::black};
     std::vector<QString> texts_;
+    std::vector<QWidget*> captions_;
 };

@@ -94,4 +94,33 @@ QSize zoomSize(int zoomIndex, QSize mask) {
     }
 }
 
+QPoint fitInto(WindowRect w, WindowRect area) {
+    const int left = std::max(area.left, std::min(w.left, area.right() - w.width));
+    const int top = std::max(area.top, std::min(w.top, area.bottom() - w.height));
+    return {left, top};
+}
+
+QPoint placeBeside(WindowRect clock, QSize size, WindowRect area, int gap) {
+    const int w = size.width(), h = size.height();
+    // Level with the clock's top where it fits, beside it; centred on it below or above.
+    const int besideTop = clock.top;
+    const int aboveLeft = clock.left + (clock.width - w) / 2;
+    const std::array<WindowRect, 4> sides{{
+        {clock.right() + gap, besideTop, w, h},
+        {clock.left - gap - w, besideTop, w, h},
+        {aboveLeft, clock.bottom() + gap, w, h},
+        {aboveLeft, clock.top - gap - h, w, h},
+    }};
+    for (const WindowRect& r : sides) {
+        // A side has room when the window fits there across the clock's direction of it.
+        const bool horizontal = &r == &sides[0] || &r == &sides[1];
+        const bool room = horizontal ? r.left >= area.left && r.right() <= area.right()
+                                     : r.top >= area.top && r.bottom() <= area.bottom();
+        if (room) return fitInto(r, area);
+    }
+    // No side has room (a clock about as large as the screen): on its right, pushed back
+    // into the area; the clock stands above it.
+    return fitInto(sides[0], area);
+}
+
 }  // namespace window

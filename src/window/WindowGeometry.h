@@ -40,6 +40,14 @@ std::array<QPoint, kGlideSteps> glidePath(int left, int top, int targetLeft, int
 // Makes the twenty moves at once, with no pause between them.
 void glideTo(IWindowPort& port, int targetLeft, int targetTop);
 
+// Where another window of the clock (its frame `size`) first stands: beside the clock, on
+// its right, else its left, below or above, the first side with room in `workArea`; then
+// wholly inside the area.
+QPoint placeBeside(WindowRect clock, QSize size, WindowRect workArea, int gap = 8);
+// The top-left that brings `window` wholly into `area` (a window larger than the area
+// starts at its top-left corner).
+QPoint fitInto(WindowRect window, WindowRect area);
+
 // Face size for zoom entry 0..4 (50, 75 = two thirds, 100, 150, 200 %); the mask size for any other.
 QSize zoomSize(int zoomIndex, QSize mask);
 

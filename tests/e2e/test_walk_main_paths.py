@@ -109,7 +109,10 @@ def main():
             choose(s, clock, TRANSPARENCY, 4)
             check(opacity(s, clock) == 3031741620, f"opacity after 30%: {opacity(s, clock)}")
 
-            # The language list in the information window: "Deutsch" is the second file.
+            # The language list in the information window: "Deutsch" is the second file. The
+            # stay-on-top clock is moved off it first, as a user would.
+            s.run("xdotool", "windowmove", clock, "640", "600")
+            time.sleep(0.5)
             ix, iy, _, _ = s.geometry(info)
             s.run("xdotool", "mousemove", str(ix + 130), str(iy + 436), "click", "1")
             time.sleep(0.6)

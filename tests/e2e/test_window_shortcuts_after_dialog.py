@@ -41,7 +41,7 @@ def main():
         s.wait_exit()
 
         # With the information window as the active one.
-        write_registry(s, {"InfoSet": 1, "Top3": 80, "Left3": 120})
+        write_registry(s, {"InfoSet": 1, "Top": 500, "Left": 800, "Top3": 80, "Left3": 120})
         s.start()
         s.find_window()
         check(wait_windows(s, 2), f"clock and information window: {windows(s)}")

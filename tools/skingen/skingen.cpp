@@ -40,10 +40,12 @@ bool saveBmp(QImage img, const QString& path) {
 
 bool saveJpg(const QImage& img, const QString& path) { return img.save(path, "JPG", 92); }
 
-// Black inside `shape` (the clock), white outside, as a 1-bit bitmap.
-bool saveMask(int w, int h, const QPainterPath& shape, const QString& path) {
-    QImage img = canvas(w, h, Qt::white);
+// Black inside `shape` (the clock), white outside, as a 1-bit bitmap; `s` device pixels per
+// face pixel.
+bool saveMask(int w, int h, const QPainterPath& shape, const QString& path, int s = 1) {
+    QImage img = canvas(w * s, h * s, Qt::white);
     QPainter p(&img);
+    p.scale(s, s);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
@@ -146,9 +148,10 @@ void ticks(QPainter& p, QPointF c, double r, QColor minor, QColor major) {
 }
 
 // A soft light on the glass: a crescent at the top left, added to the face.
-QImage glassHighlight(int w, int h, QPointF c, double r, int strength) {
-    QImage img = canvas(w, h);
+QImage glassHighlight(int w, int h, QPointF c, double r, int strength, int s) {
+    QImage img = canvas(w * s, h * s);
     QPainter p(&img);
+    p.scale(s, s);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath crescent = circle(c, r * 0.92).subtracted(circle(QPointF(c.x() + r * 0.22, c.y() + r * 0.30), r * 0.95));
     QLinearGradient g(c.x() - r, c.y() - r, c.x(), c.y());
@@ -158,12 +161,13 @@ QImage glassHighlight(int w, int h, QPointF c, double r, int strength) {
     return img;
 }
 
-QImage gear(int teeth, double r, QColor colour, double angle) {
+QImage gear(int teeth, double r, QColor colour, double angle, int scale) {
     const int s = static_cast<int>(r * 2 + 8);
-    QImage img(s, s, QImage::Format_ARGB32);
+    QImage img(s * scale, s * scale, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     p.translate(s / 2.0, s / 2.0);
     p.rotate(angle);
     QPainterPath path;
@@ -189,9 +193,10 @@ QImage gear(int teeth, double r, QColor colour, double angle) {
     return img;
 }
 
-void drawGear(QPainter& p, QPointF at, int teeth, double r, QColor colour, double angle) {
-    const QImage g = gear(teeth, r, colour, angle);
-    p.drawImage(QPointF(at.x() - g.width() / 2.0, at.y() - g.height() / 2.0), g);
+void drawGear(QPainter& p, QPointF at, int teeth, double r, QColor colour, double angle, int s) {
+    const QImage g = gear(teeth, r, colour, angle, s);
+    const double w = double(g.width()) / s, h = double(g.height()) / s;
+    p.drawImage(QRectF(at.x() - w / 2, at.y() - h / 2, w, h), g);
 }
 
 struct Out {
@@ -204,16 +209,25 @@ struct Out {
         }
     }
     QString at(const QString& name) const { return dir + name; }
+    // The name of a picture at `s` pixels per face pixel: Qt's "@2x" before the extension.
+    QString at(const QString& name, int s) const {
+        if (s == 1) return at(name);
+        const int dot = name.lastIndexOf('.');
+        return dir + name.left(dot) + QString("@%1x").arg(s) + name.mid(dot);
+    }
 };
 
-// The Default skin, next to the program: a deep blue dial in a steel bezel.
-void makeDefault(Out& o) {
+// The Default skin, next to the program: a deep blue dial in a steel bezel. `s`: pixels
+// per face pixel (2: its pictures for dense screens, drawn at that resolution). Icon, bell
+// and Defs.ini come with the plain set only.
+void makeDefault(Out& o, int s) {
     const int w = 240, h = 240;
     const QPointF c(119.5, 119.5);
     const QPainterPath shape = circle(c, 119);
-    o.check(saveMask(w, h, shape, o.at("Mask.bmp")), "Default mask");
-    QImage face = canvas(w, h);
+    o.check(saveMask(w, h, shape, o.at("Mask.bmp", s), s), "Default mask");
+    QImage face = canvas(w * s, h * s);
     QPainter p(&face);
+    p.scale(s, s);
     p.setRenderHint(QPainter::Antialiasing);
     bezel(p, c, 120, 108, QColor(225, 228, 235), QColor(70, 74, 84));
     dialFace(p, c, 108, QColor(38, 66, 120), QColor(10, 18, 42));
@@ -224,15 +238,17 @@ void makeDefault(Out& o) {
         p.drawEllipse(c, r, r);
     }
     p.end();
-    o.check(saveBmp(face, o.at("mech_0000.bmp")), "Default mech");
-    o.check(saveBmp(glassHighlight(w, h, c, 106, 46), o.at("glass_0000.bmp")), "Default glass");
+    o.check(saveBmp(face, o.at("mech_0000.bmp", s)), "Default mech");
+    o.check(saveBmp(glassHighlight(w, h, c, 106, 46, s), o.at("glass_0000.bmp", s)), "Default glass");
     // Its own marks, shown while the mark style is the skin's own (the first start's style).
-    QImage points = canvas(w, h);
+    QImage points = canvas(w * s, h * s);
     QPainter pp(&points);
+    pp.scale(s, s);
     pp.setRenderHint(QPainter::Antialiasing);
     ticks(pp, c, 100, QColor(170, 186, 214), QColor(236, 240, 248));
     pp.end();
-    o.check(saveBmp(points, o.at("points_0000.bmp")), "Default points");
+    o.check(saveBmp(points, o.at("points_0000.bmp", s)), "Default points");
+    if (s != 1) return;
     QImage icon = face.copy();
     QPainter ip(&icon);
     ip.setCompositionMode(QPainter::CompositionMode_Lighten);
@@ -243,13 +259,14 @@ void makeDefault(Out& o) {
 }
 
 // A still skin: slate stone with its own engraved tick marks.
-void makeSlate(Out& o) {
+void makeSlate(Out& o, int s) {
     const int w = 230, h = 230;
     const QPointF c(114.5, 114.5);
     const QPainterPath shape = circle(c, 114);
-    o.check(saveMask(w, h, shape, o.at("Mask.bmp")), "Slate mask");
-    QImage face = canvas(w, h);
+    o.check(saveMask(w, h, shape, o.at("Mask.bmp", s), s), "Slate mask");
+    QImage face = canvas(w * s, h * s);
     QPainter p(&face);
+    p.scale(s, s);
     p.setRenderHint(QPainter::Antialiasing);
     bezel(p, c, 115, 104, QColor(196, 170, 120), QColor(70, 52, 26));
     dialFace(p, c, 104, QColor(92, 98, 104), QColor(40, 44, 48));
@@ -263,13 +280,15 @@ void makeSlate(Out& o) {
         p.drawLine(q, q + QPointF(rnd() % 7 - 3, rnd() % 3 - 1));
     }
     p.end();
-    o.check(saveBmp(face, o.at("mech_0000.bmp")), "Slate mech");
-    QImage points = canvas(w, h);
+    o.check(saveBmp(face, o.at("mech_0000.bmp", s)), "Slate mech");
+    QImage points = canvas(w * s, h * s);
     QPainter pp(&points);
+    pp.scale(s, s);
     pp.setRenderHint(QPainter::Antialiasing);
     ticks(pp, c, 96, QColor(200, 204, 208), QColor(232, 206, 150));
     pp.end();
-    o.check(saveBmp(points, o.at("points_0000.bmp")), "Slate points");
+    o.check(saveBmp(points, o.at("points_0000.bmp", s)), "Slate points");
+    if (s != 1) return;
     QImage icon = face.copy();
     QPainter ip(&icon);
     ip.setCompositionMode(QPainter::CompositionMode_Lighten);  // the marks' black is no colour
@@ -286,26 +305,28 @@ void makeSlate(Out& o) {
 }
 
 // An animated skin: brass gears turning behind a smoked dial, a hub cap in front of the
-// hands and a light on the glass.
-void makeOrrery(Out& o) {
+// hands and a light on the glass. Its dense frames are JPEG files: twelve bitmaps of that
+// size would make the package several megabytes larger.
+void makeOrrery(Out& o, int s) {
     const int w = 250, h = 250, frames = 12;
     const QPointF c(124.5, 124.5);
     const QPainterPath shape = circle(c, 124);
-    o.check(saveMask(w, h, shape, o.at("Mask.bmp")), "Orrery mask");
+    o.check(saveMask(w, h, shape, o.at("Mask.bmp", s), s), "Orrery mask");
     QImage first;
     for (int f = 0; f < frames; ++f) {
-        QImage face = canvas(w, h);
+        QImage face = canvas(w * s, h * s);
         QPainter p(&face);
+        p.scale(s, s);
         p.setRenderHint(QPainter::Antialiasing);
         bezel(p, c, 125, 112, QColor(236, 200, 120), QColor(90, 56, 14));
         dialFace(p, c, 112, QColor(48, 34, 26), QColor(14, 10, 8));
         // Gears meshing: one turn of the small gear's tooth pitch per cycle, so the loop is seamless.
         const double step = double(f) / frames;
         p.setOpacity(0.55);
-        drawGear(p, c + QPointF(-38, -30), 14, 40, QColor(190, 140, 60), step * 360.0 / 14);
-        drawGear(p, c + QPointF(30, 26), 10, 30, QColor(170, 120, 50), -step * 360.0 / 10 + 9);
-        drawGear(p, c + QPointF(44, -46), 8, 22, QColor(200, 160, 80), step * 360.0 / 8);
-        drawGear(p, c + QPointF(-40, 52), 9, 24, QColor(160, 110, 50), -step * 360.0 / 9);
+        drawGear(p, c + QPointF(-38, -30), 14, 40, QColor(190, 140, 60), step * 360.0 / 14, s);
+        drawGear(p, c + QPointF(30, 26), 10, 30, QColor(170, 120, 50), -step * 360.0 / 10 + 9, s);
+        drawGear(p, c + QPointF(44, -46), 8, 22, QColor(200, 160, 80), step * 360.0 / 8, s);
+        drawGear(p, c + QPointF(-40, 52), 9, 24, QColor(160, 110, 50), -step * 360.0 / 9, s);
         p.setOpacity(1);
         // A smoked glass dial ring over the works, leaving them visible in the middle.
         QPainterPath ring = circle(c, 112).subtracted(circle(c, 92));
@@ -323,11 +344,16 @@ void makeOrrery(Out& o) {
         p.drawEllipse(QPointF(c.x() + 102 * std::sin(a), c.y() - 102 * std::cos(a)), 9, 9);
         p.end();
         if (f == 0) first = face;
-        o.check(saveBmp(face, o.at(QString("mech_%1.bmp").arg(f, 4, 10, QChar('0')))), "Orrery mech");
+        const QString name = QString("mech_%1.bmp").arg(f, 4, 10, QChar('0'));
+        if (s == 1)
+            o.check(saveBmp(face, o.at(name)), "Orrery mech");
+        else
+            o.check(saveJpg(face, o.at(QString(name).replace(".bmp", ".jpg"), s)), "Orrery dense mech");
     }
     // The hub cap lies in front of the hands; the screws hold the bezel.
-    QImage box = canvas(w, h);
+    QImage box = canvas(w * s, h * s);
     QPainter b(&box);
+    b.scale(s, s);
     b.setRenderHint(QPainter::Antialiasing);
     QRadialGradient cap(c.x() - 3, c.y() - 3, 9);
     cap.setColorAt(0, QColor(255, 236, 180));
@@ -337,15 +363,16 @@ void makeOrrery(Out& o) {
     b.drawEllipse(c, 7, 7);
     for (int i = 0; i < 4; ++i) {
         const double a = kPi / 4 + i * kPi / 2;
-        const QPointF s(c.x() + 118 * std::cos(a), c.y() + 118 * std::sin(a));
+        const QPointF sc(c.x() + 118 * std::cos(a), c.y() + 118 * std::sin(a));
         b.setBrush(QColor(210, 180, 120));
-        b.drawEllipse(s, 3.5, 3.5);
+        b.drawEllipse(sc, 3.5, 3.5);
         b.setPen(QPen(QColor(90, 60, 20), 1.2));
-        b.drawLine(s + QPointF(-2.4, 0), s + QPointF(2.4, 0));
+        b.drawLine(sc + QPointF(-2.4, 0), sc + QPointF(2.4, 0));
     }
     b.end();
-    o.check(saveBmp(box, o.at("box_0000.bmp")), "Orrery box");
-    o.check(saveBmp(glassHighlight(w, h, c, 110, 40), o.at("glass_0000.bmp")), "Orrery glass");
+    o.check(saveBmp(box, o.at("box_0000.bmp", s)), "Orrery box");
+    o.check(saveBmp(glassHighlight(w, h, c, 110, 40, s), o.at("glass_0000.bmp", s)), "Orrery glass");
+    if (s != 1) return;
     o.check(saveIcon(first, shape, o.at("Icon.ico")), "Orrery icon");
     o.check(saveBell(o.at("bell.wav"), 392, 2.2), "Orrery bell");
     QFile defs(o.at("Defs.ini"));
@@ -357,18 +384,19 @@ void makeOrrery(Out& o) {
 
 // A JPEG skin: a lantern-lit wooden case, wider than tall, the dial on its left and a
 // flickering flame on its right.
-void makeLantern(Out& o) {
+void makeLantern(Out& o, int s) {
     const int w = 300, h = 200, frames = 4;
     const QPointF c(100, 100);  // the dial's centre, off the face's centre
     const double r = 86;
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 8, w - 1, h - 17), 36, 36);
     shape = shape.united(circle(c, 99));
-    o.check(saveMask(w, h, shape, o.at("Mask.bmp")), "Lantern mask");
+    o.check(saveMask(w, h, shape, o.at("Mask.bmp", s), s), "Lantern mask");
     QImage first;
     for (int f = 0; f < frames; ++f) {
-        QImage face = canvas(w, h);
+        QImage face = canvas(w * s, h * s);
         QPainter p(&face);
+        p.scale(s, s);
         p.setRenderHint(QPainter::Antialiasing);
         // Walnut case with grain.
         QLinearGradient wood(0, 0, 0, h);
@@ -422,8 +450,9 @@ void makeLantern(Out& o) {
         p.drawEllipse(c, r, r);
         p.end();
         if (f == 0) first = face;
-        o.check(saveJpg(face, o.at(QString("mech_%1.jpg").arg(f, 4, 10, QChar('0')))), "Lantern mech");
+        o.check(saveJpg(face, o.at(QString("mech_%1.jpg").arg(f, 4, 10, QChar('0')), s)), "Lantern mech");
     }
+    if (s != 1) return;
     o.check(saveIcon(first, shape, o.at("Icon.ico")), "Lantern icon");
     o.check(saveBell(o.at("bell.wav"), 880, 1.2), "Lantern bell");
     QFile defs(o.at("Defs.ini"));
@@ -445,13 +474,17 @@ int main(int argc, char** argv) {
     Out o;
     QDir().mkpath(root);
     o.dir = root;
-    makeDefault(o);
     for (const char* name : {"Slate", "Orrery", "Lantern"}) QDir().mkpath(root + "Skins/" + name);
-    o.dir = root + "Skins/Slate/";
-    makeSlate(o);
-    o.dir = root + "Skins/Orrery/";
-    makeOrrery(o);
-    o.dir = root + "Skins/Lantern/";
-    makeLantern(o);
+    // Each skin twice: its plain pictures, then the same drawing at twice the resolution.
+    for (int s : {1, 2}) {
+        o.dir = root;
+        makeDefault(o, s);
+        o.dir = root + "Skins/Slate/";
+        makeSlate(o, s);
+        o.dir = root + "Skins/Orrery/";
+        makeOrrery(o, s);
+        o.dir = root + "Skins/Lantern/";
+        makeLantern(o, s);
+    }
     return o.ok ? 0 : 1;
 }

@@ -95,6 +95,29 @@ TEST(WorldTime, HandsAtKnownMoments) {
     }
 }
 
+// What a screen reader hears is what the hands show.
+TEST(WorldTime, TheSpokenReadingIsWhereTheHandsStand) {
+    ClockOptions rb4 = twelveHourDial();
+    rb4.WorldTimeStart = 4;
+    ClockOptions mars = twelveHourDial();
+    mars.Clocks = ClockCycle::MarsDay;
+    const struct {
+        ClockOptions options;
+        LocalDateTime now;
+        bool seconds;
+        const char* expected;
+    } cases[] = {
+        {twelveHourDial(), {2026, 12, 15, 10, 30, 15}, true, "10:30:15 on a dial of 12 divisions"},
+        {twelveHourDial(), {2026, 12, 15, 15, 45, 30}, false, "3:45 on a dial of 12 divisions"},
+        {rb4, {2026, 12, 15, 22, 28, 46}, true, "12:00:00 on a dial of 12 divisions"},  // the top is 12, not 0
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialReading(computeWorldTime(c.options, c.now), c.seconds).toStdString(), c.expected);
+    // Another dial names its own divisions.
+    const WorldTimeResult r = computeWorldTime(mars, {2026, 12, 15, 10, 30, 15});
+    EXPECT_TRUE(dialReading(r, false).endsWith(QStringLiteral(" on a dial of %1 divisions").arg(r.MarkDivisions)));
+}
+
 TEST(WorldTime, WorkedExampleValues) {
     const WorldTimeResult r = computeWorldTime(twelveHourDial(), {2026, 12, 15, 10, 30, 15});
     EXPECT_EQ(r.ElapsedSeconds % 43200, 37815);

@@ -204,3 +204,38 @@ TEST(ShippedLanguages, EveryFileIsCompleteUtf8) {
         EXPECT_LT(same, 15) << name.toStdString();
     }
 }
+
+TEST(LocaleLanguage, TheFirstSetVariableNamesTheLanguageFile) {
+    struct Row {
+        const char *lcAll, *lcMessages, *lang, *expected;
+    } rows[] = {
+        {"", "", "de_DE.UTF-8", "German"},
+        {"", "", "fr_CA.UTF-8@euro", "French"},
+        {"", "ru_RU.UTF-8", "de_DE.UTF-8", "Russian"},   // LC_MESSAGES before LANG
+        {"de_AT", "fr_FR.UTF-8", "ru_RU.UTF-8", "German"},  // LC_ALL before both
+        {"", "", "en_GB.UTF-8", ""},
+        {"", "", "C.UTF-8", ""},
+        {"", "", "POSIX", ""},
+        {"", "", "", ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(languageOfLocale(r.lcAll, r.lcMessages, r.lang), QString::fromLatin1(r.expected)) << r.lang;
+}
+
+TEST_F(LanguageFilesTest, AFirstStartTakesTheLocalesShippedLanguageElseTheStoredChoiceStays) {
+    for (const char* name : {"French.lang", "German.lang", "Russian.lang"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANTA_ASSETS_DIR "/") + name, path(name))) << name;
+    list.findLanguageFiles(folder.path(), QStringLiteral("German"));
+    EXPECT_EQ(list.selectedIndex(), 2);
+    EXPECT_EQ(shownSelected, 2);
+    EXPECT_EQ(model.options().LanguageName, QStringLiteral("Deutsch"));
+    EXPECT_EQ(model.options().LanguageIndex, 2);
+    EXPECT_NE(textFor("BitBtn1"), QStringLiteral("Exit!"));
+
+    // A language without a file (or none asked for) leaves the stored choice.
+    for (const QString& preferred : {QStringLiteral("Japanese"), QString()}) {
+        model.edit([](ClockOptions& o) { o.LanguageIndex = 1; });
+        list.findLanguageFiles(folder.path(), preferred);
+        EXPECT_EQ(list.selectedIndex(), 1) << preferred.toStdString();
+    }
+}

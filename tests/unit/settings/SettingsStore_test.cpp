@@ -51,6 +51,7 @@ TEST(SettingsStore, AnEmptyStoreGivesTheDocumentedDefaults) {
     EXPECT_EQ(o.PeriodBeforeLast, kNow);
     for (const auto& check : s.topLevelChecks) EXPECT_FALSE(check.has_value());
     EXPECT_FALSE(s.clockTop || s.clockLeft || s.infoTop || s.infoLeft);
+    EXPECT_FALSE(s.languageStored);  // a first start: the locale may choose the language
 }
 
 TEST(SettingsStore, SaveThenLoadRestoresEveryValue) {
@@ -93,6 +94,7 @@ TEST(SettingsStore, SaveThenLoadRestoresEveryValue) {
     const StoredSettings r = load(store);
     EXPECT_EQ(r.transparencyLevel, 3);
     EXPECT_EQ(r.skin, QString("Lantern"));
+    EXPECT_TRUE(r.languageStored);
     for (int i = 0; i < kTopLevelItemCount; ++i) EXPECT_EQ(r.topLevelChecks[size_t(i)], i == 17) << i;
     EXPECT_EQ(r.clockTop, 45);
     EXPECT_EQ(r.clockLeft, 123);
@@ -247,9 +249,25 @@ TEST(Autostart, EntryFollowsTheOptionAndTheProgramPath) {
     EXPECT_TRUE(text.contains("Name=Orvanta\n"));
     EXPECT_TRUE(text.contains("Exec=\"" + dir.path() + "/my clocks/\\\\$HOME's \\\\\"copy\\\\\"/orvanta\"\n"))
         << text.toStdString();
+    EXPECT_TRUE(text.contains("TryExec=" + program + "\n")) << text.toStdString();
     ASSERT_TRUE(Autostart::sync(false, program, entry));
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_TRUE(Autostart::sync(false, program, entry));  // removing a missing entry is fine
+}
+
+TEST(Autostart, ExecAndTryExecFollowTheDesktopEntryRules) {
+    struct Row {
+        const char *path, *exec, *tryExec;
+    } rows[] = {
+        {"/usr/bin/orvanta", "\"/usr/bin/orvanta\"", "/usr/bin/orvanta"},
+        {"/opt/50% off/orvanta", "env \"/opt/50%% off/orvanta\"", "/opt/50% off/orvanta"},
+        {"/a\\b/$x`y`/orvanta", "\"/a\\\\\\\\b/\\\\$x\\\\`y\\\\`/orvanta\"", "/a\\\\b/$x`y`/orvanta"},
+        {" lead/orvanta", "\" lead/orvanta\"", "\\slead/orvanta"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Autostart::execLine(r.path), QString::fromUtf8(r.exec)) << r.path;
+        EXPECT_EQ(Autostart::escapeStringValue(r.path), QString::fromUtf8(r.tryExec)) << r.path;
+    }
 }
 
 TEST(Autostart, AFullDiskKeepsTheOldEntry) {

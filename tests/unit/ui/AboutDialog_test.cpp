@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -211,4 +213,24 @@ TEST_F(AboutTest, TheMenuNeverOpensASecondWindow) {
     // Once it is gone the item opens a new one.
     clock.triggerMenuEntry("About1");
     EXPECT_NE(clock.aboutDialog(), nullptr);
+}
+
+// Over a clock in a corner (or partly beyond the screen) the About window still opens
+// wholly on the screen.
+TEST_F(AboutTest, OpensWhollyOnTheScreenWhereverTheClockStands) {
+    QTemporaryDir folder;
+    ClockServices s;
+    s.programFolder = folder.path();
+    ClockController clock(s);
+    clock.start();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint at : {QPoint(area.right() - 20, area.bottom() - 20), QPoint(-200, -200)}) {
+        clock.window()->QWidget::move(at);
+        clock.triggerMenuEntry("About1");
+        QPointer<AboutDialog> about = clock.aboutDialog();
+        ASSERT_TRUE(about);
+        EXPECT_TRUE(area.contains(about->frameGeometry())) << at.x() << "," << at.y();
+        about->accept();
+        waitUntil([&] { return about.isNull(); });
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -80,7 +81,12 @@ TEST_F(ClockWindowTest, ShiftF10OpensTheMenuAndTheFaceHasAName) {
     EXPECT_EQ(asked.count(), 1) << "F10 alone is not the menu key";
 
     controller->onFaceTick();
-    EXPECT_EQ(w->faceView()->accessibleName(), "Orvanta clock face: world time on a dial of 12 divisions");
+    // The reading itself is tested with the world time; here: the face carries it.
+    const QString name = w->faceView()->accessibleName();
+    EXPECT_TRUE(QRegularExpression("^Orvanta clock face: ([1-9]|1[0-2]):[0-5][0-9](:[0-5][0-9])? on a dial of 12 divisions$")
+                    .match(name)
+                    .hasMatch())
+        << name.toStdString();
 }
 
 TEST_F(ClockWindowTest, ZoomEntriesSizeTheWindowAndKeepItOnScreen) {

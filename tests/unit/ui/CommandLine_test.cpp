@@ -18,6 +18,7 @@ TEST(CommandLine, HelpVersionQtOptionsAndRefusals) {
         {{"-platform", "xcb"}, Action::RunClock, 0, ""},
         {{"-session", "1234abc", "-style", "Fusion"}, Action::RunClock, 0, ""},
         {{"--help"}, Action::ShowHelp, 0, "--version"},
+        {{"--help"}, Action::ShowHelp, 0, "right mouse button"},
         {{"-h"}, Action::ShowHelp, 0, "Usage: orvanta"},
         {{"--version"}, Action::ShowVersion, 0, "Orvanta " ORVANTA_VERSION "\n"},
         {{"-v"}, Action::ShowVersion, 0, "Orvanta " ORVANTA_VERSION},

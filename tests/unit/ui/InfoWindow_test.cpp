@@ -11,6 +11,10 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -55,7 +59,7 @@ void tick(QTimer* timer) {
 // Controls are found by the object names the language files use.
 class InfoWindowTest : public ::testing::Test {
 protected:
-    InfoWindowTest() : info(&owner, model, &clock) { info.setNumberMarks(kEnglish); }
+    InfoWindowTest() : info(model, &clock) { info.setNumberMarks(kEnglish); }
     template <class T = QWidget>
     T* child(const QString& name) {
         T* w = info.findChild<T*>(name);
@@ -102,7 +106,6 @@ protected:
 
     const ClockOptions& options() const { return model.options(); }
 
-    QWidget owner;
     ClockModel model;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
     InfoWindow info;
@@ -113,9 +116,13 @@ TEST_F(InfoWindowTest, HasItsComponentsNamesAndTexts) {
     EXPECT_EQ(info.objectName(), "Form3");
     EXPECT_EQ(info.windowTitle(), "Information / Settings");
     EXPECT_EQ(info.size(), QSize(719, 559));
-    EXPECT_EQ(info.minimumSize(), QSize(719, 559));
     EXPECT_NEAR(info.windowOpacity(), 230.0 / 255.0, 0.005);
-    EXPECT_FALSE(info.windowFlags() & Qt::WindowCloseButtonHint);
+    // A normal window of its own: the window manager's close button, a task-bar entry, and
+    // nothing that keeps it with the clock above the other windows.
+    EXPECT_EQ(info.windowType(), Qt::Window);
+    EXPECT_EQ(info.parent(), nullptr);
+    EXPECT_FALSE(info.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(info.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(info.isVisible());
     for (int i = 1; i <= 16; ++i) ASSERT_NE(startButton(i), nullptr) << i;
     for (const char* name : {"PageControl1", "GroupBox1", "GroupBox2", "cdo", "CBLang", "RadioButton1",
@@ -260,7 +267,7 @@ TEST_F(InfoWindowTest, OptionsTabColumnsFollowTheDesignedOrder) {
     EXPECT_LE(info.valueColumn(7)->geometry().bottom(), page(7)->height());
 }
 
-TEST_F(InfoWindowTest, GrowsWithTheWindowAndKeepsItsMinimum) {
+TEST_F(InfoWindowTest, GrowsWithTheWindowAndScrollsItsPagesWhenSmaller) {
     info.show();
     info.resize(1000, 700);
     QApplication::processEvents();
@@ -269,10 +276,23 @@ TEST_F(InfoWindowTest, GrowsWithTheWindowAndKeepsItsMinimum) {
     EXPECT_EQ(closeButton()->geometry().right(), 1000 - 6 - 1);
     EXPECT_EQ(closeButton()->geometry().bottom(), 700 - 7 - 1);
     EXPECT_GT(warning()->width(), 1000 - 127 - 40);
-    EXPECT_GT(warning()->y(), tabs()->geometry().bottom());
-    info.resize(300, 200);
+    EXPECT_GT(warning()->y(), tabs()->mapTo(&info, QPoint(0, tabs()->height())).y() - 1);
+    // A screen smaller than the window (a large scale): the window shrinks, the pages keep
+    // their size and scroll, and "Exit!" stays in view at the bottom-right corner.
+    info.resize(400, 300);
     QApplication::processEvents();
-    EXPECT_EQ(info.size(), QSize(719, 559));
+    EXPECT_EQ(info.size(), QSize(400, 300));
+    EXPECT_EQ(tabs()->size(), QSize(719, 509));
+    auto* view = info.findChild<QScrollArea*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(closeButton()->geometry().bottom(), 300 - 7 - 1);
+    EXPECT_TRUE(info.rect().contains(closeButton()->geometry()));
+    // Not below what still shows the button and a part of the pages.
+    info.resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(info.size(), QSize(320, 200));
 }
 
 TEST_F(InfoWindowTest, ControlsAreTheViewOfTheOptions) {
@@ -347,6 +367,11 @@ TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesNothing) {
     // The tick only refreshes values: a show by code is no user's show.
     EXPECT_EQ(options(), before);
     EXPECT_EQ(value("Label54"), "4,147,200.00 km");
+    // A screen reader finds each value with its caption (the drawn column has no text).
+    const auto caption = [&](const char* valueLabel) {
+        return label(statisticRows()[static_cast<size_t>(rowOf(valueLabel))].captionLabel);
+    };
+    EXPECT_EQ(caption("Label54")->accessibleDescription(), "4,147,200.00 km");
     // Only the tab in view is formatted; another one is when it comes into view, with the
     // values of the last refresh.
     EXPECT_EQ(value("Label12"), "00:00:00");
@@ -615,7 +640,7 @@ protected:
 
 TEST_F(ClockWithInfo, MenuEntryAndCloseButtonShowAndHide) {
     ASSERT_NE(controller.infoWindow(), nullptr);
-    EXPECT_EQ(controller.infoWindow()->parent(), controller.window());
+    EXPECT_EQ(controller.infoWindow()->parent(), nullptr);
     EXPECT_TRUE(controller.infoWindow()->isVisible());  // InformationSettings is on at first start
     EXPECT_TRUE(is1()->isChecked());
     // Fed by the face tick.
@@ -759,9 +784,11 @@ TEST(ValueColumn, DrawsItsRowsAndRepaintsOnlyWhatChanged) {
 
 // A clock with its own and the information window's positions stored, and the information
 // window stored as shown or closed.
+// The offscreen screen is 800 x 600: the stored place of the information window leaves room
+// for it and a title bar.
 struct StoredClock {
-    explicit StoredClock(int infoShown) {
-        for (auto [name, value] : {std::pair{"Top", 40}, {"Left", 30}, {"Top3", 222}, {"Left3", 111}})
+    explicit StoredClock(int infoShown, QPoint infoAt = {61, 4}) {
+        for (auto [name, value] : {std::pair{"Top", 40}, {"Left", 30}, {"Top3", infoAt.y()}, {"Left3", infoAt.x()}})
             store.writeInteger(name, value);
         store.writeInteger("InfoSet", infoShown);
         services.clock = &clock;
@@ -785,13 +812,13 @@ TEST(ClockStart, InformationWindowComesRightAfterTheFirstFrame) {
     EXPECT_EQ(controller.infoWindow(), nullptr);
     // Stored before the window is made, its position is kept.
     controller.saveSettings();
-    EXPECT_EQ(stored.store.readInteger("Top3"), 222);
-    EXPECT_EQ(stored.store.readInteger("Left3"), 111);
+    EXPECT_EQ(stored.store.readInteger("Top3"), 4);
+    EXPECT_EQ(stored.store.readInteger("Left3"), 61);
 
     ASSERT_TRUE(waitUntil([&] { return controller.infoWindow() != nullptr; }));
     EXPECT_EQ(painted.count(), 1) << "made after the first paint, not by the fallback";
     EXPECT_TRUE(controller.infoWindow()->isVisible());
-    EXPECT_EQ(controller.infoWindow()->pos(), QPoint(111, 222));
+    EXPECT_EQ(controller.infoWindow()->pos(), QPoint(61, 4));
     EXPECT_TRUE(controller.menu()->action("IS1")->isChecked());
     // Its language list is the clock's.
     EXPECT_EQ(controller.infoWindow()->findChild<QComboBox*>("CBLang")->count(), controller.languages().entries().size());
@@ -809,13 +836,29 @@ TEST(ClockStart, AClosedInformationWindowIsMadeWhenAskedFor) {
     QTest::qWait(1200);
     EXPECT_EQ(controller.infoWindow(), nullptr);
     controller.saveSettings();
-    EXPECT_EQ(stored.store.readInteger("Top3"), 222);
+    EXPECT_EQ(stored.store.readInteger("Top3"), 4);
 
     controller.triggerMenuEntry("IS1");
     ASSERT_NE(controller.infoWindow(), nullptr);
     EXPECT_TRUE(controller.infoWindow()->isVisible());
-    EXPECT_EQ(controller.infoWindow()->pos(), QPoint(111, 222));
+    EXPECT_EQ(controller.infoWindow()->pos(), QPoint(61, 4));
     EXPECT_EQ(controller.infoWindow()->findChild<QComboBox*>("CBLang")->count(), controller.languages().entries().size());
+}
+
+// Stored where no screen is now (a monitor unplugged, values out of range): the window
+// comes up wholly inside the work area, and that place is what is stored next.
+TEST(ClockStart, AnInformationWindowStoredBeyondTheScreensComesWhollyOntoOne) {
+    for (const QPoint at : {QPoint(1500, 100), QPoint(32767, -32767), QPoint(-900, 580)}) {
+        StoredClock stored(1, at);
+        ClockController controller(stored.services);
+        controller.start();
+        ASSERT_TRUE(waitUntil([&] { return controller.infoWindow() != nullptr; }));
+        InfoWindow* info = controller.infoWindow();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(area.contains(QRect(info->pos(), info->size()))) << at.x() << "," << at.y();
+        controller.saveSettings();
+        EXPECT_EQ(QPoint(*stored.store.readInteger("Left3"), *stored.store.readInteger("Top3")), info->pos());
+    }
 }
 
 // The warning line keeps its laid-out text between pulses; it must look like the label it

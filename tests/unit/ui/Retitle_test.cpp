@@ -43,7 +43,7 @@ struct RetitleTest : ::testing::Test {
     OptionMenu menu{&owner};
     ClockModel model;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    InfoWindow info{&owner, model, &clock};
+    InfoWindow info{model, &clock};
 
     void retitle(const LanguageLookup& texts) {
         menu.retitle(texts);

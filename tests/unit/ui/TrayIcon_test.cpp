@@ -43,7 +43,9 @@ struct TrayTest : ::testing::Test {
 TEST_F(TrayTest, IconCarriesTheSundialAndTooltip) {
     ASSERT_TRUE(controller->trayIcon());
     QSystemTrayIcon* icon = controller->trayIcon()->icon();
-    EXPECT_EQ(icon->toolTip(), QStringLiteral("Orvanta 2007"));
+    // The designed hint first, then where the options are.
+    EXPECT_TRUE(icon->toolTip().startsWith(QStringLiteral("Orvanta 2007\n"))) << icon->toolTip().toStdString();
+    EXPECT_TRUE(icon->toolTip().contains(QStringLiteral("Right button"))) << icon->toolTip().toStdString();
     const QImage shown = icon->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(shown, AppIcons::imageList()[31].convertToFormat(QImage::Format_ARGB32));
     EXPECT_FALSE(controller->window()->windowIcon().isNull());
@@ -74,19 +76,18 @@ TEST_F(TrayTest, TwoClicksInARowHideAndBringBackTheClock) {
     }
 }
 
-TEST_F(TrayTest, RightPressOpensTheOptionMenuAtTheCursorAlsoWhenHidden) {
+TEST_F(TrayTest, TheOptionMenuIsTheIconsOwnMenu) {
+    // A StatusNotifier host asks the item for this menu; an XEmbed tray's right button opens
+    // it through Qt (end-to-end: test_tray_icon, test_desktops).
+    EXPECT_EQ(controller->trayIcon()->icon()->contextMenu(), controller->menu()->menu());
+    // The right button's report opens no second menu of ours, nor does the middle button.
     press(QSystemTrayIcon::Trigger);  // hide the clock first
-    press(QSystemTrayIcon::Context, QPoint(300, 200));
-    QMenu* menu = controller->menu()->menu();
-    EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(menu->pos(), QPoint(300, 200));
-    EXPECT_EQ(menuOpened, 1);  // the open handler ran before it showed
-    EXPECT_FALSE(controller->clockShown());
-
-    menu->hide();
-    press(QSystemTrayIcon::MiddleClick, QPoint(10, 10));
-    EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(menuOpened, 1);
+    for (auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick}) {
+        press(reason, QPoint(300, 200));
+        EXPECT_FALSE(controller->menu()->menu()->isVisible()) << reason;
+        EXPECT_EQ(menuOpened, 0) << reason;
+        EXPECT_FALSE(controller->clockShown()) << reason;
+    }
 }
 
 TEST(AppIconsTest, ImageListHoldsThirtyOneHuesAndTheSundial) {

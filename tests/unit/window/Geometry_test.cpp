@@ -177,3 +177,42 @@ TEST_F(TwoMonitors, KeepOnScreenUsesTheWindowsScreenOrThePrimaryOne) {
     keepOnScreen(port, {0, 0, 1024, 768});
     EXPECT_EQ(port.rect.right(), 1024);
 }
+
+TEST(OtherWindows, StandBesideTheClockInsideTheWorkArea) {
+    const WindowRect area{0, 0, 1600, 970};  // a panel below
+    const QSize size(727, 595);
+    struct Row {
+        WindowRect clock;
+        QPoint expected;
+        const char* where;
+    } rows[] = {
+        {{100, 100, 265, 265}, {373, 100}, "right of the clock, level with its top"},
+        {{1200, 100, 265, 265}, {465, 100}, "no room on the right: on the left"},
+        {{1200, 500, 265, 265}, {465, 375}, "on the left, pushed up to end at the panel"},
+        {{500, 0, 900, 300}, {586, 308}, "no room beside: below, centred"},
+        {{500, 650, 900, 300}, {586, 47}, "no room beside or below: above, centred"},
+        {{0, 0, 1600, 970}, {873, 0}, "a clock as large as the area: inside it all the same"},
+    };
+    for (const Row& r : rows) {
+        const QPoint at = placeBeside(r.clock, size, area);
+        EXPECT_EQ(at, r.expected) << r.where;
+        EXPECT_TRUE(at.x() >= area.left && at.x() + size.width() <= area.right() && at.y() >= area.top &&
+                    at.y() + size.height() <= area.bottom())
+            << r.where;
+    }
+}
+
+TEST(OtherWindows, AStoredPlaceBeyondTheScreenComesWhollyOntoIt) {
+    const WindowRect area{0, 0, 1024, 768};
+    struct Row {
+        WindowRect window;
+        QPoint expected;
+    } rows[] = {
+        {{1500, 100, 727, 595}, {297, 100}},       // on a monitor unplugged on the right
+        {{32767, -32767, 727, 595}, {297, 0}},     // out-of-range values
+        {{100, 100, 727, 595}, {100, 100}},        // inside: stays
+        {{-20, 700, 727, 595}, {0, 173}},          // over the left and bottom edges
+        {{50, 50, 1200, 900}, {0, 0}},             // larger than the area: its top-left corner
+    };
+    for (const Row& r : rows) EXPECT_EQ(fitInto(r.window, area), r.expected) << r.window.left << "," << r.window.top;
+}
