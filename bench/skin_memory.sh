@@ -20,7 +20,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-for tool in Xvfb xdotool convert python3; do
+for tool in Xvfb xdotool convert import python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh" >&2; exit 1; }
 done
 
@@ -112,7 +112,7 @@ printf '%-44s %8s %16s %6s %s\n' "skin" "peak MB" "window after ms" "CPU %" "run
 report() {
   local label="$1" peak shown alive cpu
   read -r peak shown alive cpu <<<"$2"
-  printf '%-44s %8.1f %16s %6s %s\n' "$label" "$(echo "$peak / 1024" | bc -l)" "$shown" "$cpu" "$alive"
+  printf '%-44s %8.1f %16s %6s %s\n' "$label" "$(awk -v k="$peak" 'BEGIN {print k / 1024}')" "$shown" "$cpu" "$alive"
 }
 report "100 points frames of one 4000x4000 JPEG" "$(run_clock Points)"
 report "the same frames on a 1000x800 face" "$(run_clock Wide)"
