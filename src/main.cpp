@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/AbruptExit.h"
 #include "platform/Dialogs.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
@@ -63,7 +64,16 @@ int main(int argc, char** argv) {
         QObject::connect(&app, &ClockApplication::quitRequested, clock.get(), &ClockController::noteQuitting);
         QObject::connect(&instance, &SingleInstance::showRequested, clock.get(), &ClockController::bringToView);
         clock->start();
-        status = QApplication::exec();
+        {
+            // The X server going away ends the process inside exec() (Qt calls exit()): the
+            // last change is stored and the lock and socket are freed all the same.
+            AbruptExitGuard lastWords([&] {
+                clock->storeBeforeAbruptEnd();
+                settings.release();
+                instance.release();
+            });
+            status = QApplication::exec();
+        }
         clock.reset();
     } catch (const std::exception& e) {
         Dialogs::showException(nullptr, QString::fromLocal8Bit(e.what()));

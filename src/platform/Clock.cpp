@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <tuple>
 
 namespace {
 // Days from 0001-01-01 (proleptic Gregorian) to the date; the OLE epoch is 1899-12-30.
@@ -49,6 +50,13 @@ LocalDateTime LocalDateTime::fromOleDate(double value) {
     t.minute = static_cast<int>(secs / 60 % 60);
     t.second = static_cast<int>(secs % 60);
     return t;
+}
+
+LocalDateTime LocalDateTime::clamped() const {
+    const auto key = [](const LocalDateTime& t) { return std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second); };
+    if (key(*this) < key(earliest())) return earliest();
+    if (key(latest()) < key(*this)) return latest();
+    return *this;
 }
 
 bool LocalDateTime::isValid() const {

@@ -16,6 +16,12 @@ struct LocalDateTime {
     double toOleDate() const;
     static LocalDateTime fromOleDate(double value);
     bool isValid() const;
+
+    // The range of the clock's date fields: a date read from a file is brought into it
+    // rather than replaced.
+    static LocalDateTime earliest() { return {100, 1, 1, 0, 0, 0}; }
+    static LocalDateTime latest() { return {9999, 12, 31, 23, 59, 59}; }
+    LocalDateTime clamped() const;
 };
 
 // The local clock; injected so that tests and the soak run can pin or drive time.

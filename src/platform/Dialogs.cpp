@@ -81,6 +81,17 @@ void showMessage(QWidget* parent, const QString& title, const QString& text) {
     box.exec();
 }
 
+void showNotice(QWidget* parent, const QString& title, const QString& text) {
+    if (messageHook()) {
+        messageHook()(title, text);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 void showException(QWidget* parent, const QString& text) {
     if (messageHook()) {
         messageHook()(QStringLiteral("Error"), text);

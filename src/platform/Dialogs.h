@@ -10,6 +10,9 @@ namespace Dialogs {
 using MessageHook = std::function<void(const QString& title, const QString& text)>;
 void setMessageHook(MessageHook hook);
 void showMessage(QWidget* parent, const QString& title, const QString& text);
+// The same box without waiting for it: for news that comes at no action of the user's
+// (the hook receives it like a message).
+void showNotice(QWidget* parent, const QString& title, const QString& text);
 // The settings-file dialogs. A test hook answers in place of the dialog: it gets whether
 // the dialog saves and returns the chosen path, or an empty text for "cancelled".
 using FileHook = std::function<QString(bool save)>;

@@ -135,6 +135,16 @@ qint64 PieceReader::read(char* data, qint64 capacity) {
     return n;
 }
 
+bool PieceReader::skip(qint64 count) {
+    if (fd_ < 0 || count < 0 || count > left_) return false;
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    struct stat st {};
+    if (at < 0 || ::fstat(fd_, &st) != 0 || at + count > st.st_size) return false;
+    if (::lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) return false;
+    left_ -= count;
+    return true;
+}
+
 ReadStatus readFileStart(const QString& path, qint64 count, QByteArray& bytes) {
     bytes.clear();
     FileHandle file;

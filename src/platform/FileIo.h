@@ -45,6 +45,8 @@ public:
     // Up to `capacity` bytes into `data`: the number read, 0 at the end of the file, -1 on an
     // error or once the file has grown past the limit.
     qint64 read(char* data, qint64 capacity);
+    // Passes over `count` bytes without reading them; false past the end or the limit.
+    bool skip(qint64 count);
 
 private:
     int fd_ = -1;

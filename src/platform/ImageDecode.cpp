@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/FileIo.h"
 #include "platform/Logging.h"
@@ -83,6 +85,209 @@ bool bmpHeaderSound(const QByteArray& bytes) {
         default:
             return false;
     }
+}
+
+// The step n (every n-th pixel of every n-th row) at which the region `region` still
+// covers `atLeast`; 1 when it must be read whole.
+int coveringStep(QSize region, QSize atLeast) {
+    if (atLeast.isEmpty()) return 1;
+    const auto covers = [&](int n) {
+        return (region.width() + n - 1) / n >= atLeast.width() && (region.height() + n - 1) / n >= atLeast.height();
+    };
+    int n = 1;
+    while (n < std::max(region.width(), region.height()) && covers(n + 1)) ++n;
+    return n;
+}
+
+// The part of a width x height picture that is decoded: the crop, never more than the picture.
+QSize croppedRegion(int width, int height, QSize crop) {
+    if (crop.isEmpty()) return QSize(width, height);
+    return QSize(std::min(width, crop.width()), std::min(height, crop.height()));
+}
+
+// A picture decoded whole, reduced to what the face uses.
+Bitmap24 reduced(const Bitmap24& whole, QSize atLeast, QSize crop) {
+    const QSize region = croppedRegion(whole.width(), whole.height(), crop);
+    const int step = coveringStep(region, atLeast);
+    if (step == 1 && region == QSize(whole.width(), whole.height())) return whole;
+    Bitmap24 out((region.width() + step - 1) / step, (region.height() + step - 1) / step);
+    for (int y = 0; y < out.height(); ++y) {
+        const uint8_t* from = whole.row(y * step);
+        uint8_t* to = out.row(y);
+        for (int x = 0; x < out.width(); ++x) std::memcpy(to + 3 * x, from + 3 * x * step, 3);
+    }
+    return out;
+}
+
+// The bytes of a bitmap in order: a file read piece by piece, or bytes in memory.
+struct BmpSource {
+    FileIo::PieceReader* file = nullptr;
+    const uchar* data = nullptr;
+    qint64 size = 0;
+    qint64 pos = 0;
+
+    bool read(uchar* into, qint64 count) {
+        if (count < 0) return false;
+        if (file) {
+            for (qint64 got = 0; got < count;) {
+                const qint64 n = file->read(reinterpret_cast<char*>(into) + got, count - got);
+                if (n <= 0) return false;
+                got += n;
+            }
+        } else {
+            if (count > size - pos) return false;
+            std::memcpy(into, data + pos, static_cast<size_t>(count));
+        }
+        pos += count;
+        return true;
+    }
+    bool skip(qint64 count) {
+        if (count < 0 || (file ? !file->skip(count) : count > size - pos)) return false;
+        pos += count;
+        return true;
+    }
+};
+
+// One colour channel of a 16- or 32-bit pixel, widened to eight bits.
+struct BitChannel {
+    quint32 mask = 0;
+    int shift = 0;
+    quint32 top = 0;  // the largest value of the channel
+
+    explicit BitChannel(quint32 m = 0) : mask(m) {
+        if (!mask) return;
+        while (!((mask >> shift) & 1)) ++shift;
+        top = mask >> shift;
+    }
+    uint8_t operator()(quint32 pixel) const {
+        if (!top) return 0;
+        return static_cast<uint8_t>((static_cast<quint64>((pixel & mask) >> shift) * 255 + top / 2) / top);
+    }
+};
+
+enum class BmpResult { Decoded, Unreadable, Compressed };
+
+// Decodes an uncompressed bitmap row by row: only the rows and pixels the face uses are
+// converted, the rest of the file is passed over. RLE pictures are left to the caller.
+BmpResult decodeBmpRows(BmpSource& src, Bitmap24& out, QSize atLeast, QSize crop) {
+    uchar head[14 + 124];
+    if (!src.read(head, 18) || head[0] != 'B' || head[1] != 'M') return BmpResult::Unreadable;
+    const qint64 offset = le32(head + 10);
+    const quint32 infoSize = le32(head + 14);
+    qint64 width = 0, height = 0;
+    int bpp = 0;
+    quint32 compression = 0, coloursUsed = 0;
+    int paletteEntry = 4;
+    quint32 masks[3] = {0, 0, 0};
+    bool masksInHeader = false;
+    if (infoSize == 12) {  // the old OS/2 header
+        if (!src.read(head + 18, 8)) return BmpResult::Unreadable;
+        width = le16(head + 18);
+        height = static_cast<qint16>(le16(head + 20));
+        bpp = le16(head + 24);
+        paletteEntry = 3;
+    } else {
+        if (infoSize < 40 || infoSize > 1024) return BmpResult::Unreadable;
+        const quint32 kept = std::min<quint32>(infoSize, 124);
+        if (!src.read(head + 18, kept - 4) || !src.skip(infoSize - kept)) return BmpResult::Unreadable;
+        width = static_cast<qint32>(le32(head + 18));
+        height = static_cast<qint32>(le32(head + 22));
+        bpp = le16(head + 28);
+        compression = le32(head + 30);
+        coloursUsed = le32(head + 46);
+        if (infoSize >= 52) {
+            for (int i = 0; i < 3; ++i) masks[i] = le32(head + 54 + 4 * i);
+            masksInHeader = true;
+        }
+    }
+    const bool topDown = height < 0;
+    if (topDown) height = -height;
+    if (!sizeAllowed(width, height)) return BmpResult::Unreadable;
+    if (compression == 1 || compression == 2) return BmpResult::Compressed;
+    const bool bitFields = compression == 3 || compression == 6;
+    if ((compression != 0 && !bitFields) || (bitFields && bpp != 16 && bpp != 32)) return BmpResult::Unreadable;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return BmpResult::Unreadable;
+    if (bitFields && !masksInHeader) {
+        uchar m[16];
+        const int count = compression == 6 ? 16 : 12;
+        if (!src.read(m, count)) return BmpResult::Unreadable;
+        for (int i = 0; i < 3; ++i) masks[i] = le32(m + 4 * i);
+    }
+    if (!bitFields) {
+        if (bpp == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+        if (bpp == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+    }
+    const BitChannel red(masks[0]), green(masks[1]), blue(masks[2]);
+
+    // The palette as blue, green, red; what lies beyond the pixel data's start is not palette.
+    uint8_t palette[256][3] = {};
+    int paletteSize = 0;
+    if (bpp <= 8) {
+        const int most = 1 << bpp;
+        paletteSize = coloursUsed == 0 || coloursUsed > static_cast<quint32>(most) ? most : static_cast<int>(coloursUsed);
+        paletteSize = static_cast<int>(std::min<qint64>(paletteSize, std::max<qint64>(0, (offset - src.pos) / paletteEntry)));
+        for (int i = 0; i < paletteSize; ++i) {
+            uchar entry[4];
+            if (!src.read(entry, paletteEntry)) return BmpResult::Unreadable;
+            std::memcpy(palette[i], entry, 3);
+        }
+    }
+    if (offset < src.pos || !src.skip(offset - src.pos)) return BmpResult::Unreadable;
+
+    const QSize region = croppedRegion(static_cast<int>(width), static_cast<int>(height), crop);
+    const int step = coveringStep(region, atLeast);
+    out.setSize((region.width() + step - 1) / step, (region.height() + step - 1) / step);
+    const qint64 stride = ((width * bpp + 31) / 32) * 4;
+    std::vector<uchar> row(static_cast<size_t>(stride));
+    qint64 passOver = 0;  // rows not used, passed over at once before the next one used
+    for (qint64 i = 0; i < height; ++i) {
+        const qint64 y = topDown ? i : height - 1 - i;
+        if (y >= region.height() || y % step != 0) {
+            // A top-down picture ends for us after its last row used.
+            if (topDown && y >= region.height()) break;
+            passOver += stride;
+            continue;
+        }
+        if (!src.skip(passOver) || !src.read(row.data(), stride)) return BmpResult::Unreadable;
+        passOver = 0;
+        uint8_t* to = out.row(static_cast<int>(y / step));
+        for (int ox = 0; ox < out.width(); ++ox, to += 3) {
+            const qint64 x = qint64{ox} * step;
+            if (bpp <= 8) {
+                int index = 0;
+                if (bpp == 8) index = row[x];
+                else if (bpp == 4) index = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+                else index = (row[x >> 3] >> (7 - (x & 7))) & 1;
+                if (index < paletteSize) std::memcpy(to, palette[index], 3);
+            } else if (bpp == 24) {
+                std::memcpy(to, &row[3 * x], 3);
+            } else {
+                const quint32 pixel = bpp == 16 ? le16(&row[2 * x]) : le32(&row[4 * x]);
+                to[0] = blue(pixel);
+                to[1] = green(pixel);
+                to[2] = red(pixel);
+            }
+        }
+    }
+    // A bottom-up picture's rows past the crop lie at the file's end: they need not be there.
+    return BmpResult::Decoded;
+}
+
+// An RLE picture through the reader library, decoded whole and then reduced.
+bool decodeBmpWhole(const QByteArray& bytes, Bitmap24& out, QSize atLeast, QSize crop) {
+    out.clear();
+    if (!bmpHeaderSound(bytes)) return false;
+    QByteArray copy = bytes;  // QBuffer wants a modifiable array; this shares, not copies
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    // The reader reports a top-down bitmap with a negative height.
+    const QSize size = reader.size();
+    if (!sizeAllowed(size.width(), qAbs(size.height()))) return false;
+    const QImage image = reader.read();
+    if (image.isNull()) return false;
+    out = reduced(Bitmap24::fromImage(image), atLeast, crop);
+    return !out.isEmpty();
 }
 
 // Regular files only (a FIFO would block, a device never end), within the byte cap.
@@ -189,7 +394,7 @@ void initPieceSource(PieceSource& source, FileIo::PieceReader& reader) {
 // in this frame: longjmp skips no destructors. `out` may hold a part on failure: decodeJpegFrom
 // below clears it.
 JpegResult decodeJpegInto(jpeg_source_mgr* source, const uchar* data, unsigned long size, QSize atLeast,
-                          Bitmap24& out, QSize& fullSize) {
+                          QSize crop, Bitmap24& out, QSize& fullSize) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     jpeg_progress_mgr progress;
@@ -226,7 +431,13 @@ JpegResult decodeJpegInto(jpeg_source_mgr* source, const uchar* data, unsigned l
     cinfo.out_color_space = JCS_EXT_BGR;
     chooseScale(cinfo, atLeast);
     jpeg_calc_output_dimensions(&cinfo);
-    if (!sizeAllowed(cinfo.output_width, cinfo.output_height)) {
+    // Only the rows and columns kept are held; a row is decoded whole into the decoder's own
+    // row, which its pool frees however the decoding ends.
+    const bool cropped = !crop.isEmpty() && (crop.width() < static_cast<int>(cinfo.output_width) ||
+                                             crop.height() < static_cast<int>(cinfo.output_height));
+    const JDIMENSION keptWidth = cropped ? std::min<JDIMENSION>(cinfo.output_width, crop.width()) : cinfo.output_width;
+    const JDIMENSION keptHeight = cropped ? std::min<JDIMENSION>(cinfo.output_height, crop.height()) : cinfo.output_height;
+    if (!sizeAllowed(keptWidth, keptHeight) || cinfo.output_width > static_cast<JDIMENSION>(kMaxSide)) {
         jpeg_destroy_decompress(&cinfo);
         return JpegResult::TooLarge;
     }
@@ -235,48 +446,52 @@ JpegResult decodeJpegInto(jpeg_source_mgr* source, const uchar* data, unsigned l
         jpeg_destroy_decompress(&cinfo);
         return JpegResult::Unreadable;
     }
-    out.setSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
-    while (cinfo.output_scanline < cinfo.output_height && !err.truncated) {
-        JSAMPROW row = out.row(static_cast<int>(cinfo.output_scanline));
+    out.setSize(static_cast<int>(keptWidth), static_cast<int>(keptHeight));
+    JSAMPARRAY wide = cropped ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                          cinfo.output_width * 3, 1)
+                              : nullptr;
+    while (cinfo.output_scanline < keptHeight && !err.truncated) {
+        const int y = static_cast<int>(cinfo.output_scanline);
+        JSAMPROW row = cropped ? wide[0] : out.row(y);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
+        if (cropped) std::memcpy(out.row(y), row, keptWidth * 3);
     }
-    const bool complete = cinfo.output_scanline == cinfo.output_height && !err.truncated;
-    if (complete) jpeg_finish_decompress(&cinfo);
+    const bool complete = cinfo.output_scanline == keptHeight && !err.truncated;
+    // A cropped picture ends after its last row kept: the rest is not decoded.
+    if (complete && !cropped) jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return complete && !err.truncated ? JpegResult::Decoded : JpegResult::Unreadable;
 }
 
 // `out` is empty unless the picture was decoded whole.
-JpegResult decodeJpegFrom(jpeg_source_mgr* source, const uchar* data, unsigned long size, QSize atLeast, Bitmap24& out,
-                          QSize& fullSize) {
+JpegResult decodeJpegFrom(jpeg_source_mgr* source, const uchar* data, unsigned long size, QSize atLeast, QSize crop,
+                          Bitmap24& out, QSize& fullSize) {
     out.clear();
-    const JpegResult result = decodeJpegInto(source, data, size, atLeast, out, fullSize);
+    const JpegResult result = decodeJpegInto(source, data, size, atLeast, crop, out, fullSize);
     if (result != JpegResult::Decoded) out.clear();
     return result;
 }
 
 }  // namespace
 
-bool decodeBmp(const QByteArray& bytes, Bitmap24& out) {
+bool decodeBmp(const QByteArray& bytes, Bitmap24& out, QSize atLeast, QSize crop) {
     out.clear();
-    if (!bmpHeaderSound(bytes)) return false;
-    QByteArray copy = bytes;  // QBuffer wants a modifiable array; this shares, not copies
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    // The reader reports a top-down bitmap with a negative height.
-    const QSize size = reader.size();
-    if (!sizeAllowed(size.width(), qAbs(size.height()))) return false;
-    const QImage image = reader.read();
-    if (image.isNull()) return false;
-    out = Bitmap24::fromImage(image);
-    return !out.isEmpty();
+    BmpSource source;
+    source.data = reinterpret_cast<const uchar*>(bytes.constData());
+    source.size = bytes.size();
+    switch (decodeBmpRows(source, out, atLeast, crop)) {
+        case BmpResult::Decoded: return true;
+        case BmpResult::Compressed: return decodeBmpWhole(bytes, out, atLeast, crop);
+        case BmpResult::Unreadable: break;
+    }
+    out.clear();
+    return false;
 }
 
-bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast) {
+bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast, QSize crop) {
     QSize fullSize;
     return decodeJpegFrom(nullptr, reinterpret_cast<const uchar*>(bytes.constData()), static_cast<unsigned long>(bytes.size()),
-                      atLeast, out, fullSize) == JpegResult::Decoded;
+                      atLeast, crop, out, fullSize) == JpegResult::Decoded;
 }
 
 std::optional<QSize> bmpFileSize(const QString& path) {
@@ -297,24 +512,32 @@ std::optional<QSize> bmpFileSize(const QString& path) {
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-bool loadBmpFile(const QString& path, Bitmap24& out) {
-    QByteArray bytes;
-    // The header's size is checked before the whole file is read.
-    if (!bmpFileSize(path) || !readFile(path, kMaxFileBytes, bytes)) {
-        out.clear();
-        return false;
+bool loadBmpFile(const QString& path, Bitmap24& out, QSize atLeast, QSize crop) {
+    out.clear();
+    FileIo::PieceReader reader;
+    if (reader.open(path, kMaxFileBytes) != FileIo::ReadStatus::Ok) return false;
+    BmpSource source;
+    source.file = &reader;
+    switch (decodeBmpRows(source, out, atLeast, crop)) {
+        case BmpResult::Decoded: return true;
+        case BmpResult::Compressed: {
+            QByteArray bytes;
+            return readFile(path, kMaxFileBytes, bytes) && decodeBmpWhole(bytes, out, atLeast, crop);
+        }
+        case BmpResult::Unreadable: break;
     }
-    return decodeBmp(bytes, out);
+    out.clear();
+    return false;
 }
 
-bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast) {
+bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast, QSize crop) {
     out.clear();
     FileIo::PieceReader reader;
     if (reader.open(path, kMaxFileBytes) != FileIo::ReadStatus::Ok) return false;
     PieceSource source;
     initPieceSource(source, reader);
     QSize fullSize;
-    const JpegResult result = decodeJpegFrom(&source.mgr, nullptr, 0, atLeast, out, fullSize);
+    const JpegResult result = decodeJpegFrom(&source.mgr, nullptr, 0, atLeast, crop, out, fullSize);
     if (result == JpegResult::TooLarge)
         qCDebug(lcSkins).nospace() << "refused " << path << ": " << fullSize.width() << " x " << fullSize.height()
                                    << " pixels are too many even at the smallest scale that covers "

@@ -26,20 +26,27 @@ constexpr qint64 kMaxIconFileBytes = 16LL * 1024 * 1024;
 
 bool sizeAllowed(qint64 width, qint64 height);
 
-// Windows bitmap of any depth (1, 4, 8, 16, 24, 32 bits; top-down or bottom-up; RLE4,
-// RLE8 and bit-field compression).
-bool decodeBmp(const QByteArray& bytes, Bitmap24& out);
-// Baseline or progressive JPEG (grey or colour) through libjpeg. With `atLeast` given,
-// decoded at the smallest of libjpeg's scales (1/8 to 8/8) that still covers that size:
-// a picture much larger than the face costs a fraction of the time and memory, and one
-// too large for the caps at full size is still shown.
-bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast = QSize());
+// Every decoder takes what the face uses of a picture, so that a picture much larger than
+// the face costs a fraction of the time and memory:
+// - `crop`: a picture drawn pixel for pixel needs only its top-left part of this size;
+// - `atLeast`: a picture stretched over the face is decoded at the smallest size that still
+//   covers this one (a bitmap keeps every n-th pixel of every n-th row, a JPEG takes the
+//   smallest of libjpeg's scales 1/8 to 8/8).
+// Empty sizes: the whole picture at full size.
 
-// Files are read only when they are regular files within the caps; a bitmap's size in its
-// header is checked before the rest of the file is read.
-bool loadBmpFile(const QString& path, Bitmap24& out);
+// Windows bitmap of any depth (1, 4, 8, 16, 24, 32 bits; top-down or bottom-up; RLE4,
+// RLE8 and bit-field compression). Uncompressed rows are decoded one at a time, so only the
+// reduced picture is ever held; RLE pictures are decoded whole first.
+bool decodeBmp(const QByteArray& bytes, Bitmap24& out, QSize atLeast = QSize(), QSize crop = QSize());
+// Baseline or progressive JPEG (grey or colour) through libjpeg; a picture too large for the
+// caps at full size is still shown when the face needs less of it.
+bool decodeJpeg(const QByteArray& bytes, Bitmap24& out, QSize atLeast = QSize(), QSize crop = QSize());
+
+// Files are read only when they are regular files within the caps; a bitmap's header is
+// checked before its rows are read, and its rows are read from the file one at a time.
+bool loadBmpFile(const QString& path, Bitmap24& out, QSize atLeast = QSize(), QSize crop = QSize());
 // A picture too large even at that scale is refused with a line in orvanta.skins.
-bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast = QSize());
+bool loadJpegFile(const QString& path, Bitmap24& out, QSize atLeast = QSize(), QSize crop = QSize());
 
 // The width and height a bitmap file's header gives, when they lie within the caps.
 std::optional<QSize> bmpFileSize(const QString& path);

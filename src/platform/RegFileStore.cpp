@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/FileIo.h"
 #include "platform/Logging.h"
@@ -61,9 +64,31 @@ bool parseHexBytes(const QString& list, QByteArray& out) {
 
 RegFileStore::RegFileStore(QString path) : path_(path.isEmpty() ? defaultPath() : std::move(path)) {}
 
+namespace {
+// $HOME, else the user database's entry; never the root folder Qt falls back to.
+QString homeFolder() {
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.startsWith(QLatin1Char('/'))) return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    QByteArray buffer(size > 0 ? size : 16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return QFile::decodeName(found->pw_dir);
+    return QString();
+}
+}  // namespace
+
 QString RegFileStore::defaultPath() {
+    // A relative $XDG_CONFIG_HOME is to be ignored (it would name a folder under wherever
+    // the clock was started).
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
+    if (!base.startsWith(QLatin1Char('/'))) {
+        const QString home = homeFolder();
+        if (home.isEmpty()) return QString();
+        base = home + QStringLiteral("/.config");
+    }
     return base + QStringLiteral("/Quenlis/Orvanta.reg");
 }
 
@@ -150,7 +175,25 @@ bool parseValueLine(const QString& line, QString& name, MemoryRegistryStore::Val
 
 RegFileStore::ParseResult RegFileStore::parse(const QByteArray& raw, std::map<QString, Value>& values) {
     values.clear();
-    QString text = QString::fromUtf8(raw);
+    // A line that is no UTF-8 (a store written in Latin-1 by hand) is read as Latin-1, so
+    // "Café" stays "Café", and the file counts as damaged: its copy is kept.
+    bool undecodable = false;
+    QString text;
+    text.reserve(raw.size());
+    for (qsizetype start = 0; start <= raw.size();) {
+        qsizetype end = raw.indexOf('\n', start);
+        if (end < 0) end = raw.size();
+        const QByteArrayView line(raw.constData() + start, end - start);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString decoded = utf8(line);
+        if (utf8.hasError()) {
+            undecodable = true;
+            decoded = QString::fromLatin1(line);
+        }
+        text += decoded;
+        if (end < raw.size()) text += QLatin1Char('\n');
+        start = end + 1;
+    }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // Long binary values may continue on the next line after a trailing backslash.
@@ -182,7 +225,7 @@ RegFileStore::ParseResult RegFileStore::parse(const QByteArray& raw, std::map<QS
         }
         values[name] = v;
     }
-    return dropped ? ParseResult::LinesDropped : ParseResult::Complete;
+    return dropped || undecodable ? ParseResult::LinesDropped : ParseResult::Complete;
 }
 
 QString RegFileStore::freeBackupPath() const {
@@ -231,7 +274,17 @@ bool RegFileStore::open() {
     const FileIo::ReadStatus status = FileIo::readRegularFile(path_, kMaxFileBytes, raw);
     switch (status) {
         case FileIo::ReadStatus::Ok: break;
-        case FileIo::ReadStatus::Missing: return true;
+        case FileIo::ReadStatus::Missing: {
+            // A link that leads nowhere would be saved through, making a file wherever it
+            // points: it is moved aside like anything else that is no settings file.
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+                qCDebug(lcSettings) << "store" << path_ << "is a link that leads nowhere - starting from defaults";
+                moveAsidePending_ = true;
+                moveAside();
+            }
+            return true;
+        }
         case FileIo::ReadStatus::NoPermission:
             // Someone keeps it from us on purpose: neither read nor replaced.
             qCDebug(lcSettings) << "store" << path_ << "is not readable; it is left alone and not saved over";
@@ -244,6 +297,10 @@ bool RegFileStore::open() {
             moveAside();
             return true;
         case FileIo::ReadStatus::Failed:
+            // A file where the folder should be: there is no store to read, and the save
+            // says that its folder cannot be made.
+            if (const QFileInfo folder(QFileInfo(path_).absolutePath()); folder.exists() && !folder.isDir())
+                return true;
             // A disk error may pass: the file is left where it is.
             qCDebug(lcSettings) << "store" << path_ << "could not be read; it is not saved over";
             blocked_ = true;
@@ -269,20 +326,32 @@ bool RegFileStore::open() {
 }
 
 bool RegFileStore::close() {
+    failure_.clear();
     if (!dirty_) return true;
-    if (blocked_) return false;
+    const auto fail = [this](const QString& why) {
+        failure_ = why;
+        return false;
+    };
+    if (!refusal_.isEmpty()) return fail(refusal_);
+    if (path_.isEmpty()) return fail(QStringLiteral("There is no home folder to keep them in."));
+    if (blocked_)
+        return fail(QStringLiteral("The settings file %1 may not be read, so it is not replaced.").arg(path_));
     // What could not be kept aside at the start is tried again before anything is written.
-    if (!moveAside() || !keepCopy()) return false;
+    if (!moveAside())
+        return fail(QStringLiteral("%1 is no settings file and cannot be moved out of the way.").arg(path_));
+    if (!keepCopy())
+        return fail(QStringLiteral("A copy of the damaged settings file %1 cannot be kept.").arg(path_));
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath())) {
         qCDebug(lcSettings) << "no folder for the store:" << info.absolutePath();
-        return false;
+        return fail(QStringLiteral("The folder %1 cannot be made (is there a file of that name?).")
+                        .arg(info.absolutePath()));
     }
     QString error;
     if (!FileIo::writeAtomically(path_, serialize(values_), &error)) {
         // The old file stays; dirty_ stays set, so the next save tries again.
         qCDebug(lcSettings) << "store not saved, the old file is kept:" << path_ << error;
-        return false;
+        return fail(QStringLiteral("%1 could not be written (%2).").arg(path_, error));
     }
     dirty_ = false;
     return true;

@@ -9,10 +9,10 @@
 // failed is made again by the next one.
 //
 // Reading keeps whatever it can, and never loses what it could not read:
-// - a file read line by line keeps every value that parses; when any line could not be
-//   kept, a copy of the whole file is kept beside (`Orvanta.reg.bad-<time>`);
+// - a file read line by line keeps every value that parses (a line that is no UTF-8 is read
+//   as Latin-1); when any line could not be kept as it was written, a copy of the whole file is kept beside (`Orvanta.reg.bad-<time>`);
 // - a file that cannot be read as a store at all (no header, not a regular file, far too
-//   large, a loop of links) is moved aside whole under that name, the link itself rather
+//   large, a loop of links, a link that leads nowhere) is moved aside whole under that name, the link itself rather
 //   than its target, and the next save writes a new file in its place;
 // - a file we may not read is left alone, and nothing is saved over it.
 // A store that reads well is saved through its link, if it is one.
@@ -24,6 +24,8 @@ public:
     // `path` empty: ${XDG_CONFIG_HOME:-$HOME/.config}/Quenlis/Orvanta.reg
     explicit RegFileStore(QString path = QString());
 
+    // The default place; the home folder comes from the user database when $HOME is unset.
+    // Empty when there is no home folder at all: such a store never saves.
     static QString defaultPath();
     static constexpr const char* kKeyPath = "HKEY_CURRENT_USER\\Software\\Quenlis\\Orvanta";
 
@@ -31,6 +33,10 @@ public:
     // Saves when something was written since the last successful save. False when the file
     // could not be replaced (it is then as it was) or may not be saved over.
     bool close() override;
+    QString failure() const override { return failure_; }
+    // This store is read but never written; every save that has something to write fails
+    // with `why` (a sentence for the user).
+    void refuseSaving(const QString& why) { refusal_ = why; }
 
     bool writeInteger(const QString& name, int32_t value) override;
     bool writeString(const QString& name, const QString& value) override;
@@ -61,6 +67,8 @@ private:
 
     QString path_;
     QString backupPath_;
+    QString failure_;
+    QString refusal_;
     QByteArray pendingCopy_;  // a damaged file's bytes until their copy is on the disk
     bool moveAsidePending_ = false;
     bool blocked_ = false;

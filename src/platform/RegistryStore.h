@@ -15,6 +15,8 @@ public:
     virtual bool open() = 0;
     // Commits what was written since open().
     virtual bool close() = 0;
+    // Why the last close() failed, as a sentence the user can read; empty when it did not.
+    virtual QString failure() const { return QString(); }
 
     virtual Type typeOf(const QString& name) const = 0;
     virtual std::optional<int32_t> readInteger(const QString& name) const = 0;

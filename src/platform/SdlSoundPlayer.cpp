@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "platform/FileIo.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 // Every function the player calls is named once below: its member and the library's symbol.
 #define SDL_API_FUNCTIONS(X)                                                                  \
     X(SetHint, SDL_SetHint) X(WasInit, SDL_WasInit) X(InitSubSystem, SDL_InitSubSystem)         \
-    X(QuitSubSystem, SDL_QuitSubSystem) X(RWFromFile, SDL_RWFromFile) X(OpenAudio, Mix_OpenAudio) \
+    X(QuitSubSystem, SDL_QuitSubSystem) X(RWFromConstMem, SDL_RWFromConstMem) X(OpenAudio, Mix_OpenAudio) \
     X(AllocateChannels, Mix_AllocateChannels) X(CloseAudio, Mix_CloseAudio)                     \
     X(FreeChunk, Mix_FreeChunk) X(LoadWAV_RW, Mix_LoadWAV_RW)                                   \
     X(PlayChannelTimed, Mix_PlayChannelTimed) X(Playing, Mix_Playing)
@@ -199,19 +200,33 @@ void SdlSoundPlayer::closeDevice() {
 
 void SdlSoundPlayer::handle(const QString& path) {
     const QFileInfo info(path);
-    // A regular file only (a FIFO would block the worker for good), and no larger than any
-    // bell: the whole sound is decoded into memory.
+    // No larger than any bell: the whole sound is decoded into memory.
     constexpr qint64 kMaxBellBytes = 64LL * 1024 * 1024;
-    if (!info.isFile() || info.size() > kMaxBellBytes || !openDevice()) {
+    if (!info.isFile() || info.size() > kMaxBellBytes) {
         ringDesktopBell();
         return;
     }
     // The decoded bell is kept while the device is open; a changed file is decoded again.
     const qint64 stamp = stampOf(info);
-    if (!chunk_ || chunkPath_ != path || chunkStamp_ != stamp) {
+    const bool cached = chunk_ && chunkPath_ == path && chunkStamp_ == stamp;
+    QByteArray bytes;
+    // Read once, by the checked read (a regular file only: a FIFO swapped in since the look
+    // above would block this worker and the exit), and handed over as bytes; the sound
+    // library never opens the file by its name.
+    if (!cached && FileIo::readRegularFile(path, kMaxBellBytes, bytes) != FileIo::ReadStatus::Ok) {
+        qCDebug(lcSound) << "bell not readable:" << path;
+        ringDesktopBell();
+        return;
+    }
+    if (!openDevice()) {
+        ringDesktopBell();
+        return;
+    }
+    if (!cached) {
         const SdlApi* sdl = sdlApi();
         if (chunk_) sdl->FreeChunk(chunk_);  // halts it first if it still plays
-        chunk_ = sdl->LoadWAV_RW(sdl->RWFromFile(QFile::encodeName(path).constData(), "rb"), 1);
+        // The chunk holds its own decoded copy: the bytes may go after this call.
+        chunk_ = sdl->LoadWAV_RW(sdl->RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1);
         chunkPath_ = path;
         chunkStamp_ = stamp;
     }

@@ -41,8 +41,12 @@ SingleInstance::SingleInstance(const QString& name, const QString& display, QObj
     basePath_ = folder + QLatin1Char('/') + fileNamePart(name) + QLatin1Char('-') + fileNamePart(display);
 }
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance() { release(); }
+
+void SingleInstance::release() {
+    // close() removes the socket's file.
     if (server_) server_->close();
+    if (lock_) lock_->unlock();
 }
 
 SingleInstance::Claim SingleInstance::claim() {

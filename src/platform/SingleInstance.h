@@ -23,6 +23,9 @@ public:
     ~SingleInstance() override;
 
     Claim claim();
+    // The lock and the socket go now, as at the end of this object; for an end of the
+    // process that runs no destructor (AbruptExitGuard).
+    void release();
     // Where the lock and the socket lie (without ".lock").
     const QString& basePath() const { return basePath_; }
 

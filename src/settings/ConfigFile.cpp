@@ -50,25 +50,30 @@ std::optional<LocalDateTime> parseDateTime(const QString& text, const QLocale& l
     if (withTime.isValid()) {
         const QDate d = withTime.date();
         const QTime t = withTime.time();
-        return LocalDateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+        return LocalDateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()}.clamped();
     }
     const QDate dateOnly = locale.toDate(trimmed, dateFormat(locale));
-    if (dateOnly.isValid()) return LocalDateTime{dateOnly.year(), dateOnly.month(), dateOnly.day(), 0, 0, 0};
+    if (dateOnly.isValid()) return LocalDateTime{dateOnly.year(), dateOnly.month(), dateOnly.day(), 0, 0, 0}.clamped();
     return std::nullopt;
 }
 
-bool save(const QString& path, const ClockOptions& o, const QLocale& locale) {
+bool save(const QString& path, const ClockOptions& o, const QLocale& locale, QString* why) {
+    const auto fail = [why](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
     const QFileInfo info(path);
     // The file is replaced as a whole, so a file marked read-only must be refused here
     // (also for a user whose rights would let the replacement through).
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner))) return false;
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner)))
+        return fail(QStringLiteral("the file is read-only"));
     IniFile ini(path);
     // The keys are written in place and the rest of the file kept, so a file that is there
     // but could not be read whole (not a regular file, far too large) is not replaced.
     if (ini.readStatus() != FileIo::ReadStatus::Ok && ini.readStatus() != FileIo::ReadStatus::Missing) {
         qCDebug(lcSettings) << "settings file" << path << "is" << FileIo::describe(ini.readStatus())
                             << "- not saved over";
-        return false;
+        return fail(QStringLiteral("the file there is %1, so it is not replaced").arg(FileIo::describe(ini.readStatus())));
     }
     for (int i = 1; i <= 16; ++i) ini.writeInteger(kSection, QStringLiteral("rb%1").arg(i), o.WorldTimeStart == i ? 1 : 0);
     ini.writeInteger(kSection, QStringLiteral("cdo"), o.DateOnly ? 1 : 0);
@@ -80,7 +85,7 @@ bool save(const QString& path, const ClockOptions& o, const QLocale& locale) {
     QString error;
     if (ini.saveAs(path, &error)) return true;
     qCDebug(lcSettings) << "settings file not saved, the old one is kept:" << path << error;
-    return false;
+    return fail(error);
 }
 
 void open(const QString& path, ClockOptions& o, const LocalDateTime& now, const QLocale& locale) {

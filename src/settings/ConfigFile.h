@@ -10,8 +10,9 @@
 // section "MainRB" of an INI text, for the user to keep and bring back.
 namespace ConfigFile {
 // Writes the keys in place; other sections and keys of an existing file stay. False when
-// the file cannot be written (nothing is changed then).
-bool save(const QString& path, const ClockOptions& options, const QLocale& locale = QLocale::system());
+// the file cannot be written (nothing is changed then), and `why` says why in words.
+bool save(const QString& path, const ClockOptions& options, const QLocale& locale = QLocale::system(),
+          QString* why = nullptr);
 // Reads the keys with their defaults; a missing file gives every default.
 void open(const QString& path, ClockOptions& options, const LocalDateTime& now,
           const QLocale& locale = QLocale::system());

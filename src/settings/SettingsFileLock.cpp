@@ -11,6 +11,10 @@ QString settingsFile(const QString& path) { return path.isEmpty() ? RegFileStore
 
 SettingsFileLock::SettingsFileLock(const QString& settingsPath) : lock_(settingsFile(settingsPath) + QStringLiteral(".lock")) {
     const QString path = settingsFile(settingsPath);
+    store_ = std::make_unique<RegFileStore>(path);
+    // No home folder: no lock either (its name would be relative to wherever we started);
+    // the store says why it saves nothing.
+    if (path.isEmpty()) return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Only a dead holder frees the lock, never its age: a clock runs for months.
     lock_.setStaleLockTime(0);
@@ -19,8 +23,7 @@ SettingsFileLock::SettingsFileLock(const QString& settingsPath) : lock_(settings
     readOnly_ = !lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError;
     if (readOnly_) {
         qCDebug(lcSettings) << "another clock writes" << path << "- this one only reads it";
-        store_ = std::make_unique<ReadOnlyRegFileStore>(path);
-    } else {
-        store_ = std::make_unique<RegFileStore>(path);
+        store_->refuseSaving(
+            QStringLiteral("Another Orvanta clock of yours, on another display, keeps them in %1.").arg(path));
     }
 }

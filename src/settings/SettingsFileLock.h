@@ -5,16 +5,9 @@
 
 #include "platform/RegFileStore.h"
 
-// The stored settings of a clock that shares them with a clock on another display: read
-// like any clock's, never written, so two clocks never write one file.
-class ReadOnlyRegFileStore : public RegFileStore {
-public:
-    using RegFileStore::RegFileStore;
-    bool close() override { return true; }
-};
-
 // One clock of a user writes the settings file; a clock of the same user on another
-// display that finds it taken reads the file and leaves it alone. The lock is a file beside
+// display that finds it taken reads the file and leaves it alone (its saves fail, saying why,
+// so its user is told). The lock is a file beside
 // the settings (`<file>.lock`), held while this object lives; a lock left by a clock that
 // died is taken over.
 class SettingsFileLock {
@@ -24,10 +17,12 @@ public:
     SettingsFileLock(const SettingsFileLock&) = delete;
     SettingsFileLock& operator=(const SettingsFileLock&) = delete;
 
-    // The store this clock uses: the file itself, or a read-only view of it when another
-    // clock holds the lock.
+    // The store this clock uses: the file itself, read but never written when another clock
+    // holds the lock.
     RegFileStore& store() { return *store_; }
     bool readOnly() const { return readOnly_; }
+    // The lock goes now; for an end of the process that runs no destructor.
+    void release() { lock_.unlock(); }
 
 private:
     QLockFile lock_;

@@ -60,7 +60,9 @@ bool SettingsKeeper::save() {
         positions.infoLeft = info->x();
     }
     if (!saveStoredSettings(store_, model_.options(), positions)) {
-        qCDebug(lcSettings) << "settings not stored";
+        const QString why = store_.failure();
+        qCDebug(lcSettings) << "settings not stored:" << why;
+        emit storeFailed(why);
         return false;
     }
     lastStored_ = snapshot();

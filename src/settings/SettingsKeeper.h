@@ -43,6 +43,9 @@ public:
 signals:
     // Before every save (an autostart entry that could not be written is tried again).
     void aboutToSave();
+    // A save found something to store and could not: `why` is the store's sentence for the
+    // user. The model is kept, and the next change or end tries again.
+    void storeFailed(const QString& why);
 
 private:
     struct Snapshot {

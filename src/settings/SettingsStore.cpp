@@ -158,9 +158,11 @@ std::optional<LocalDateTime> decodeOleDate(const QByteArray& bytes) {
     double d = 0;
     std::memcpy(&d, &bits, 8);
     if (!std::isfinite(d)) return std::nullopt;
+    // Far past either end it is the nearest date a field can show, not some other date.
+    d = std::clamp(d, LocalDateTime::earliest().toOleDate(), LocalDateTime::latest().toOleDate());
     const LocalDateTime t = LocalDateTime::fromOleDate(d);
     if (!t.isValid()) return std::nullopt;
-    return t;
+    return t.clamped();
 }
 
 bool saveStoredSettings(IRegistryStore& store, const ClockOptions& o, const WindowPositions& p) {

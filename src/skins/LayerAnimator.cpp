@@ -1,5 +1,7 @@
 #include "skins/LayerAnimator.h"
 
+#include <new>
+
 #include <QTimer>
 #include <limits>
 
@@ -30,12 +32,15 @@ int faceIntervalFor(const QString& skinFolder) {
 
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
                SkinFrame& slot, QSize faceSize, int density) {
+    // The mech frame is stretched over the face; the other layers are read pixel for pixel
+    // at the face's coordinates, so only their top-left part of the face's size is used.
     const bool stretched = layer == SkinLayer::mech;
     const QSize atLeast = stretched ? faceSize * density : QSize();
+    const QSize crop = stretched ? QSize() : faceSize * density;
     const auto load = [&](int frame) {
         const QString name = frameName(skinFolder, layer, frame);
-        return density == 2 ? loadDenseSkinImage(name, slot, cache, !stretched, atLeast)
-                            : loadSkinImage(name, slot, cache, atLeast);
+        return density == 2 ? loadDenseSkinImage(name, slot, cache, !stretched, atLeast, crop)
+                            : loadSkinImage(name, slot, cache, atLeast, crop);
     };
     // A counter that would overflow (years of stepping a skin with thousands of frames)
     // starts over rather than going negative.
@@ -66,8 +71,15 @@ void LayerAnimator::dropFrames() {
 }
 
 void LayerAnimator::step(SkinLayer layer) {
-    if (!skinFolder_.isEmpty())
+    if (skinFolder_.isEmpty()) return;
+    try {
         stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_, pictureDensity());
+    } catch (const std::bad_alloc&) {
+        // What the frames held is given back at once, so that the clock can go on.
+        cache_.clear();
+        dropFrames();
+        emit outOfMemory();
+    }
 }
 
 void LayerAnimator::setDensePicturesAvailable(bool available) { denseAvailable_ = available; }

@@ -27,7 +27,8 @@ int faceIntervalFor(const QString& skinFolder);
 // One frame step of a layer: the next frame after `counter`, or frame 0000 when the
 // sequence has ended. `counter` is -1 before the first step.
 // `faceSize`: the size the face is composed at; a mech frame (stretched over the face)
-// need not be decoded larger. The other layers are read pixel for pixel, at full size.
+// need not be decoded larger. The other layers are read pixel for pixel: only their top-left
+// part of that size is decoded.
 // `density` 2: the face is composed from the skin's dense pictures (loadDenseSkinImage).
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
                SkinFrame& slot, QSize faceSize = QSize(), int density = 1);
@@ -77,6 +78,9 @@ public:
 signals:
     // The mech timer ticked; its frame step follows.
     void mechTimerTicked();
+    // A frame could not be decoded for want of memory: every frame is dropped, and the
+    // skin should give way.
+    void outOfMemory();
 
 private:
     static size_t index(SkinLayer layer) { return static_cast<size_t>(layer); }

@@ -14,31 +14,31 @@ SkinLoaderStats& skinLoaderStats() {
     return stats;
 }
 
-bool loadSkinFrameFile(const QString& name, Bitmap24& out, QSize atLeast) {
+bool loadSkinFrameFile(const QString& name, Bitmap24& out, QSize atLeast, QSize crop) {
     const int slash = name.lastIndexOf(QLatin1Char('/'));
     const QString folder = name.left(slash + 1);
     const QString base = name.mid(slash + 1);
     ++skinLoaderStats().diskLookups;
     if (const QString bmp = Files::findNoCase(folder, base + QStringLiteral(".bmp")); !bmp.isEmpty()) {
         ++skinLoaderStats().decodes;
-        if (ImageDecode::loadBmpFile(bmp, out)) return true;
+        if (ImageDecode::loadBmpFile(bmp, out, atLeast, crop)) return true;
     }
     if (const QString jpg = Files::findNoCase(folder, base + QStringLiteral(".jpg")); !jpg.isEmpty()) {
         ++skinLoaderStats().decodes;
-        if (ImageDecode::loadJpegFile(jpg, out, atLeast)) return true;
+        if (ImageDecode::loadJpegFile(jpg, out, atLeast, crop)) return true;
     }
     out.clear();
     return false;
 }
 
-bool loadSkinImage(const QString& name, SkinFrame& slot, ImageCache& cache, QSize atLeast) {
+bool loadSkinImage(const QString& name, SkinFrame& slot, ImageCache& cache, QSize atLeast, QSize crop) {
     slot.reset();
     if (const ImageCache::Entry* hit = cache.find(name)) {
         slot = hit->image;
         return slot != nullptr;
     }
     auto decoded = std::make_shared<Bitmap24>();
-    if (!loadSkinFrameFile(name, *decoded, atLeast)) {
+    if (!loadSkinFrameFile(name, *decoded, atLeast, crop)) {
         cache.add(name, nullptr);
         return false;
     }
@@ -89,10 +89,13 @@ bool loadDenseMask(const QString& skinFolder, const Bitmap24& mask, Bitmap24& de
     return true;
 }
 
-bool loadDenseSkinImage(const QString& name, SkinFrame& slot, ImageCache& cache, bool readPixelForPixel, QSize atLeast) {
-    if (loadSkinImage(name + QLatin1String(kDenseSuffix), slot, cache, atLeast)) return true;
+bool loadDenseSkinImage(const QString& name, SkinFrame& slot, ImageCache& cache, bool readPixelForPixel, QSize atLeast,
+                        QSize crop) {
+    if (loadSkinImage(name + QLatin1String(kDenseSuffix), slot, cache, atLeast, crop)) return true;
     SkinFrame plain;
-    if (!loadSkinImage(name, plain, cache, atLeast.isEmpty() ? atLeast : atLeast / 2)) return false;
+    // The plain picture covers the dense face at half its size.
+    if (!loadSkinImage(name, plain, cache, atLeast.isEmpty() ? atLeast : atLeast / 2, crop.isEmpty() ? crop : crop / 2))
+        return false;
     if (!readPixelForPixel) {
         slot = std::move(plain);
         return true;

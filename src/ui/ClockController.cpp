@@ -15,6 +15,7 @@
 #include "platform/OwnerName.h"
 #include "platform/RegFileStore.h"
 #include "platform/SdlSoundPlayer.h"
+#include "platform/ShownText.h"
 #include "platform/WindowSystem.h"
 #include "platform/X11ScreenSource.h"
 #include "settings/Autostart.h"
@@ -56,6 +57,7 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     connect(settings_, &SettingsKeeper::aboutToSave, this, [this] {
         if (autostartPending_) updateAutostart();
     });
+    connect(settings_, &SettingsKeeper::storeFailed, this, &ClockController::tellStoreFailure);
 
     window_ = std::make_unique<ClockWindow>();
     connect(window_.get(), &ClockWindow::menuRequested, this, &ClockController::showMenuAt);
@@ -75,6 +77,9 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     connect(languages_, &LanguageList::applied, menu_, &OptionMenu::retitle);
     layers_ = new LayerAnimator(this);
     connect(layers_, &LayerAnimator::mechTimerTicked, this, &ClockController::fleeFromPointer);
+    // After the step that failed has unwound.
+    connect(layers_, &LayerAnimator::outOfMemory, this, [this] { giveUpSkinForMemory(model_.skinName()); },
+            Qt::QueuedConnection);
     skins_ = new SkinSwitcher(*layers_, *sound_, this);
     chooser_ = new SkinChooser(model_, *skins_, *random_, this);
     connect(chooser_, &SkinChooser::switched, this, &ClockController::afterSkinSwitch);
@@ -82,6 +87,8 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     connect(chooser_, &SkinChooser::rotationDue, this, &ClockController::saveSettings);
 
     ticker_ = new FaceTicker({model_, *skins_, *layers_, *window_, *clock_, *random_, *sound_, *screen_}, this);
+    connect(ticker_, &FaceTicker::outOfMemory, this, [this] { giveUpSkinForMemory(model_.skinName()); },
+            Qt::QueuedConnection);
     connect(ticker_, &FaceTicker::worldTimeAdvanced, this, [this](int64_t elapsed) {
         if (info_) info_->updateLifeStatistics(elapsed);
     });
@@ -298,6 +305,13 @@ void ClockController::shutdown() {
     if (tray_) tray_->icon()->hide();
 }
 
+void ClockController::storeBeforeAbruptEnd() {
+    if (shutDown_ || !started_) return;
+    shutDown_ = true;
+    settings_->stop();
+    settings_->save();
+}
+
 void ClockController::onFaceTick() { ticker_->tick(); }
 
 void ClockController::followOptions(const ClockOptions& before) {
@@ -423,6 +437,13 @@ void ClockController::fleeFromPointer() {
 }
 
 void ClockController::exit() {
+    // Stored while the user can still be told that it failed (the save at the end repeats it
+    // quietly).
+    if (settings_->hasUnsavedChanges()) {
+        userActing_ = true;
+        settings_->save();
+        userActing_ = false;
+    }
     noteQuitting();
     QCoreApplication::processEvents();
     window_->close();
@@ -446,9 +467,52 @@ void ClockController::updateAutostart() {
 void ClockController::saveSettingsFile() {
     const QString path = Dialogs::askSaveSettingsFile(window_.get());
     if (path.isEmpty()) return;
-    // A file that cannot be written is not reported.
-    if (!ConfigFile::save(path, model_.options())) qCDebug(lcSettings) << "settings file not written:" << path;
+    QString why;
+    if (!ConfigFile::save(path, model_.options(), QLocale::system(), &why))
+        Dialogs::showMessage(window_.get(), QStringLiteral("Orvanta"),
+                             QStringLiteral("The settings file %1 could not be saved: %2.").arg(path, why));
     layers_->stepAll();
+}
+
+void ClockController::tellStoreFailure(const QString& why) {
+    // Nothing can be shown once the program ends.
+    if (toldStoreFailure_ || shutDown_) return;
+    toldStoreFailure_ = true;
+    const QString title = QStringLiteral("Orvanta");
+    const QString text =
+        QStringLiteral("Your settings cannot be stored. %1 Changes you make are lost when the clock ends.").arg(why);
+    if (userActing_)
+        Dialogs::showMessage(window_.get(), title, text);
+    else
+        tellUser(text);
+}
+
+void ClockController::tellUser(const QString& text) {
+    const QString title = QStringLiteral("Orvanta");
+    // Centred on the screen: the clock may be changing its size and place just now.
+    if (!tray_ || !tray_->showWarning(title, text)) Dialogs::showNotice(nullptr, title, text);
+}
+
+void ClockController::giveUpSkinForMemory(const QString& skinName) {
+    if (shutDown_) return;
+    layers_->cache().clear();
+    layers_->dropFrames();
+    qCDebug(lcSkins) << "not enough memory for the skin" << skinName << "- the Default skin takes its place";
+    if (!skinName.isEmpty()) {
+        try {
+            chooser_->choose(QString());
+        } catch (const std::bad_alloc&) {
+            // Not even the Default skin fits: the clock goes on with what it shows.
+            qCDebug(lcSkins) << "not enough memory for the Default skin either";
+        }
+        skinMenu_->showChosen(model_.skinName());
+    }
+    if (toldMemory_) return;
+    toldMemory_ = true;
+    tellUser(QStringLiteral("There is not enough memory for the skin \u201c%1\u201d. The clock shows the Default skin.")
+                 .arg(skinName.isEmpty()                ? QStringLiteral("Default")
+                      : skinName == kRandomSkinName ? QStringLiteral("Random")
+                                                    : shownText(skinName)));
 }
 
 void ClockController::openSettingsFile() {
@@ -460,7 +524,11 @@ void ClockController::openSettingsFile() {
 }
 
 void ClockController::chooseSkin(const QString& skinName) {
-    chooser_->choose(skinName);
+    try {
+        chooser_->choose(skinName);
+    } catch (const std::bad_alloc&) {
+        giveUpSkinForMemory(skinName);
+    }
     // Also when the name stayed (a click on the checked entry, which the menu unchecked).
     skinMenu_->showChosen(model_.skinName());
 }

@@ -59,6 +59,9 @@ public:
     void start();
     // Shutdown: the timers stop and the model is stored. Runs once, also from the destructor.
     void shutdown();
+    // The process ends without its event loop (the X server went away): the model is stored
+    // now, through nothing that needs the display.
+    void storeBeforeAbruptEnd();
     // The program is about to end (Exit, a quit signal, the session): Qt's closing of the
     // windows that follows is no user's close.
     void noteQuitting() { quitting_ = true; }
@@ -126,6 +129,15 @@ private:
     void openSettingsFile();
     void saveSettingsFile();
     void exit();
+    // The store failed: the user is told once in this run, at their own action in a box,
+    // else by the tray (or a box that does not wait when there is no tray).
+    void tellStoreFailure(const QString& why);
+    // A skin needed more memory than there is: the Default skin takes its place, and the
+    // user is told once in this run.
+    void giveUpSkinForMemory(const QString& skinName);
+    // Words for the user that come at no action of theirs: the tray, else a box that does
+    // not wait.
+    void tellUser(const QString& text);
 
     void onFacePressed(QPoint at);
     void onFaceMoved(QPoint at, bool buttonHeld);
@@ -172,4 +184,7 @@ private:
     bool shutDown_ = false;
     bool quitting_ = false;
     bool autostartPending_ = false;  // the last autostart update failed
+    bool userActing_ = false;        // a command of the user's runs (a failure is told in a box)
+    bool toldStoreFailure_ = false;
+    bool toldMemory_ = false;
 };

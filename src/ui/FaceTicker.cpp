@@ -1,5 +1,7 @@
 #include "ui/FaceTicker.h"
 
+#include <new>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -116,23 +118,33 @@ void FaceTicker::tick() {
     in.glass = in_.layers.frame(SkinLayer::glass);
     in.box = in_.layers.frame(SkinLayer::box);
     in.points = in_.layers.frame(SkinLayer::points);
-    if (!plainMask.isEmpty()) {
-        const Outline& outline = outlineFor(in.densePictures ? in_.skin.denseMask() : plainMask, work, device);
-        const bool smooth = outline.alpha && work == device;
-        in.holes = smooth ? &outline.smooth.holes : &outline.holes;
-        in.fringe = smooth ? &outline.smooth.fringe : nullptr;
-    }
-
-    // The lens reads what lies beneath the clock now, where the desktop allows it; a clock
-    // the tray icon hid reads nothing.
-    if (options.Magnifyer && in_.window.isVisible())
-        behind_->refresh(in_.window.internalWinId(),
-                         magnifierSourceArea(in.window, work, QSize(screenImage_.width(), screenImage_.height()), in.scale));
-
     Bitmap24 face;
-    lastWorldTime_ = composeFace(in, face);
-    soundChimes(options.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, in_.skin.skinFolder(), in_.sound);
-    in_.window.present(face);
+    // Every picture a face needs is made below: a want of memory anywhere in it ends this
+    // tick, not the clock.
+    try {
+        if (!plainMask.isEmpty()) {
+            const Outline& outline = outlineFor(in.densePictures ? in_.skin.denseMask() : plainMask, work, device);
+            const bool smooth = outline.alpha && work == device;
+            in.holes = smooth ? &outline.smooth.holes : &outline.holes;
+            in.fringe = smooth ? &outline.smooth.fringe : nullptr;
+        }
+
+        // The lens reads what lies beneath the clock now, where the desktop allows it; a clock
+        // the tray icon hid reads nothing.
+        if (options.Magnifyer && in_.window.isVisible())
+            behind_->refresh(in_.window.internalWinId(),
+                             magnifierSourceArea(in.window, work, QSize(screenImage_.width(), screenImage_.height()), in.scale));
+
+        lastWorldTime_ = composeFace(in, face);
+        soundChimes(options.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, in_.skin.skinFolder(), in_.sound);
+        in_.window.present(face);
+    } catch (const std::bad_alloc&) {
+        // The pictures the last faces kept go; the window keeps its last face meanwhile.
+        passCache_ = {};
+        outline_ = {};
+        emit outOfMemory();
+        return;
+    }
     // Screen readers learn what the hands show (told to an active one only when it changes).
     FaceView* faceView = in_.window.faceView();
     const QString name = QStringLiteral("Orvanta clock face: ") + dialReading(lastWorldTime_, options.Seconds);

@@ -58,6 +58,8 @@ public:
 signals:
     // A face was shown; its world time's elapsed seconds, for the statistics.
     void worldTimeAdvanced(int64_t elapsedSeconds);
+    // The face could not be composed for want of memory; the skin should give way.
+    void outOfMemory();
 
 private:
     void fitScreenImage();

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/Canvas.h"
@@ -31,6 +32,8 @@ void FaceView::present(const Bitmap24& face) {
         presented_.setSize(w, h);
         frame_ = QImage(std::max(1, w), std::max(1, h),
                         holesTransparent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        // Qt reports a picture it had no memory for as a null image, not as a fault.
+        if (frame_.isNull()) throw std::bad_alloc();
         frame_.fill(0u);
         frame_.setDevicePixelRatio(dpr);
         holes_.assign(static_cast<size_t>(w) * h, 0);
@@ -231,6 +234,11 @@ void FaceView::paintEvent(QPaintEvent* e) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     constexpr int kBand = 64;
     const qreal dpr = frame_.devicePixelRatio();
+    // A window that just grew (a zoom) is painted before the next tick brings a face of its
+    // size: what the last face does not cover is filled first, never left as the backing
+    // store's unwritten memory that would go to the display.
+    const QRect covered(QPoint(0, 0), (QSizeF(frame_.size()) / dpr).toSize());
+    for (const QRect& r : e->region() - covered) painter.fillRect(r, Canvas::toQColor(kKeyColour));
     const QRect all = frame_.rect();
     for (const QRect& r : e->region()) {
         // Whole device pixels, each copied to itself: at a fractional scale a rectangle of

@@ -6,12 +6,13 @@
 
 #include "options/ClockModel.h"
 #include "platform/ImageDecode.h"
+#include "platform/ShownText.h"
 
 SkinMenuView::SkinMenuView(QMenu* skinMenu, QAction* defaultEntry, QObject* parent)
     : QObject(parent), menu_(skinMenu), default_(defaultEntry) {}
 
 QString SkinMenuView::caption(const QString& folderName) {
-    QString text = folderName;
+    QString text = shownText(folderName);
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 

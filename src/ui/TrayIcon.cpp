@@ -42,3 +42,10 @@ void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason, QPoint c
             break;
     }
 }
+
+bool ClockTrayIcon::showWarning(const QString& title, const QString& text) {
+    if (!icon_->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages())
+        return false;
+    icon_->showMessage(title, text, QSystemTrayIcon::Warning);
+    return true;
+}

@@ -20,6 +20,9 @@ public:
     void setMenu(QMenu* menu);
     // What the tray reports, also the entry point for tests.
     void activated(QSystemTrayIcon::ActivationReason reason, QPoint cursor);
+    // A warning in a balloon by the icon; false when the tray cannot show one (no tray, or
+    // one without messages), so the caller tells the user another way.
+    bool showWarning(const QString& title, const QString& text);
 
 signals:
     void clicked();

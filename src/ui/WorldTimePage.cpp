@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "options/ClockModel.h"
+#include "platform/ShownText.h"
 #include "ui/InfoControlNames.h"
 #include "ui/PlainLabel.h"
 
@@ -231,6 +232,7 @@ void WorldTimePage::showLanguages(const QStringList& entries, int selected) {
     // Filled in code, so nothing here is a pick of the user.
     const QSignalBlocker quiet(languageBox_);
     languageBox_->clear();
-    languageBox_->addItems(entries);
+    // The names come from the language files: shown as text, nothing in them shown as a box.
+    for (const QString& name : entries) languageBox_->addItem(shownText(name));
     languageBox_->setCurrentIndex(selected);
 }

@@ -219,6 +219,18 @@ def save_over_old_orv(ctx):
     while visible_window(s, "Save As"):
         check(time.monotonic() < deadline, "the save dialog hangs")
         time.sleep(0.1)
+    # The full disk is told in a box of the clock's own name, beside the clock window.
+    box = []
+    while len(box) < 2:
+        check(time.monotonic() < deadline, "the failed save was not told")
+        time.sleep(0.1)
+        box = s.run("xdotool", "search", "--onlyvisible", "--name", "^Orvanta$", check=False).split()
+    box = [w for w in box if w != ctx.window]
+    s.run("xdotool", "windowfocus", "--sync", box[0], check=False)
+    s.run("xdotool", "key", "Return")
+    while len(s.run("xdotool", "search", "--onlyvisible", "--name", "^Orvanta$", check=False).split()) > 1:
+        check(time.monotonic() < deadline, "the box telling the failed save does not close")
+        time.sleep(0.1)
 
 
 def full_disk_after(ctx):
@@ -233,18 +245,42 @@ def at_stored_position(ctx):
 
 
 def skin_with_big_frame(ctx):
-    # A frame within every cap but far beyond what this run's memory allows.
+    # A frame within every cap but far beyond what this run's memory allows whole: decoded
+    # row by row at the face's size, it costs a fraction of that.
     write_bmp24(ctx.path("Mask.bmp"), 200, 200, round_mask(200))
     with open(ctx.path("Defs.ini"), "w") as f:
         f.write("[Main]\nDate=1\n")
     sparse(ctx.path("mech_0000.bmp"), 54 + 5600 * 3 * 5600, bmp_header(5600, 5600))
     ctx.write_store(store_text({"Top": 200, "Left": 300, "Zoom": 4, "rb3": 1}))
-    ctx.keep(ctx.store)
 
 
-def dismiss_error(ctx):
-    ctx.s.run("xdotool", "windowfocus", "--sync", ctx.window, check=False)
-    ctx.s.run("xdotool", "key", "Return", check=False)
+def big_frame_after(ctx):
+    check('"Zoom"=dword:00000004' in stored(ctx) and '"Skin"="Default"' in stored(ctx),
+          "the skin's settings were not kept")
+
+
+def skin_beyond_memory(ctx):
+    # A mask the screen takes, larger than any allocation this run allows.
+    os.makedirs(ctx.path("Skins", "Huge"))
+    solid_bmp(ctx.path("Skins", "Huge", "Mask.bmp"), 1000, 700)
+    ctx.write_store(store_text({"Top": 200, "Left": 300, "Skin": "Huge"}))
+
+
+def told_default_skin(ctx):
+    # The clock and, beside it, a box of the same name with the words.
+    deadline = time.monotonic() + DEADLINE
+    windows = []
+    while len(windows) < 2:
+        check(time.monotonic() < deadline, "the user was not told why the skin gave way")
+        time.sleep(0.1)
+        windows = ctx.s.run("xdotool", "search", "--onlyvisible", "--name", "^Orvanta$", check=False).split()
+    faces = [w for w in windows if ctx.s.geometry(w)[2:] == (265, 265)]
+    check(len(faces) == 1, f"not the Default skin's face: {[ctx.s.geometry(w) for w in windows]}")
+    ctx.window = faces[0]
+
+
+def default_skin_stored(ctx):
+    check('"Skin"="Default"' in stored(ctx), "the skin that does not fit is stored again")
 
 
 def link_to_other_file(ctx):
@@ -381,9 +417,11 @@ def rows():
         out.append(Row("full disk: saving an .orv and Exit keep the old files", full_disk_setup,
                        running=at_stored_position, during=save_over_old_orv, after=full_disk_after,
                        env={"LD_PRELOAD": FAULTS, "ORVANTA_FAULT_FULL_DISK": "1"}))
-        out.append(Row("out of memory loading a skin: nothing saved", skin_with_big_frame,
-                       env={"LD_PRELOAD": FAULTS, "ORVANTA_FAULT_MAX_ALLOC": str(64 * MB)},
-                       wait_for="Orvanta 2007", during=dismiss_error, exit_status=1))
+        out.append(Row("a 5600 x 5600 frame within 64 MB allocations", skin_with_big_frame, after=big_frame_after,
+                       env={"LD_PRELOAD": FAULTS, "ORVANTA_FAULT_MAX_ALLOC": str(64 * MB)}))
+        out.append(Row("out of memory loading a skin: the Default skin, and the user is told", skin_beyond_memory,
+                       running=told_default_skin, after=default_skin_stored,
+                       env={"LD_PRELOAD": FAULTS, "ORVANTA_FAULT_MAX_ALLOC": str(2 * MB)}))
     # Root reads every file; without these two capabilities it meets the permissions a user does.
     as_user = ("setpriv", "--bounding-set", "-dac_override,-dac_read_search") if os.geteuid() == 0 else ()
     out += [

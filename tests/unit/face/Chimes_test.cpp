@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <sys/stat.h>
 
 #include "face/Chimes.h"
 #include "platform/SdlSoundPlayer.h"
@@ -121,14 +122,18 @@ TEST(SdlSoundPlayer, PlaysWhatItCanAndRingsTheDesktopBellOtherwise) {
         player.play(good);  // the decoded bell is reused
         ASSERT_TRUE(player.waitIdle(5000));
         EXPECT_EQ(player.playedCount(), 2);
-        for (const QString& path : {broken, dir.filePath("missing.wav")}) {
+        // A FIFO (also behind a link) never blocks the worker: only a regular file is read.
+        const QString fifo = dir.filePath("fifo.wav");
+        ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(fifo, dir.filePath("link.wav")));
+        for (const QString& path : {broken, dir.filePath("missing.wav"), fifo, dir.filePath("link.wav")}) {
             player.play(path);
-            ASSERT_TRUE(player.waitIdle(5000));
+            ASSERT_TRUE(player.waitIdle(5000)) << path.toStdString();
         }
         EXPECT_EQ(player.playedCount(), 2);
-        EXPECT_EQ(player.bellCount(), 2);
+        EXPECT_EQ(player.bellCount(), 4);
         QCoreApplication::processEvents();
-        EXPECT_EQ(desktopBells, 2) << "the desktop bell rings on the GUI thread";
+        EXPECT_EQ(desktopBells, 4) << "the desktop bell rings on the GUI thread";
     }
     qunsetenv("SDL_AUDIODRIVER");
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "PrintQString.h"
@@ -114,6 +115,8 @@ TEST(RegFileStore, WhatIsNoStoreIsMovedAsideWholeAndReplacedByANewFile) {
          }},
         {"FIFO", [](const QString&, const QString& p) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
         {"link to /dev/zero", [](const QString&, const QString& p) { return QFile::link("/dev/zero", p); }},
+        // Saved through, it would make a file wherever it points.
+        {"link that leads nowhere", [](const QString& d, const QString& p) { return QFile::link(d + "/gone/x.reg", p); }},
         {"500 MB", [](const QString&, const QString& p) { return makeSparseFile(p, 500LL * 1024 * 1024); }},
         {"folder", [](const QString&, const QString& p) { return QDir().mkpath(p); }},
     };
@@ -144,6 +147,7 @@ TEST(RegFileStore, WhatIsNoStoreIsMovedAsideWholeAndReplacedByANewFile) {
         if (QFile::exists(dir.path() + "/passwd")) {
             EXPECT_EQ(readFile(dir.path() + "/passwd"), QByteArray("root:x:0:0::/root:/bin/sh\n"));
         }
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/gone")) << label;
     }
 }
 
@@ -196,6 +200,7 @@ TEST(RegFileStore, ASaveOnAFullDiskKeepsTheOldFileAndIsMadeAgainByTheNext) {
     {
         const FileSizeLimit fullDisk(1024);
         EXPECT_FALSE(store.close());
+        EXPECT_TRUE(store.failure().startsWith(path + " could not be written (write: ")) << store.failure().toStdString();
     }
     EXPECT_EQ(readFile(path), text);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orvanta.reg"});
@@ -249,4 +254,61 @@ TEST(RegFileStore, KilledSavesLeaveAParseableFile) {
         store.close();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orvanta.reg"});
+}
+
+// A save that cannot be made says why in a sentence for the user, and writes nothing
+// anywhere; a store with nothing to save does not fail.
+TEST(RegFileStore, ASaveThatCannotBeMadeSaysWhy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.path() + "/Quenlis", "a file where the folder should be"));
+    RegFileStore refused(dir.path() + "/refused.reg");
+    refused.refuseSaving("Another clock keeps them.");
+    const struct {
+        const char* what;
+        RegFileStore store;
+        QString words;
+    } cases[] = {
+        {"a file in the folder's place", RegFileStore(dir.path() + "/Quenlis/Orvanta.reg"),
+         "The folder " + dir.path() + "/Quenlis cannot be made"},
+        {"refused", std::move(refused), "Another clock keeps them."},
+    };
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (auto c : cases) {
+        ASSERT_TRUE(c.store.open()) << c.what;
+        EXPECT_TRUE(c.store.close()) << "nothing to save: " << c.what;
+        EXPECT_TRUE(c.store.failure().isEmpty()) << c.what;
+        c.store.writeInteger("Zoom", 2);
+        EXPECT_FALSE(c.store.close()) << c.what;
+        EXPECT_TRUE(c.store.failure().startsWith(c.words)) << c.what << ": " << c.store.failure().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+// Without $HOME and $XDG_CONFIG_HOME (a relative one counts as none) the store lies in the
+// home folder of the user database, never under the root folder.
+TEST(RegFileStore, TheDefaultPlaceNeedsNoEnvironment) {
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("HOME"), hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    const QString path = RegFileStore::defaultPath();
+    if (hadHome) qputenv("HOME", home);
+    if (hadConfig) qputenv("XDG_CONFIG_HOME", config); else qunsetenv("XDG_CONFIG_HOME");
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_TRUE(entry && entry->pw_dir);
+    EXPECT_EQ(path, QFile::decodeName(entry->pw_dir) + "/.config/Quenlis/Orvanta.reg");
+}
+
+// A text written in Latin-1 keeps its letters, and the file as it was is kept beside.
+TEST(RegFileStore, BytesThatAreNoUtf8AreReadAsLatin1AndTheFileIsCopied) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Orvanta.reg";
+    const QByteArray text = storeText("\"Skin\"=\"Caf\xe9\"\n\"Zoom\"=dword:00000002\n");
+    ASSERT_TRUE(writeFile(path, text));
+    RegFileStore store(path);
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(store.readString("Skin"), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(store.readInteger("Zoom"), 2);
+    ASSERT_FALSE(store.backupPath().isEmpty());
+    EXPECT_EQ(readFile(store.backupPath()), text);
 }

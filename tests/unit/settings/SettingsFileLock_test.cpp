@@ -33,7 +33,8 @@ TEST(SettingsFileLock, ASecondClockReadsTheSettingsAndNeverWritesThem) {
         ASSERT_TRUE(second.readOnly());
         ASSERT_TRUE(second.store().open());
         EXPECT_EQ(second.store().readInteger("Zoom"), 3);
-        EXPECT_TRUE(store(second.store(), 4)) << "a save reports success and writes nothing";
+        EXPECT_FALSE(store(second.store(), 4)) << "a save writes nothing and says so";
+        EXPECT_TRUE(second.store().failure().contains("Another Orvanta clock")) << second.store().failure().toStdString();
         EXPECT_EQ(readFile(path), written);
     }
 

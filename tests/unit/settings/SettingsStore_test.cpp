@@ -215,6 +215,28 @@ TEST(SettingsStore, OleDatesRoundTrip) {
     EXPECT_EQ(decodeOleDate(QByteArray(8, '\xff')), std::nullopt);
 }
 
+// A stored date beyond what the date fields show becomes the nearest date they can show,
+// not the OLE epoch or today.
+TEST(SettingsStore, DatesBeyondTheFieldsAreBroughtToTheirEnds) {
+    const auto ole = [](double d) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &d, 8);
+        QByteArray bytes(8, '\0');
+        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const LocalDateTime first = LocalDateTime::earliest(), last = LocalDateTime::latest();
+    const struct {
+        double value;
+        LocalDateTime expected;
+    } cases[] = {
+        {3e6 + 1, last}, {1e300, last}, {2958466.5, last},   // the day after 9999-12-31
+        {-3e6 - 1, first}, {-1e300, first}, {-700000.0, first},  // year 83
+        {2958465.0, {9999, 12, 31, 0, 0, 0}}, {-657434.0, first},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeOleDate(ole(c.value)), c.expected) << c.value;
+}
+
 TEST(Autostart, EntryFollowsTheOptionAndTheProgramPath) {
     QTemporaryDir dir;
     const QString entry = dir.path() + "/autostart/Orvanta.desktop";

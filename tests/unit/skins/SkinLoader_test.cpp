@@ -202,6 +202,74 @@ TEST(ImageDecode, AJpegFileReadInPiecesIsTheSameAsFromMemory) {
     }
 }
 
+// Only what the face uses of a picture is decoded, and it is what the whole picture has
+// there: the top-left crop pixel for pixel, or every n-th pixel of every n-th row at the
+// smallest size that still covers the face. The same from memory and from a file (whose
+// unused rows are passed over without reading them).
+TEST(ImageDecode, BmpIsDecodedOnlyAsFarAsTheFaceUsesIt) {
+    const struct {
+        int bpp;
+        Compression compression;
+        bool topDown;
+    } cases[] = {
+        {1, Compression::None, false},  {4, Compression::None, true},       {4, Compression::Rle4, false},
+        {8, Compression::None, false},  {8, Compression::Rle8, false},      {16, Compression::None, true},
+        {16, Compression::BitFields, false}, {24, Compression::None, false}, {24, Compression::None, true},
+        {32, Compression::None, false}, {32, Compression::BitFields, true},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bpp << " bits, compression " << int(c.compression)
+                                        << (c.topDown ? " top-down" : ""));
+        const QByteArray bytes = makeBmp(37, 23, c.bpp, c.compression, c.topDown);
+        const QString path = dir.filePath(QStringLiteral("p%1-%2-%3.bmp").arg(c.bpp).arg(int(c.compression)).arg(c.topDown));
+        ASSERT_TRUE(writeFile(path, bytes));
+        Bitmap24 whole;
+        ASSERT_TRUE(ImageDecode::decodeBmp(bytes, whole));
+        const struct {
+            QSize atLeast, crop, size;
+            int step;
+        } reductions[] = {
+            {QSize(), QSize(10, 7), QSize(10, 7), 1},
+            {QSize(9, 5), QSize(), QSize(10, 6), 4},  // a step of 5 would leave 8 columns
+            {QSize(), QSize(100, 100), QSize(37, 23), 1},
+        };
+        for (const auto& r : reductions) {
+            Bitmap24 fromMemory, fromFile;
+            ASSERT_TRUE(ImageDecode::decodeBmp(bytes, fromMemory, r.atLeast, r.crop));
+            ASSERT_TRUE(ImageDecode::loadBmpFile(path, fromFile, r.atLeast, r.crop));
+            EXPECT_TRUE(fromFile == fromMemory);
+            ASSERT_EQ(QSize(fromMemory.width(), fromMemory.height()), r.size);
+            for (int y = 0; y < r.size.height(); ++y)
+                for (int x = 0; x < r.size.width(); ++x)
+                    ASSERT_TRUE(sameRgb(rgbAt(fromMemory, x, y), rgbAt(whole, x * r.step, y * r.step))) << x << "," << y;
+        }
+    }
+    // A bottom-up picture's unused rows come first in the file: cut off there, it still
+    // gives its top rows, and cut off within them, nothing.
+    const QByteArray bottomUp = makeBmp(37, 23, 24, Compression::None, false);
+    const int stride = (37 * 3 + 3) & ~3;
+    Bitmap24 top;
+    EXPECT_FALSE(ImageDecode::decodeBmp(bottomUp.left(bottomUp.size() - stride), top, QSize(), QSize(37, 3)));
+    const QByteArray topDown = makeBmp(37, 23, 24, Compression::None, true);
+    EXPECT_TRUE(ImageDecode::decodeBmp(topDown.left(topDown.size() - 10 * stride), top, QSize(), QSize(37, 3)));
+    EXPECT_FALSE(ImageDecode::decodeBmp(topDown.left(topDown.size() - 10 * stride), top));
+}
+
+TEST(ImageDecode, JpegIsCroppedToWhatTheFaceUses) {
+    // Left half one colour, right half another: a crop across the middle keeps both.
+    for (const bool progressive : {false, true}) {
+        const QByteArray picture = halvesJpeg(1600, 1200, progressive);
+        Bitmap24 whole, cropped;
+        ASSERT_TRUE(ImageDecode::decodeJpeg(picture, whole));
+        ASSERT_TRUE(ImageDecode::decodeJpeg(picture, cropped, QSize(), QSize(1000, 40)));
+        ASSERT_EQ(QSize(cropped.width(), cropped.height()), QSize(1000, 40));
+        for (const QPoint at : {QPoint(0, 0), QPoint(790, 39), QPoint(810, 20), QPoint(999, 39)})
+            EXPECT_TRUE(sameRgb(rgbAt(cropped, at.x(), at.y()), rgbAt(whole, at.x(), at.y()))) << at.x() << "," << at.y();
+        EXPECT_FALSE(sameRgb(rgbAt(cropped, 0, 0), rgbAt(cropped, 999, 0), 60));
+    }
+}
+
 class SkinLoaderTest : public testing::Test {
 protected:
     QTemporaryDir dir;
@@ -252,7 +320,8 @@ TEST_F(SkinLoaderTest, CacheServesFramesAndMissesWithoutTheDisk) {
 }
 
 // The mech frame is stretched over the face, so it is decoded no larger than the face needs;
-// the other layers are read pixel for pixel at the face's coordinates and keep their size.
+// the other layers are read pixel for pixel at the face's coordinates: only their top-left
+// part of the face's size is decoded, pixel for pixel as the whole picture has it.
 // The cache and the slot share the one decoded copy.
 TEST_F(SkinLoaderTest, OnlyTheStretchedLayerIsDecodedScaled) {
     write("mech_0000.jpg", halvesJpeg(1600, 1200));
@@ -264,7 +333,11 @@ TEST_F(SkinLoaderTest, OnlyTheStretchedLayerIsDecodedScaled) {
     stepLayer(SkinLayer::glass, folder(), cache, glassCounter, glass, face);
     ASSERT_TRUE(slot && glass);
     EXPECT_EQ(QSize(slot->width(), slot->height()), QSize(400, 300));
-    EXPECT_EQ(QSize(glass->width(), glass->height()), QSize(1600, 1200));
+    EXPECT_EQ(QSize(glass->width(), glass->height()), face);
+    Bitmap24 whole;
+    ASSERT_TRUE(ImageDecode::decodeJpeg(halvesJpeg(1600, 1200), whole));
+    for (const QPoint at : {QPoint(0, 0), QPoint(264, 0), QPoint(0, 264), QPoint(264, 264), QPoint(131, 77)})
+        EXPECT_TRUE(sameRgb(rgbAt(*glass, at.x(), at.y()), rgbAt(whole, at.x(), at.y()))) << at.x() << "," << at.y();
     EXPECT_EQ(slot.use_count(), 2) << "one copy, in the slot and in the cache";
     // The next step of a still layer shows the same frame again, not a copy of it.
     const Bitmap24* shown = slot.get();
@@ -294,6 +367,26 @@ TEST_F(SkinLoaderTest, KeysAreCaseSensitiveAndTheCacheStopsAtOneHundred) {
     write("glass_0000.bmp", solidBmp(2, 2, {0, 0, 255}));
     EXPECT_TRUE(loadSkinImage(folder() + "glass_0000", slot, cache));
     EXPECT_EQ(cache.size(), 100);
+}
+
+// Past its budget in bytes the cache keeps no more frames (they are decoded when shown);
+// a missing frame costs nothing, and a skin switch gives the budget back.
+TEST(ImageCache, FramesPastTheBudgetAreNotKept) {
+    ImageCache cache;
+    const int side = 2600;  // 20 MB a frame: three fit into 64 MB, the fourth does not
+    const auto frame = [&] { return std::make_shared<const Bitmap24>(side, side); };
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(cache.add(QString("f%1").arg(i), frame())) << i;
+    const qint64 three = cache.bytes();
+    EXPECT_GE(three, 3LL * side * side * 3);
+    EXPECT_FALSE(cache.add("f3", frame()));
+    EXPECT_EQ(cache.find("f3"), nullptr);
+    EXPECT_EQ(cache.bytes(), three);
+    EXPECT_TRUE(cache.add("missing", nullptr));
+    EXPECT_TRUE(cache.add("small", std::make_shared<const Bitmap24>(20, 20)));
+    EXPECT_LE(cache.bytes(), ImageCache::kBudgetBytes);
+    cache.clear();
+    EXPECT_EQ(cache.bytes(), 0);
+    EXPECT_TRUE(cache.add("f3", frame()));
 }
 
 TEST_F(SkinLoaderTest, UndecodableFramesAreRememberedAsMissing) {

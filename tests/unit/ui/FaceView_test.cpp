@@ -116,3 +116,20 @@ TEST(FaceView, ReportsThePointerInFaceCoordinates) {
     EXPECT_EQ(released.count(), 1);
     EXPECT_EQ(left.count(), 1);
 }
+
+// A window that grew (a zoom) is painted before a face of its size comes: what the last face
+// does not cover is painted too (in the key colour), so nothing unwritten reaches the display.
+TEST(FaceView, AGrownViewPaintsAllOfItselfBeforeItsNextFace) {
+    QWidget top;
+    FaceView box(&top);
+    box.resize(40, 30);
+    box.present(face(40, 30, colourValue(10, 20, 30)));
+    box.resize(60, 45);
+    QImage target(60, 45, QImage::Format_RGB32);
+    const QColor sentinel(250, 0, 250);
+    target.fill(sentinel);
+    box.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(target.pixelColor(10, 10), QColor(10, 20, 30)) << "the last face stays where it was";
+    for (const QPoint at : {QPoint(50, 10), QPoint(10, 40), QPoint(59, 44)})
+        EXPECT_EQ(target.pixelColor(at), QColor(1, 2, 3)) << at.x() << "," << at.y();
+}

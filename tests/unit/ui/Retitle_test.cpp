@@ -186,6 +186,16 @@ TEST_F(RetitleTest, AnEmptyValueGivesAnEmptyCaptionAndMarkupStaysText) {
     EXPECT_TRUE(warning->text().startsWith("<table>"));
 }
 
+// A translator's tab would push the rest of an entry into the menu's shortcut column, and an
+// override would turn around what follows it: both stay inside their own text.
+TEST_F(RetitleTest, ControlsAndOverridesInAValueChangeNoLayout) {
+    const QString rlo(QChar(0x202E));
+    retitle(fileOf({{QStringLiteral("menu/EXIT"), QStringLiteral("Quit\tnow")},
+                    {QStringLiteral("Main/bbtn1"), "Exit" + rlo + "tixe"}}));
+    EXPECT_EQ(menuCaption("Exit1"), QStringLiteral("Quit now"));
+    EXPECT_EQ(controlCaption("BitBtn1"), QString(QChar(0x2068)) + "Exit" + rlo + "tixe" + QChar(0x202C) + QChar(0x2069));
+}
+
 // The language list and both views as the controller joins them: a pick retitles the menu
 // and the window at once, and English brings every text back.
 TEST_F(RetitleTest, ALanguagePickRetitlesBothViews) {

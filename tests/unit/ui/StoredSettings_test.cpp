@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <new>
+#include <stdexcept>
 
 #include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
@@ -102,8 +103,9 @@ TEST(StoredSettings, SaveThenLoadBringsBackMarksAndPositions) {
 // Running out of memory half way through the start (here: the skin's bell) must not store
 // the half-loaded options over the user's settings.
 TEST(StoredSettings, AStartUpThatFailsPartWaySavesNothing) {
+    // Not a want of memory: that the skin choice absorbs (the Default skin takes over).
     struct FailingSound : ISoundPlayer {
-        void play(const QString&) override { throw std::bad_alloc(); }
+        void play(const QString&) override { throw std::runtime_error("no sound device"); }
     } sound;
     QTemporaryDir dir;
     MemoryRegistryStore store;
@@ -120,7 +122,7 @@ TEST(StoredSettings, AStartUpThatFailsPartWaySavesNothing) {
     s.programFolder = dir.path();
     s.autostartEntry = dir.path() + "/autostart/Orvanta.desktop";
     auto controller = std::make_unique<ClockController>(s);
-    EXPECT_THROW(controller->start(), std::bad_alloc);
+    EXPECT_THROW(controller->start(), std::runtime_error);
     controller->saveSettings();
     controller.reset();
     ASSERT_EQ(store.values().size(), before.size());
@@ -284,4 +286,53 @@ TEST(StoredSettings, EachChangeByTheUsersOwnPathReachesTheStore) {
     }
     EXPECT_EQ(f.store.readInteger("Zoom"), 2) << "the new skin's size is stored too";
     EXPECT_EQ(f.store.readInteger("Main25"), 0);
+}
+
+// Settings that cannot be stored are never lost silently: the user is told once, in words
+// that say why, however often the saves fail; at the user's own Exit the words come before
+// the clock ends. A failed .orv save is told at each try, with its reason.
+TEST(StoredSettings, AStoreThatFailsIsToldOnceInWords) {
+    struct FullStore : MemoryRegistryStore {
+        bool close() override { return false; }
+        QString failure() const override { return QStringLiteral("/home/u/.config/Quenlis/Orvanta.reg could not be written (write: No space left on device)."); }
+    };
+    FullStore store;
+    FixedClock clock(kNow);
+    QTemporaryDir dir;
+    ClockServices s;
+    s.clock = &clock;
+    s.registry = &store;
+    s.programFolder = dir.path();
+    s.autostartEntry = dir.path() + "/autostart/Orvanta.desktop";
+    QStringList told;
+    Dialogs::setMessageHook([&](const QString& title, const QString& text) { told << title + ": " + text; });
+    {
+        ClockController controller(s);
+        controller.loadSettings();
+        controller.model().edit([](ClockOptions& o) { o.Zoom = 4; });
+        controller.saveSettings();
+        controller.model().edit([](ClockOptions& o) { o.Zoom = 2; });
+        controller.saveSettings();
+        EXPECT_EQ(told, QStringList{"Orvanta: Your settings cannot be stored. /home/u/.config/Quenlis/Orvanta.reg could "
+                                    "not be written (write: No space left on device). Changes you make are lost when "
+                                    "the clock ends."});
+
+        Dialogs::setFileHook([&](bool) { return dir.path() + "/no such folder/mine.orv"; });
+        controller.triggerMenuEntry("SaveSettings1");
+        Dialogs::setFileHook(nullptr);
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_EQ(told[1], "Orvanta: The settings file " + dir.path() +
+                               "/no such folder/mine.orv could not be saved: create: No such file or directory.");
+    }
+    told.clear();
+    {
+        // The first failure at the user's own Exit: told before the clock ends.
+        ClockController controller(s);
+        controller.loadSettings();
+        controller.model().edit([](ClockOptions& o) { o.Zoom = 4; });
+        controller.triggerMenuEntry("Exit1");
+        EXPECT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.value(0).contains("No space left on device")) << told.value(0).toStdString();
+    }
+    Dialogs::setMessageHook(nullptr);
 }
