@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick faketime xcompmgr openbox
   fonts-dejavu-core trayer
   libsdl2-mixer-dev pulseaudio pulseaudio-utils x11-apps
+  clang libclang-rt-dev
   libxcb1-dev openbox lintian appstream weston qt6-wayland xwayland
   # the desktops the end-to-end tests run the clock on, and a screen reader's view
   xfwm4 xfce4-panel icewm picom wmctrl dbus-daemon libglib2.0-bin
