@@ -523,8 +523,8 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
     }
     for (const QRect& r : plain)
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            uint8_t* d = target.row(y - offset.y()) + 3 * (r.left() - offset.x());
-            for (int x = 0; x < r.width(); ++x, d += 3) std::memcpy(d, background_, 3);
+            uint8_t* out = target.row(y - offset.y()) + 3 * (r.left() - offset.x());
+            for (int x = 0; x < r.width(); ++x, out += 3) std::memcpy(out, background_, 3);
         }
     for (const Fetch& f : fetches) {
         xcb_generic_error_t* error = nullptr;
@@ -602,9 +602,9 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
             const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
             if (e->event == root_ || e->parent == root_ || e->window == own_) {
                 forget(e->window);
-                if (const auto d = damages_.find(e->window); d != damages_.end()) {
-                    dropDamage(d->second);
-                    damages_.erase(d);
+                if (const auto damage = damages_.find(e->window); damage != damages_.end()) {
+                    dropDamage(damage->second);
+                    damages_.erase(damage);
                 }
                 stackDirty_ = true;
             }

@@ -93,7 +93,7 @@ AboutDialog::~AboutDialog() = default;
 bool AboutDialog::fading() const { return fadeTimer_->isActive(); }
 
 void AboutDialog::makeLink(const char* name, int left, int top, const QString& text, bool large,
-                           void (AboutDialog::*open)()) {
+                           void (AboutDialog::*onClick)()) {
     auto* label = new LinkLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(large ? tahoma(21, true, true) : tahoma(11, true, false));
@@ -109,7 +109,7 @@ void AboutDialog::makeLink(const char* name, int left, int top, const QString& t
         connect(label, &LinkLabel::entered, label, [label] { underline(label, true); });
         connect(label, &LinkLabel::left, label, [label] { underline(label, false); });
     }
-    connect(label, &LinkLabel::clicked, this, open);
+    connect(label, &LinkLabel::clicked, this, onClick);
 }
 
 QLabel* AboutDialog::makeCaption(const char* name, int top, const char* text) {
