@@ -316,8 +316,9 @@ void ClockController::followOptions(const ClockOptions& before) {
     if (now.Zoom != before.Zoom) {
         applyZoom();
         // The face, and with it the window's shape, at the new size at once: until then a
-        // click on the grown part goes through the old shape to the desktop.
-        ticker_->tick();
+        // click on the grown part goes through the old shape to the desktop. Not before the
+        // face runs (a controller that was never started draws and rings nothing).
+        if (faceTimer()->isActive()) ticker_->tick();
     }
 }
 
@@ -377,7 +378,7 @@ void ClockController::selectGroupItem(OptionGroup group, int index) {
     if (group == OptionGroup::Transparency && index >= 0 && index <= 9) fade_->applyLevel();
     if (group == OptionGroup::Zoom) {
         applyZoom();
-        ticker_->tick();
+        if (faceTimer()->isActive()) ticker_->tick();
     }
 }
 
