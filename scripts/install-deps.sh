@@ -5,12 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config python3 dpkg-dev
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev
   libjpeg-dev libxcb1-dev libxcb-composite0-dev libxcb-damage0-dev libxcb-shape0-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick faketime xcompmgr openbox
   fonts-dejavu-core trayer
   libsdl2-mixer-dev pulseaudio pulseaudio-utils x11-apps
-  libxcb1-dev openbox lintian appstream weston qt6-wayland xwayland
+  clang libclang-rt-dev
+  lintian appstream weston qt6-wayland xwayland
   # the desktops the end-to-end tests run the clock on, and a screen reader's view
   xfwm4 xfce4-panel icewm picom wmctrl dbus-daemon libglib2.0-bin
   sway grim at-spi2-core python3-pyatspi

@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 
+#include "ProgramVersion.h"
 #include "platform/AbruptExit.h"
 #include "platform/Dialogs.h"
 #include "platform/QuitSignals.h"

@@ -552,13 +552,19 @@ QIcon loadIcon(const QString& path) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "ico");
     QIcon icon;
-    // An icon file holds several sizes; the menu picks the one that fits.
+    QSize shape;
+    // An icon file holds several sizes; the menu picks the one that fits. It picks by area and
+    // scales the pick into the asked shape, so frames of another shape than the first one read
+    // are left out: one of them could be scaled into nothing.
     for (int i = 0; i < 16; ++i) {
         const QSize size = reader.size();
         if (size.isValid() && sizeAllowed(size.width(), size.height()) && size.width() <= 1024 &&
             size.height() <= 1024) {
             const QImage image = reader.read();
-            if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+            const QSize got = image.size();
+            if (!image.isNull() && shape.isEmpty()) shape = got;
+            if (!image.isNull() && qint64(got.width()) * shape.height() == qint64(got.height()) * shape.width())
+                icon.addPixmap(QPixmap::fromImage(image));
         }
         if (!reader.jumpToNextImage()) break;
     }

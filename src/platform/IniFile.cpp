@@ -174,11 +174,11 @@ IniFile::Line IniFile::parseLine(const QString& text) {
     line.text = text;
     const QString t = text.trimmed();
     if (t.startsWith(QLatin1Char('['))) {
-        const int close = t.indexOf(QLatin1Char(']'));
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
         line.isSection = true;
         line.section = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
     } else if (!t.startsWith(QLatin1Char(';'))) {
-        const int eq = t.indexOf(QLatin1Char('='));
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
         if (eq > 0) {
             line.isKey = true;
             line.key = t.left(eq).trimmed();

@@ -143,6 +143,7 @@ private:
     bool refreshStack();
     void chooseSamplePoint();
     void readRootPixmap();
+    bool rootRecoloured();
     void forget(xcb_window_t window);
     // Requests on damage objects the server may have freed with their window: an error is
     // dropped here rather than reaching Qt's error log.
@@ -170,6 +171,9 @@ private:
     QRect rootPixmapRect_;
     QPoint samplePoint_{-1, -1};  // a point where the root shows, for its colour
     uint8_t background_[3] = {0, 0, 0};
+    // The root's own colour changes without an event (xsetroot sets it and clears the root):
+    // while it shows beneath us, one pixel of it is asked for at every reading.
+    bool rootShows_ = false;
     // Damage: the windows read report when their pixels change, so that a tick over an
     // unchanged desktop reads nothing.
     uint8_t damageEvent_ = 0;  // 0: no Damage extension, every tick reads
@@ -357,6 +361,17 @@ void X11ScreenSource::Beneath::readRootPixmap() {
     }
 }
 
+bool X11ScreenSource::Beneath::rootRecoloured() {
+    if (!screen_.contains(samplePoint_)) return false;
+    fetched.requests = 1;
+    Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(
+        c_,
+        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(samplePoint_.x()),
+                      static_cast<int16_t>(samplePoint_.y()), 1, 1, ~0u),
+        nullptr));
+    return r && xcb_get_image_data_length(r.get()) >= 4 && std::memcmp(xcb_get_image_data(r.get()), background_, 3) != 0;
+}
+
 void X11ScreenSource::Beneath::forget(xcb_window_t window) {
     const auto it = pixmaps_.find(window);
     if (it == pixmaps_.end()) return;
@@ -421,9 +436,9 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
     // Nothing moved, and no window read last time reported a change: the picture stands
     // (unless it is a new one: a screen came, went or changed its size).
     const QSize imageSize(image.width(), image.height());
-    if (damageEvent_ && !changed_ && !backgroundChanged && area == lastArea_ && wantedArea == lastWanted_ &&
-        imageSize == lastImageSize_)
-        return BeneathRead::Done;
+    const bool same = damageEvent_ && !changed_ && !backgroundChanged && area == lastArea_ &&
+                      wantedArea == lastWanted_ && imageSize == lastImageSize_;
+    if (same && !(rootShows_ && rootRecoloured())) return BeneathRead::Done;
     changed_ = false;
     lastArea_ = area;
     lastWanted_ = wantedArea;
@@ -474,6 +489,7 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
     }
     xcb_get_image_cookie_t sample{};
     const bool sampling = !plain.isEmpty() && screen_.contains(samplePoint_);
+    rootShows_ = sampling;
     if (sampling)
         sample = xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(samplePoint_.x()),
                                static_cast<int16_t>(samplePoint_.y()), 1, 1, ~0u);
@@ -507,8 +523,8 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
     }
     for (const QRect& r : plain)
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            uint8_t* d = target.row(y - offset.y()) + 3 * (r.left() - offset.x());
-            for (int x = 0; x < r.width(); ++x, d += 3) std::memcpy(d, background_, 3);
+            uint8_t* out = target.row(y - offset.y()) + 3 * (r.left() - offset.x());
+            for (int x = 0; x < r.width(); ++x, out += 3) std::memcpy(out, background_, 3);
         }
     for (const Fetch& f : fetches) {
         xcb_generic_error_t* error = nullptr;
@@ -586,9 +602,9 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
             const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
             if (e->event == root_ || e->parent == root_ || e->window == own_) {
                 forget(e->window);
-                if (const auto d = damages_.find(e->window); d != damages_.end()) {
-                    dropDamage(d->second);
-                    damages_.erase(d);
+                if (const auto damage = damages_.find(e->window); damage != damages_.end()) {
+                    dropDamage(damage->second);
+                    damages_.erase(damage);
                 }
                 stackDirty_ = true;
             }

@@ -140,6 +140,9 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// clang 14 deduces no aggregate's arguments by itself (the fuzz build).
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 }  // namespace
 
 QByteArray encodeOleDate(const LocalDateTime& t) {

@@ -15,7 +15,7 @@ SkinLoaderStats& skinLoaderStats() {
 }
 
 bool loadSkinFrameFile(const QString& name, Bitmap24& out, QSize atLeast, QSize crop) {
-    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
     const QString folder = name.left(slash + 1);
     const QString base = name.mid(slash + 1);
     ++skinLoaderStats().diskLookups;

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "ProgramVersion.h"
 #include "ui/AboutLinks.h"
 #include "ui/AppIcons.h"
 #include "ui/LinkLabel.h"
@@ -58,6 +59,12 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
     // The title opens the product's page, the maker's line the home page.
     makeLink("Label1", 246, 8, QString::fromUtf8(AboutLinks::kProductTitle), true, &AboutDialog::openProductPage);
     makeLink("Label2", 246, 39, QString::fromUtf8(AboutLinks::kMakerLine), true, &AboutDialog::openHomePage);
+    // The title's date is the design's; the program's own version (as --version prints it)
+    // stands under the maker's line.
+    auto* version = new QLabel(QStringLiteral("Program version " ORVANTA_VERSION), this);
+    version->setObjectName(QStringLiteral("programVersion"));
+    version->adjustSize();
+    version->move(248, 74);
 
     makeCaption("Label5", 240, "Latest Quenlis' Products:");
     makeLink("Label6", 192, 240, QString::fromUtf8(AboutLinks::kHomePage), false, &AboutDialog::openHomePage);
@@ -86,7 +93,7 @@ AboutDialog::~AboutDialog() = default;
 bool AboutDialog::fading() const { return fadeTimer_->isActive(); }
 
 void AboutDialog::makeLink(const char* name, int left, int top, const QString& text, bool large,
-                           void (AboutDialog::*open)()) {
+                           void (AboutDialog::*onClick)()) {
     auto* label = new LinkLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(large ? tahoma(21, true, true) : tahoma(11, true, false));
@@ -102,7 +109,7 @@ void AboutDialog::makeLink(const char* name, int left, int top, const QString& t
         connect(label, &LinkLabel::entered, label, [label] { underline(label, true); });
         connect(label, &LinkLabel::left, label, [label] { underline(label, false); });
     }
-    connect(label, &LinkLabel::clicked, this, open);
+    connect(label, &LinkLabel::clicked, this, onClick);
 }
 
 QLabel* AboutDialog::makeCaption(const char* name, int top, const char* text) {

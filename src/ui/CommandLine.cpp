@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include "ProgramVersion.h"
+
 namespace {
 
 QString usage(const QString& program) {

@@ -6,6 +6,8 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -21,6 +23,27 @@ using info_names::nameOf;
 
 namespace {
 constexpr int kRowHeight = 22;
+
+// A click in a date field selects the section under it, so that typing replaces that section:
+// with only a cursor placed, digits typed into a full section are refused.
+class SelectSectionOnClick : public QObject {
+public:
+    explicit SelectSectionOnClick(QDateTimeEdit* field) : QObject(field), field_(field) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            auto* line = qobject_cast<QLineEdit*>(watched);
+            // A dragged selection is the user's own and stays.
+            if (line && !line->hasSelectedText()) field_->setSelectedSection(field_->currentSection());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDateTimeEdit* field_;
+};
 
 const char* const kStartCaptions[16] = {
     "Birthday", "Ostrel", "Unix' Zero Time", "First Artificial Satellite",
@@ -76,6 +99,7 @@ QDateTimeEdit* WorldTimePage::makePicker(const QString& name, LocalDateTime Cloc
     // 24-hour form: a 12-hour hour without AM/PM would make 02:00 and 14:00 look the same.
     p->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     p->setCalendarPopup(false);
+    if (auto* line = p->findChild<QLineEdit*>()) line->installEventFilter(new SelectSectionOnClick(p));
     connect(p, &QDateTimeEdit::dateTimeChanged, this, [this, field](const QDateTime& dt) {
         const LocalDateTime value = fromPicker(dt);
         model_.edit([field, value](ClockOptions& o) { o.*field = value; });

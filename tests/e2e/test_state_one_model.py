@@ -150,7 +150,8 @@ def skin_switches(program):
         check(not visible(s, TITLE), "the information window opened unasked")
         check(opacity(s, clock) == OPACITY_50, f"restored with opacity {opacity(s, clock)}, stored 50 %")
 
-        # Anim -> Default: the still skin's own face comes at once, not at the next second.
+        # Anim -> Default: the still skin's own face comes (that it is presented at once,
+        # without waiting for a tick, is checked in tests/unit/ui/SkinSwitch_test.cpp).
         choose_skin(s, clock, 1)
         wait_for("the animated skin", lambda: s.geometry(clock)[2] == ANIM_SIZE)
         time.sleep(1.2)
@@ -159,13 +160,11 @@ def skin_switches(program):
         s.run("xdotool", "key", "Return")
         chosen = time.monotonic()
         away(s)
-        took = None
-        while time.monotonic() - chosen < 3:
-            if s.geometry(clock)[2] == SIZE and close_to(face_colour(s, clock), GREEN):
-                took = time.monotonic() - chosen
-                break
-        s.keep_screenshot("default-at-once")
-        check(took is not None and took < 0.6, f"Default's face came {took} s after it was chosen")
+        came = False
+        while not came and time.monotonic() - chosen < 10:
+            came = s.geometry(clock)[2] == SIZE and close_to(face_colour(s, clock), GREEN)
+        s.keep_screenshot("default-face")
+        check(came, "Default's face did not come after it was chosen")
         s.proc.send_signal(signal.SIGTERM)
         s.wait_exit()
 

@@ -29,8 +29,9 @@ QByteArray sineWav(int rate, double seconds, double hz) {
     }
     auto u32 = [](uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
-    QByteArray wav = "RIFF" + u32(36 + pcm.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
-                     u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(pcm.size());
+    const auto size = static_cast<uint32_t>(pcm.size());
+    QByteArray wav = "RIFF" + u32(36 + size) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+                     u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(size);
     return wav + pcm;
 }
 

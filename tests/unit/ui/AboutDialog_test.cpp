@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ProgramVersion.h"
 #include "TestSupport.h"
 #include "ui/AboutLinks.h"
 #include "ui/AboutDialog.h"
@@ -79,6 +80,20 @@ TEST_F(AboutTest, LinksGoToTheDesktopOpener) {
     opened.clear();
     click(dialog.findChild<QLabel*>("Label10"));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The designed title keeps its date; the program's own version (what --version prints)
+// stands beside it, clear of the title, the maker's line and the picture.
+TEST_F(AboutTest, ShowsTheProgramsVersionBesideTheDesignedTitle) {
+    AboutDialog dialog(nullptr);
+    auto* title = dialog.findChild<QLabel*>("Label1");
+    auto* version = dialog.findChild<QLabel*>("programVersion");
+    ASSERT_TRUE(title && version);
+    EXPECT_EQ(title->text(), QStringLiteral("Orvanta 4.6.2007"));
+    EXPECT_TRUE(version->text().endsWith(QStringLiteral(" " ORVANTA_VERSION))) << version->text().toStdString();
+    EXPECT_TRUE(dialog.rect().contains(version->geometry()));
+    for (const char* other : {"Label1", "Label2", "Label5", "Image1"})
+        EXPECT_FALSE(version->geometry().intersects(dialog.findChild<QWidget*>(other)->geometry())) << other;
 }
 
 TEST_F(AboutTest, HoverUnderlinesAddressLabelsOnly) {

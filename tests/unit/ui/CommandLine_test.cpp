@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ProgramVersion.h"
 #include "PrintQString.h"
 #include "ui/CommandLine.h"
 

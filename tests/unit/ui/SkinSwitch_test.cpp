@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "ui/ClockController.h"
 #include "ui/ClockWindow.h"
+#include "ui/FaceView.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
@@ -129,6 +130,10 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     // Default is still and has no Defs.ini, yet its own frame replaces Beta's at once.
     writeFile(root() + "mech_0000.bmp", solidBmp(12, 12, {7, 7, 7}));
     controller->triggerMenuEntry("Default1");
+    // Its face is presented at once, not at the next tick of the face timer.
+    const Bitmap24& shown = controller->window()->faceView()->presented();
+    ASSERT_EQ(shown.width(), 265);
+    EXPECT_EQ(shown.pixel(3, 3), colourValue(7, 7, 7));
     ASSERT_NE(controller->layers().frame(SkinLayer::mech), nullptr);
     EXPECT_EQ(controller->layers().frame(SkinLayer::mech)->width(), 12);
     EXPECT_FALSE(controller->layers().timer(SkinLayer::mech)->isActive());

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QRadioButton>
 #include <functional>
 
@@ -35,6 +37,7 @@ struct WorldTimePageTest : ::testing::Test {
 };
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC); }
+QDateTime toPickerTime(const LocalDateTime& t) { return utc(t.year, t.month, t.day, t.hour, t.minute, t.second); }
 }  // namespace
 
 TEST_F(WorldTimePageTest, IsTheOptionsTab) { EXPECT_EQ(page.objectName(), "TabSheet1"); }
@@ -125,4 +128,38 @@ TEST_F(WorldTimePageTest, TwoPagesOnOneModelStayInStep) {
     EXPECT_TRUE(other.findChild<QRadioButton*>("rb3")->isChecked());
     EXPECT_FALSE(other.findChild<QRadioButton*>("rb9")->isChecked());
     EXPECT_EQ(model.options().WorldTimeStart, 3);
+}
+
+// Typing into a date field the user has clicked changes the section under the click: "0" "1"
+// on the day digits makes the day 01, as the field's own arrows would.
+TEST_F(WorldTimePageTest, TypingAfterAClickChangesTheClickedSection) {
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const struct {
+        int character;  // a place inside the section in "dd.MM.yyyy HH:mm:ss"
+        const char* typed;
+        QDateTime result;
+    } cases[] = {
+        {1, "01", utc(2007, 1, 1, 18, 0, 0)},
+        {4, "03", utc(2007, 3, 16, 18, 0, 0)},
+        {8, "1999", utc(1999, 1, 16, 18, 0, 0)},
+        {12, "07", utc(2007, 1, 16, 7, 0, 0)},
+        {15, "45", utc(2007, 1, 16, 18, 45, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        model.edit([](ClockOptions& o) { o.PeriodBeforeLast = {2007, 1, 16, 18, 0, 0}; });
+        QDateTimeEdit* field = picker(3);
+        auto* line = field->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        // The click lands between two characters of the section, where a user's would.
+        const int y = line->height() / 2;
+        int x = 0;
+        while (x < line->width() && line->cursorPositionAt(QPoint(x, y)) < c.character) ++x;
+        ASSERT_LT(x, line->width());
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x + 1, y));
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(field->dateTime(), c.result) << field->text().toStdString();
+        EXPECT_EQ(toPickerTime(model.options().PeriodBeforeLast), c.result);
+    }
 }
