@@ -40,10 +40,13 @@ struct Fixture {
     QTemporaryDir dir;
     MemoryRegistryStore store;
     FixedClock clock{kNow};
+    // The skins' bells never open the machine's sound device in a unit test.
+    SilentSoundPlayer sound;
     std::unique_ptr<ClockController> controller;
     Fixture() {
         ClockServices s;
         s.clock = &clock;
+        s.sound = &sound;
         s.registry = &store;
         s.programFolder = dir.path();
         s.autostartEntry = dir.path() + "/autostart/Orvanta.desktop";
@@ -175,8 +178,10 @@ TEST(StoredSettings, SettingsFileMenuCommandsGoThroughTheDialogs) {
     ClockServices s;
     MemoryRegistryStore store;
     FixedClock clock(kNow);
+    SilentSoundPlayer sound;
     s.registry = &store;
     s.clock = &clock;
+    s.sound = &sound;
     ClockController controller(s);
 
     controller.model().edit([](ClockOptions& o) { o.WorldTimeStart = 11; });
@@ -299,9 +304,11 @@ TEST(StoredSettings, AStoreThatFailsIsToldOnceInWords) {
     FullStore store;
     FixedClock clock(kNow);
     QTemporaryDir dir;
+    SilentSoundPlayer sound;
     ClockServices s;
     s.clock = &clock;
     s.registry = &store;
+    s.sound = &sound;
     s.programFolder = dir.path();
     s.autostartEntry = dir.path() + "/autostart/Orvanta.desktop";
     QStringList told;
