@@ -145,10 +145,14 @@ void FaceTicker::tick() {
         emit outOfMemory();
         return;
     }
-    // Screen readers learn what the hands show (told to an active one only when it changes).
-    FaceView* faceView = in_.window.faceView();
-    const QString name = QStringLiteral("Orvanta clock face: ") + dialReading(lastWorldTime_, options.Seconds);
-    if (name != faceView->accessibleName()) faceView->setAccessibleName(name);
+    // Screen readers learn what the hands show, once for each new reading.
+    const SpokenReading reading{lastWorldTime_.ElapsedSeconds, lastWorldTime_.CyclePeriod,
+                                lastWorldTime_.CycleDivisions, lastWorldTime_.MarkDivisions, options.Seconds};
+    if (!(reading == spoken_)) {
+        spoken_ = reading;
+        in_.window.faceView()->setAccessibleName(QStringLiteral("Orvanta clock face: ") +
+                                                 dialReading(lastWorldTime_, options.Seconds));
+    }
     emit worldTimeAdvanced(lastWorldTime_.ElapsedSeconds);
 }
 

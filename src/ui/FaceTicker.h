@@ -71,6 +71,15 @@ private:
     std::unique_ptr<BehindClock> behind_;
     QString ownerName_;
     WorldTimeResult lastWorldTime_;
+    // What the face's accessible name last spoke of: the reading is formatted again only
+    // when a second has passed or the dial changed, not at every tick.
+    struct SpokenReading {
+        int64_t elapsed = -1;
+        double period = 0;
+        int divisions = 0, markDivisions = 0;
+        bool seconds = false;
+        bool operator==(const SpokenReading&) const = default;
+    } spoken_;
     TextFitCache textFitCache_;
     FacePassCache passCache_;
     struct Outline {

@@ -123,15 +123,7 @@ class Session:
     def __exit__(self, *exc):
         if exc[0] is not None:
             self.keep_screenshot("failure")
-        if self.proc and self.proc.poll() is None:
-            # Ended as a user's session ends it, so that what the program and its preloaded
-            # libraries leave in /dev/shm is cleared on the way out; killed only if it hangs.
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        end_process(self.proc)
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -224,6 +216,18 @@ class Session:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise AssertionError("program did not end")
+
+
+def end_process(proc):
+    """Ends a process as a user's session ends it (so that what it and its preloaded
+    libraries leave in /dev/shm is cleared on the way out); killed only if it hangs."""
+    if proc and proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
 
 
 def program_from_argv():

@@ -13,7 +13,7 @@ import tempfile
 import threading
 import time
 
-from harness import CLOCK_ONLY, Session, check, program_from_argv, write_registry
+from harness import CLOCK_ONLY, Session, check, end_process, program_from_argv, write_registry
 from wayland_pointer import VirtualPointer
 
 SKIPPED = 77
@@ -81,13 +81,7 @@ class Sway:
         if exc[0] is not None:
             self.screenshot("failure", check_result=False)
             print(self.read_log()[-4000:], file=sys.stderr)
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        end_process(self.proc)
         shutil.rmtree(self.tmp, ignore_errors=True)
         return False
 
