@@ -327,13 +327,7 @@ void ClockController::followOptions(const ClockOptions& before) {
     if (now.StayOnTop != before.StayOnTop) window_->setStayOnTop(now.StayOnTop);
     if (now.InformationSettings != before.InformationSettings) showInformationWindow(now.InformationSettings);
     if (now.Autostart != before.Autostart) updateAutostart();
-    if (now.Zoom != before.Zoom) {
-        applyZoom();
-        // The face, and with it the window's shape, at the new size at once: until then a
-        // click on the grown part goes through the old shape to the desktop. Not before the
-        // face runs (a controller that was never started draws and rings nothing).
-        if (faceTimer()->isActive()) ticker_->tick();
-    }
+    if (now.Zoom != before.Zoom) zoomNow();
 }
 
 void ClockController::onMenuEntry(const MenuEntry* entry) {
@@ -390,10 +384,15 @@ void ClockController::selectGroupItem(OptionGroup group, int index) {
     // A click on the checked item runs its action again.
     if (!same) return;
     if (group == OptionGroup::Transparency && index >= 0 && index <= 9) fade_->applyLevel();
-    if (group == OptionGroup::Zoom) {
-        applyZoom();
-        if (faceTimer()->isActive()) ticker_->tick();
-    }
+    if (group == OptionGroup::Zoom) zoomNow();
+}
+
+void ClockController::zoomNow() {
+    applyZoom();
+    // The face, and with it the window's shape, at the new size at once: until then a click
+    // on the grown part goes through the old shape to the desktop. Not before the face runs
+    // (a controller that was never started draws and rings nothing).
+    if (faceTimer()->isActive()) ticker_->tick();
 }
 
 void ClockController::applyZoom() {

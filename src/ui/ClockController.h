@@ -110,6 +110,8 @@ private:
     void selectGroupItem(OptionGroup group, int index);
     void afterSkinSwitch();
     void applyZoom();
+    // A zoom the user chose: applied, and the face drawn at its new size at once.
+    void zoomNow();
     void keepOnScreen();
     void recomposeAfterMove();
     void fleeFromPointer();
