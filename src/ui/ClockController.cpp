@@ -187,10 +187,8 @@ void ClockController::makeTrayIcon() {
     trayTried_ = true;
     // A desktop without a tray is no reason to stop.
     try {
-        tray_ = new ClockTrayIcon(this);
+        tray_ = new ClockTrayIcon(menu_->menu(), this);
         connect(tray_, &ClockTrayIcon::clicked, this, &ClockController::toggleClockShown);
-        connect(tray_, &ClockTrayIcon::menuRequested, this, &ClockController::showMenuAt);
-        tray_->setMenu(menu_->menu());
     } catch (...) {
         qCDebug(lcDesktop) << "no tray icon; the clock runs on without it";
         tray_ = nullptr;

@@ -1,32 +1,26 @@
 #include "ui/TrayIcon.h"
 
-#include <QCursor>
-
 #include "ui/AppIcons.h"
 
-ClockTrayIcon::ClockTrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
+ClockTrayIcon::ClockTrayIcon(QMenu* menu, QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
     icon_->setObjectName(QStringLiteral("ClockTrayIcon"));
     // The designed hint, and where a first-time user finds the options.
     icon_->setToolTip(QStringLiteral("Orvanta 2007\nRight button: the option menu"));
     // The sundial of the image list, not animated; drawn alone, since the list's hued faces
     // are not used here.
     icon_->setIcon(QIcon(QPixmap::fromImage(AppIcons::sundial(32))));
-    connect(icon_, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason r) { activated(r, QCursor::pos()); });
-    icon_->show();
-}
-
-ClockTrayIcon::~ClockTrayIcon() { icon_->hide(); }
-
-void ClockTrayIcon::setMenu(QMenu* menu) {
     // The option menu as the icon's own menu: a StatusNotifier host (xfce4-panel, swaybar, a
     // GTK tray) asks the item for its menu over D-Bus and shows it at the icon itself; an
     // XEmbed tray's right button opens it at the cursor through Qt. Its open handler runs
     // either way, as for a right click on the clock.
     icon_->setContextMenu(menu);
+    connect(icon_, &QSystemTrayIcon::activated, this, &ClockTrayIcon::activated);
+    icon_->show();
 }
 
-void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason, QPoint cursor) {
+ClockTrayIcon::~ClockTrayIcon() { icon_->hide(); }
+
+void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
         case QSystemTrayIcon::DoubleClick:
@@ -34,10 +28,7 @@ void ClockTrayIcon::activated(QSystemTrayIcon::ActivationReason reason, QPoint c
             // Qt reports as a double click) brings back what the first one hid.
             emit clicked();
             break;
-        case QSystemTrayIcon::Context:
-            // Qt opens the icon's own menu; only an icon without one asks for it.
-            if (!icon_->contextMenu()) emit menuRequested(cursor);
-            break;
+        // The right button (Context) opens the icon's own menu through Qt.
         default:
             break;
     }

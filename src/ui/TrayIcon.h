@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <QPoint>
 #include <QSystemTrayIcon>
 
 class QMenu;
@@ -12,21 +11,19 @@ class QMenu;
 class ClockTrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit ClockTrayIcon(QObject* parent);
+    // `menu` (the option menu) is the icon's own: the right button opens it at the icon.
+    ClockTrayIcon(QMenu* menu, QObject* parent);
     ~ClockTrayIcon() override;
 
     QSystemTrayIcon* icon() const { return icon_; }
-    // The menu the right button opens (the option menu).
-    void setMenu(QMenu* menu);
     // What the tray reports, also the entry point for tests.
-    void activated(QSystemTrayIcon::ActivationReason reason, QPoint cursor);
+    void activated(QSystemTrayIcon::ActivationReason reason);
     // A warning in a balloon by the icon; false when the tray cannot show one (no tray, or
     // one without messages), so the caller tells the user another way.
     bool showWarning(const QString& title, const QString& text);
 
 signals:
     void clicked();
-    void menuRequested(QPoint screenPos);
 
 private:
     QSystemTrayIcon* icon_;

@@ -33,8 +33,8 @@ struct TrayTest : ::testing::Test {
         QObject::connect(controller->menu()->menu(), &QMenu::aboutToShow, [this] { ++menuOpened; });
     }
     void TearDown() override { controller->menu()->menu()->hide(); }
-    void press(QSystemTrayIcon::ActivationReason r, QPoint at = {}) {
-        controller->trayIcon()->activated(r, at);
+    void press(QSystemTrayIcon::ActivationReason r, QPoint = {}) {
+        controller->trayIcon()->activated(r);
         QApplication::processEvents();
     }
 };
