@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <chrono>
 #include <utility>
@@ -15,15 +14,6 @@
 #include "platform/WindowSystem.h"
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
 
 bool isMapped(xcb_connection_t* c, xcb_window_t w) {
     xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
@@ -52,8 +42,7 @@ void setStates(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netWmState, const
 
 // A request of a client to the window manager about its mapped window (EWMH).
 void askWindowManager(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, uint32_t d0, uint32_t d1, uint32_t d2) {
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t root = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+    const xcb_window_t root = WindowSystem::rootWindow();
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
@@ -81,10 +70,10 @@ namespace DesktopHints {
 void keepOffTaskbarOnAllWorkspaces(QWindow* window) {
     const auto [c, w] = x11Window(window);
     if (!c) return;
-    const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t netWmDesktop = internAtom(c, "_NET_WM_DESKTOP");
-    const xcb_atom_t wanted[] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(c, "_NET_WM_STATE_SKIP_PAGER"),
-                                 internAtom(c, "_NET_WM_STATE_STICKY")};
+    const xcb_atom_t netWmState = WindowSystem::atom("_NET_WM_STATE");
+    const xcb_atom_t netWmDesktop = WindowSystem::atom("_NET_WM_DESKTOP");
+    const xcb_atom_t wanted[] = {WindowSystem::atom("_NET_WM_STATE_SKIP_TASKBAR"), WindowSystem::atom("_NET_WM_STATE_SKIP_PAGER"),
+                                 WindowSystem::atom("_NET_WM_STATE_STICKY")};
     const uint32_t allWorkspaces = 0xFFFFFFFF;
 
     if (isMapped(c, w)) {
@@ -106,8 +95,8 @@ void keepOffTaskbarOnAllWorkspaces(QWindow* window) {
 void keepAbove(QWindow* window, bool above) {
     const auto [c, w] = x11Window(window);
     if (!c) return;
-    const xcb_atom_t netWmState = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t layer[] = {internAtom(c, "_NET_WM_STATE_ABOVE"), internAtom(c, "_NET_WM_STATE_STAYS_ON_TOP")};
+    const xcb_atom_t netWmState = WindowSystem::atom("_NET_WM_STATE");
+    const xcb_atom_t layer[] = {WindowSystem::atom("_NET_WM_STATE_ABOVE"), WindowSystem::atom("_NET_WM_STATE_STAYS_ON_TOP")};
     if (isMapped(c, w)) {
         askWindowManager(c, w, netWmState, above ? 1 : 0, layer[0], layer[1]);
     } else {
@@ -125,14 +114,14 @@ void noCompositorShadow(QWindow* window) {
     const auto [c, w] = x11Window(window);
     if (!c) return;
     const uint32_t none = 0;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_COMPTON_SHADOW"), XCB_ATOM_CARDINAL, 32, 1, &none);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, WindowSystem::atom("_COMPTON_SHADOW"), XCB_ATOM_CARDINAL, 32, 1, &none);
     xcb_flush(c);
 }
 
 void waitUntilWithdrawn(QWindow* window, int timeoutMs) {
     const auto [c, w] = x11Window(window);
     if (!c) return;
-    const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+    const xcb_atom_t wmState = WindowSystem::atom("WM_STATE");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // The manager marks a window it manages with WM_STATE (1 normal, 3 iconic) and deletes
     // it or sets 0 (withdrawn) once it has let the window go.

@@ -6,7 +6,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/WindowSystem.h"
 
@@ -15,10 +14,6 @@ xcb_connection_t* x11() {
     return QGuiApplication::platformName() == QLatin1String("xcb") ? WindowSystem::x11Connection() : nullptr;
 }
 
-xcb_window_t rootOf(xcb_connection_t* c) {
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
-}
 }  // namespace
 
 UnmanagedStacking::UnmanagedStacking() = default;
@@ -33,7 +28,7 @@ void UnmanagedStacking::keepAbove(QWindow* window) {
     if (!window || !c || watching_) return;
     // The root's other listeners (Qt's own) keep their events: ours is added to this
     // client's mask on the root.
-    const xcb_window_t root = rootOf(c);
+    const xcb_window_t root = WindowSystem::rootWindow();
     xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
     if (!a) return;
     const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -47,15 +42,10 @@ void UnmanagedStacking::keepAbove(QWindow* window) {
 bool UnmanagedStacking::windowManagerRuns() const {
     xcb_connection_t* c = x11();
     if (!c) return true;
-    const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    if (!atom) return true;
-    const xcb_atom_t check = atom->atom;
-    std::free(atom);
+    const xcb_atom_t check = WindowSystem::atom("_NET_SUPPORTING_WM_CHECK");
     if (check == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* p =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, rootOf(c), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, WindowSystem::rootWindow(), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
     const bool runs = p && xcb_get_property_value_length(p) >= 4;
     std::free(p);
     return runs;
@@ -76,13 +66,13 @@ bool UnmanagedStacking::nativeEventFilter(const QByteArray& eventType, void* mes
     switch (ev->response_type & 0x7f) {
         case XCB_MAP_NOTIFY: {
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(ev);
-            if (map->event != rootOf(x11()) || map->window == own || map->override_redirect) return false;
+            if (map->event != WindowSystem::rootWindow() || map->window == own || map->override_redirect) return false;
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
             // Another window raised to the top of the stack (its sibling below is the clock).
             const auto* conf = reinterpret_cast<const xcb_configure_notify_event_t*>(ev);
-            if (conf->event != rootOf(x11()) || conf->window == own || conf->override_redirect ||
+            if (conf->event != WindowSystem::rootWindow() || conf->window == own || conf->override_redirect ||
                 conf->above_sibling != own)
                 return false;
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <cstdint>
 #include <vector>
 
 struct xcb_connection_t;
@@ -10,6 +11,11 @@ namespace WindowSystem {
 
 // Qt's own connection to the X server; null on other platforms and without an application.
 xcb_connection_t* x11Connection();
+
+// The X atom of `name` (made when the server has none yet), and the root window of Qt's
+// screen; 0 off X11.
+uint32_t atom(const char* name);
+uint32_t rootWindow();
 
 // Sends what Qt has queued for the display server now. Qt's X11 backend buffers requests
 // such as a window-opacity change and, under the GLib event loop, sends them only when the
