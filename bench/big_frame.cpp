@@ -30,7 +30,7 @@ extern "C" {
 #include "platform/RegistryStore.h"
 #include "platform/SoundPlayer.h"
 #include "skins/LayerAnimator.h"
-#include "ui/ClockController.h"
+#include "../tests/unit/ui/ClockUnderTest.h"
 #include "ui/OptionMenu.h"
 
 namespace {
@@ -97,7 +97,7 @@ void runEventsFor(int ms) {
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-QAction* skinEntry(ClockController& clock, const QString& name) {
+QAction* skinEntry(ClockUnderTest& clock, const QString& name) {
     clock.refreshSkinMenu();
     for (QAction* a : clock.menu()->submenu(QStringLiteral("Skin1"))->actions())
         if (a->text() == name) return a;
@@ -123,7 +123,7 @@ int measure(const QString& folder, int rounds) {
     services.registry = &registry;
     services.sound = &sound;
     services.autostartEntry = folder + QStringLiteral("/autostart.desktop");
-    ClockController clock(services);
+    ClockUnderTest clock(services);
     clock.start();
     runEventsFor(1500);
 

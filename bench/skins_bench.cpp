@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "ui/ClockController.h"
+#include "../tests/unit/ui/ClockUnderTest.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
@@ -57,7 +57,7 @@ void BM_SwitchToAnimatedSkin(benchmark::State& state) {
     ClockServices services;
     services.programFolder = kAssets;
     services.sound = &sound;
-    ClockController clock(services);
+    ClockUnderTest clock(services);
     clock.skins().setProgramFolder(kAssets);
     clock.refreshSkinMenu();
     QAction* orrery = nullptr;

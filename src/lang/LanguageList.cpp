@@ -21,7 +21,6 @@ QString languageOfLocale(const QString& lcAll, const QString& lcMessages, const 
 void LanguageList::findLanguageFiles(const QString& programFolder, const QString& preferred) {
     entries_ = QStringList{defaultEntry()};
     files_ = QStringList{defaultEntry()};
-    selected_ = -1;
 
     // Files only: a directory that happens to be called "x.lang" is no language. Sorted by
     // name, so that the list and the stored index mean the same on every run.
@@ -37,28 +36,29 @@ void LanguageList::findLanguageFiles(const QString& programFolder, const QString
     }
 
     const int stored = model_.options().LanguageIndex;
-    selected_ = stored >= 0 && stored < entries_.size() ? stored : -1;
+    int selected = stored >= 0 && stored < entries_.size() ? stored : -1;
     if (!preferred.isEmpty())
         for (int i = 1; i < files_.size(); ++i)
-            if (QFileInfo(files_[i]).completeBaseName().compare(preferred, Qt::CaseInsensitive) == 0) selected_ = i;
-    emit listChanged(entries_, selected_);
-    applySelected();
+            if (QFileInfo(files_[i]).completeBaseName().compare(preferred, Qt::CaseInsensitive) == 0) selected = i;
+    emit listChanged(entries_, selected);
+    choose(selected);
+}
+
+int LanguageList::selectedIndex() const {
+    // The model keeps the choice: a name for a listed entry, none for no choice.
+    const ClockOptions& o = model_.options();
+    return o.LanguageName.isEmpty() || o.LanguageIndex < 0 || o.LanguageIndex >= entries_.size() ? -1
+                                                                                                  : o.LanguageIndex;
 }
 
 void LanguageList::choose(int index) {
-    selected_ = index;
-    applySelected();
-}
-
-void LanguageList::applySelected() {
+    const bool listed = index >= 0 && index < entries_.size();
     // Nothing selected reads a file that does not exist here, i.e. the built-in texts;
     // entry 0 names no file either.
-    texts_ = selected_ > 0 && selected_ < files_.size() ? readLanguageFile(files_[selected_]) : builtInTexts();
-    const int index = selected_ < 0 ? 0 : selected_;
-    const QString name = selected_ < 0 ? QString() : entries_[selected_];
+    texts_ = listed && index > 0 ? readLanguageFile(files_[index]) : builtInTexts();
     model_.edit([&](ClockOptions& o) {
-        o.LanguageIndex = index;
-        o.LanguageName = name;
+        o.LanguageIndex = listed ? index : 0;
+        o.LanguageName = listed ? entries_[index] : QString();
     });
     emit applied(texts_);
 }

@@ -32,8 +32,8 @@ public:
     // Parallel to the entries: "English (Default)", then the full paths of the files.
     const QStringList& files() const { return files_; }
     const QStringList& entries() const { return entries_; }
-    // The selected entry, or -1 for none.
-    int selectedIndex() const { return selected_; }
+    // The selected entry (the model's), or -1 for none.
+    int selectedIndex() const;
     // The texts of the selected entry, as the last applied() handed them out (a view made
     // later retitles itself from them).
     const LanguageLookup& texts() const { return texts_; }
@@ -45,12 +45,8 @@ signals:
     void applied(const LanguageLookup& texts);
 
 private:
-    // Applies the selected entry: every key is read again, from the file or its default.
-    void applySelected();
-
     ClockModel& model_;
     QStringList entries_{defaultEntry()};
     QStringList files_{defaultEntry()};
-    int selected_ = -1;
     LanguageLookup texts_ = builtInTexts();
 };

@@ -1,26 +1,30 @@
 #include "options/ClockModel.h"
 
-namespace {
-QString storedSkinText(const QString& skinName) {
-    if (skinName.isEmpty()) return QStringLiteral("Default");
-    if (skinName == kRandomSkinName) return QStringLiteral("Random");
-    return skinName;
-}
-}  // namespace
-
 void ClockModel::setOptions(const ClockOptions& next) {
     ClockOptions adjusted = next;
-    adjusted.Skin = storedSkinText(skinName_);
+    adjusted.Skin = options_.Skin;
     if (adjusted == options_) return;
     const ClockOptions before = options_;
     options_ = adjusted;
-    emit optionsChanged(before);
-    emit changed();
+    announce(before);
 }
 
 void ClockModel::setSkin(const QString& name, const ClockOptions& options) {
-    skinName_ = name;
-    setOptions(options);
+    const ClockOptions before = options_;
+    options_ = options;
+    options_.Skin = name;
+    newSkin_ = true;
+    // Cleared however the followers leave: one of them may throw (a want of memory).
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{newSkin_};
+    announce(before);
+}
+
+void ClockModel::announce(const ClockOptions& before) {
+    emit optionsChanged(before);
+    emit changed();
 }
 
 void ClockModel::setInfoShown(bool shown) {
@@ -30,6 +34,7 @@ void ClockModel::setInfoShown(bool shown) {
 void ClockModel::setClockPosition(QPoint at) {
     if (at == clockPosition_) return;
     clockPosition_ = at;
+    emit clockPositionChanged(at);
     emit changed();
 }
 

@@ -20,8 +20,8 @@ public:
     explicit ClockModel(QObject* parent = nullptr) : QObject(parent) {}
 
     const ClockOptions& options() const { return options_; }
-    // Replaces the options; optionsChanged() follows when anything differs. The skin is the
-    // model's own: options.Skin always follows skinName().
+    // Replaces the options; optionsChanged() follows when anything differs. The skin is
+    // changed through setSkin() only.
     void setOptions(const ClockOptions& next);
     // Changes the options through `edit` (a callable taking ClockOptions&).
     template <typename Edit>
@@ -31,12 +31,16 @@ public:
         setOptions(next);
     }
 
-    // The skin in use by name: empty for the Default skin, kRandomSkinName while skins
-    // rotate, else the name of its folder. options().Skin is what the store keeps of it:
-    // "Default", "Random" or the folder name.
-    const QString& skinName() const { return skinName_; }
-    // A new skin and the options it leaves (its Defs.ini may choose some), in one change.
+    // The skin in use by name (options().Skin): empty for the Default skin, kRandomSkinName
+    // while skins rotate, else the name of its folder.
+    const QString& skinName() const { return options_.Skin; }
+    // A skin was switched to (also the same name again: Random draws anew), with the options
+    // it leaves (its Defs.ini may choose some): one change, signalled even when the options
+    // stay the same. newSkin() tells the followers of that change.
     void setSkin(const QString& name, const ClockOptions& options);
+    // Whether the change being signalled brought in a skin: the window takes its size, the
+    // timers its rhythm and the face is drawn anew.
+    bool newSkin() const { return newSkin_; }
 
     // Whether the information window is shown: the user's own show and close only.
     bool infoShown() const { return options_.InformationSettings; }
@@ -50,14 +54,18 @@ public:
     void setInfoPosition(std::optional<QPoint> at);
 
 signals:
-    // The options changed; `before` is what they were.
+    // The options changed (or a skin came in: newSkin()); `before` is what they were.
     void optionsChanged(const ClockOptions& before);
+    // The clock's place changed; the window follows unless it stands there already.
+    void clockPositionChanged(QPoint at);
     // Anything changed: the options or a position.
     void changed();
 
 private:
+    void announce(const ClockOptions& before);
+
     ClockOptions options_;
-    QString skinName_;
+    bool newSkin_ = false;
     QPoint clockPosition_;
     std::optional<QPoint> infoPosition_;
 };

@@ -55,7 +55,9 @@ struct ClockOptions {
     bool StayOnTop = true;
     bool MousePhobia = false;
     int32_t MousePhobiaClicks = 0;
-    QString Skin = QStringLiteral("Default");
+    // The skin in use: empty for the Default skin, "__random" while skins rotate, else the
+    // name of its folder (the store keeps "Default" and "Random" for the first two).
+    QString Skin;
     bool Date = true;
     bool Name = true;
     bool Seconds = true;

@@ -4,6 +4,17 @@
 
 #include "platform/Logging.h"
 
+namespace {
+// The store names the Default skin and the rotation by words; a skin by its folder's name.
+ClockOptions asStored(ClockOptions options) {
+    if (options.Skin.isEmpty())
+        options.Skin = QStringLiteral("Default");
+    else if (options.Skin == kRandomSkinName)
+        options.Skin = QStringLiteral("Random");
+    return options;
+}
+}  // namespace
+
 SettingsKeeper::SettingsKeeper(ClockModel& model, IRegistryStore& store, QObject* parent)
     : QObject(parent), model_(model), store_(store), saveTimer_(new QTimer(this)) {
     saveTimer_->setObjectName(QStringLiteral("saveTimer"));
@@ -59,7 +70,7 @@ bool SettingsKeeper::save() {
         positions.infoTop = info->y();
         positions.infoLeft = info->x();
     }
-    if (!saveStoredSettings(store_, model_.options(), positions)) {
+    if (!saveStoredSettings(store_, asStored(model_.options()), positions)) {
         const QString why = store_.failure();
         qCDebug(lcSettings) << "settings not stored:" << why;
         emit storeFailed(why);

@@ -25,7 +25,6 @@ public:
     StoredSettings read(const LocalDateTime& now);
     // The load has run to its end: what the model holds now is what the store holds.
     void loaded();
-    bool isLoaded() const { return loaded_; }
     // The information window was placed where the model says, or at its first place: that is
     // no change of the user's to store.
     void infoWindowPlaced();

@@ -1,5 +1,8 @@
 #include "skins/SkinChooser.h"
 
+#include <new>
+
+#include "platform/Logging.h"
 #include "skins/SkinCatalog.h"
 #include "skins/SkinSwitcher.h"
 
@@ -20,6 +23,30 @@ QString SkinChooser::nameOfStored(const QString& stored) const {
 }
 
 void SkinChooser::choose(const QString& name) {
+    try {
+        switchTo(name);
+    } catch (const std::bad_alloc&) {
+        giveWay(name);
+    }
+}
+
+void SkinChooser::giveWayForMemory() { giveWay(model_.skinName()); }
+
+void SkinChooser::giveWay(const QString& name) {
+    switcher_.dropPictures();
+    qCDebug(lcSkins) << "not enough memory for the skin" << name << "- the Default skin takes its place";
+    if (!name.isEmpty()) {
+        try {
+            switchTo(QString());
+        } catch (const std::bad_alloc&) {
+            // Not even the Default skin fits: the clock goes on with what it shows.
+            qCDebug(lcSkins) << "not enough memory for the Default skin either";
+        }
+    }
+    emit gaveWayForMemory(name);
+}
+
+void SkinChooser::switchTo(const QString& name) {
     switcher_.setRotating(false);
     QString folder;
     if (name.isEmpty()) {
@@ -41,6 +68,5 @@ void SkinChooser::choose(const QString& name) {
     // Whether the information window is shown is the window's own state, whatever the skin says.
     options.InformationSettings = model_.options().InformationSettings;
     model_.setSkin(name, options);
-    emit switched();
     switcher_.ringBell();
 }

@@ -56,8 +56,11 @@ void SkinSwitcher::switchTo(const QString& folder, ClockOptions& options) {
     // Every layer of the new skin now, with or without a Defs.ini: a still layer runs no
     // timer that would load it later, and the old skin's frames must not stay.
     layers_.stepAll();
-    // Chosen after Defs.ini, which may have turned Mousephobia on: its check rides the mech timer.
-    layers_.updateTimers(options.MousePhobia);
+}
+
+void SkinSwitcher::dropPictures() {
+    layers_.cache().clear();
+    layers_.dropFrames();
 }
 
 void SkinSwitcher::ringBell() {

@@ -43,9 +43,11 @@ public:
 
     // Switches to the skin in `folder`: its mask is loaded, then the skin's Defs.ini (if any)
     // sets `options` and the dial rectangle. Every layer then steps once, so the new skin's
-    // frames replace the old ones at once, and the layer timers follow the new skin and
-    // options.
+    // frames replace the old ones at once. The layer timers follow the model's change that
+    // brings the skin in.
     void switchTo(const QString& folder, ClockOptions& options);
+    // Every decoded picture goes (memory ran out): the cache and the layers' frames.
+    void dropPictures();
     // The skin's bell, played once after a switch.
     void ringBell();
 

@@ -28,6 +28,7 @@ FaceTicker::FaceTicker(Inputs in, QObject* parent)
     connect(timer_, &QTimer::timeout, this, &FaceTicker::tick);
     connect(&in_.window, &ClockWindow::aboutToCover, this,
             [this](const QRect& from, const QRect& to) { behind_->beforeMove(from, to, uptime_.elapsed()); });
+    connect(&in_.model, &ClockModel::optionsChanged, this, &FaceTicker::followOptions);
     fitScreenImage();
     followScreens();
 }
@@ -36,14 +37,23 @@ FaceTicker::~FaceTicker() = default;
 
 void FaceTicker::start() {
     stopped_ = false;
+    running_ = true;
     followSkin();
     timer_->start();
 }
 
 void FaceTicker::stop() {
     stopped_ = true;
+    running_ = false;
     timer_->stop();
     screenImage_.clear();
+}
+
+void FaceTicker::followOptions(const ClockOptions& before) {
+    const ClockOptions& now = in_.model.options();
+    const bool newSkin = in_.model.newSkin();
+    if (newSkin) followSkin();
+    if (newSkin || now.MousePhobia != before.MousePhobia) in_.layers.updateTimers(now.MousePhobia);
 }
 
 void FaceTicker::followSkin() {

@@ -39,13 +39,13 @@ public:
     explicit FaceTicker(Inputs in, QObject* parent = nullptr);
     ~FaceTicker() override;
 
-    // The face timer runs (its interval follows the skin: followSkin()).
+    // The face timer runs (its interval follows the skin).
     void start();
     void stop();
+    // Whether the face runs: started and not stopped.
+    bool running() const { return running_; }
     // One face now, outside the timer's rhythm (a new skin, a move with the lens on).
     void tick();
-    // The skin changed: the timer's interval follows it, its phase kept when it stays.
-    void followSkin();
     void setOwnerName(const QString& name) { ownerName_ = name; }
 
     BehindClock& behind() const { return *behind_; }
@@ -62,6 +62,11 @@ signals:
     void outOfMemory();
 
 private:
+    // A new skin sets the face's rhythm and the layers' timers; Mousephobia rides the mech
+    // timer. Each once per change.
+    void followOptions(const ClockOptions& before);
+    // The timer's interval follows the skin, its phase kept when it stays.
+    void followSkin();
     void fitScreenImage();
     void followScreens();
 
@@ -98,4 +103,5 @@ private:
     bool chimeLatch_ = false;
     bool busy_ = false;
     bool stopped_ = false;
+    bool running_ = false;
 };

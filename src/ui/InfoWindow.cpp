@@ -65,7 +65,7 @@ InfoWindow::InfoWindow(ClockModel& model, const IClock* clock)
     }
     statistics_ = new StatisticsPages(tabs_, clock, this);
     connect(tabs_, &TabStrip::currentChanged, this, [this] {
-        if (shown_) applyPulseColours();
+        if (isVisible()) applyPulseColours();
         statistics_->refreshInView();
     });
 
@@ -86,7 +86,7 @@ InfoWindow::InfoWindow(ClockModel& model, const IClock* clock)
     // Made stopped: the pulse starts when the window is first shown.
     pulse_ = new ColourPulse(this);
     connect(pulse_, &ColourPulse::stepped, this, [this] {
-        if (shown_) applyPulseColours();
+        if (isVisible()) applyPulseColours();
     });
 
     layoutBottom();
@@ -99,7 +99,7 @@ QString InfoWindow::statisticText(int row) const { return statistics_->statistic
 ValueColumn* InfoWindow::valueColumn(int page) const { return statistics_->valueColumn(page); }
 
 void InfoWindow::updateLifeStatistics(int64_t elapsedSeconds) {
-    if (!shown_) return;
+    if (!isVisible()) return;
     statistics_->refresh(elapsedSeconds, model_.options().Units == Units::Metric);
 }
 
@@ -120,7 +120,6 @@ void InfoWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // A restore by the window manager is no new show.
     if (e->spontaneous()) return;
-    shown_ = true;
     // The pulse runs only while it can be seen; hidden, it would wake the clock eight
     // times a second for nothing. It goes on from the levels it had.
     pulse_->start();
@@ -130,7 +129,6 @@ void InfoWindow::showEvent(QShowEvent* e) {
 void InfoWindow::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
     if (e->spontaneous()) return;
-    shown_ = false;
     pulse_->stop();
 }
 

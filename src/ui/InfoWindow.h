@@ -78,7 +78,6 @@ private:
     bool setCaption(const QString& name, const QString& text);
 
     ClockModel& model_;
-    bool shown_ = false;
     QScrollArea* pagesView_ = nullptr;
     TabStrip* tabs_ = nullptr;
     WorldTimePage* worldTimePage_ = nullptr;

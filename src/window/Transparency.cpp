@@ -72,4 +72,9 @@ void AutoFade::step() {
 
 void AutoFade::stopFade() { stepTimer_->stop(); }
 
+void AutoFade::stop() {
+    delay_->stop();
+    stopFade();
+}
+
 }  // namespace window

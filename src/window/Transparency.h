@@ -36,10 +36,12 @@ public:
     // One step of the fade in progress (the step timer's tick).
     void step();
 
+    // No fade and no delay runs on (the program ends).
+    void stop();
+
     bool fading() const;
     int fadeTarget() const { return target_; }
     QTimer* delayTimer() const { return delay_; }
-    QTimer* stepTimer() const { return stepTimer_; }
 
 private:
     void startFade(int from, int to);

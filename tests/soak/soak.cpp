@@ -17,7 +17,7 @@
 
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
-#include "ui/ClockController.h"
+#include "../unit/ui/ClockUnderTest.h"
 #include "ui/InfoWindow.h"
 #include "ui/OptionMenu.h"
 #include "window/Transparency.h"
@@ -46,7 +46,7 @@ bool copyTree(const QString& from, const QString& to) {
     return true;
 }
 
-QAction* skinEntry(ClockController& form, const QString& caption) {
+QAction* skinEntry(ClockUnderTest& form, const QString& caption) {
     QMenu* skins = form.menu()->submenu(QStringLiteral("Skin1"));
     if (!skins) return nullptr;
     for (QAction* a : skins->actions())
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
 
     int64_t skinSwitches = 0;
     {
-        ClockController form(services);
+        ClockUnderTest form(services);
         form.start();
         // The information window is made right after the clock's first frame is painted.
         QElapsedTimer waited;

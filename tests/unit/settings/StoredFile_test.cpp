@@ -41,6 +41,8 @@ struct Saved {
 
 Saved optionDefaults() {
     Saved s;
+    // The store's word for the Default skin, as the settings keeper hands it over.
+    s.options.Skin = "Default";
     s.positions.clockTop = 40;
     s.positions.clockLeft = 1200;
     return s;

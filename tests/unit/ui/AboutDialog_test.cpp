@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 #include "ui/AboutLinks.h"
 #include "ui/AboutDialog.h"
-#include "ui/ClockController.h"
+#include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "platform/Shell.h"
 
@@ -209,7 +209,7 @@ TEST_F(AboutTest, TheMenuNeverOpensASecondWindow) {
     QTemporaryDir folder;
     ClockServices s;
     s.programFolder = folder.path();
-    ClockController clock(s);
+    ClockUnderTest clock(s);
     clock.start();
     clock.triggerMenuEntry("About1");
     QPointer<AboutDialog> first = clock.aboutDialog();
@@ -236,7 +236,7 @@ TEST_F(AboutTest, OpensWhollyOnTheScreenWhereverTheClockStands) {
     QTemporaryDir folder;
     ClockServices s;
     s.programFolder = folder.path();
-    ClockController clock(s);
+    ClockUnderTest clock(s);
     clock.start();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     for (const QPoint at : {QPoint(area.right() - 20, area.bottom() - 20), QPoint(-200, -200)}) {

@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "face/FaceComposer.h"
-#include "ui/ClockController.h"
+#include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
@@ -27,7 +27,7 @@ void pump(int ms) {
 }
 
 // Pixels of the picture the lens reads that are not the plain desktop of the test server.
-int notDesktop(const ClockController& controller, uint32_t desktop) {
+int notDesktop(const ClockUnderTest& controller, uint32_t desktop) {
     const Bitmap24& image = controller.screenImage();
     const QRect r = magnifierSourceArea(controller.window()->geometry(),
                                         QSize(controller.skins().mask().width(), controller.skins().mask().height()),
@@ -56,7 +56,7 @@ TEST(BehindClockOnX11, TheClockNeverAppearsBehindItself) {
     ClockServices services;
     services.programFolder = folder.path();
     services.registry = &settings;
-    ClockController controller(services);
+    ClockUnderTest controller(services);
     controller.model().edit([](ClockOptions& o) { o.Magnifyer = true; });
     controller.start();
     pump(500);

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "ui/FaceView.h"
-#include "ui/ClockController.h"
+#include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
 #include <QMenu>
@@ -48,14 +48,14 @@ struct ClockWindowTest : ::testing::Test {
     QTemporaryDir folder;
     CountingClock clock;
     PlainScreen screen;
-    std::unique_ptr<ClockController> controller;
+    std::unique_ptr<ClockUnderTest> controller;
 
     void SetUp() override {
         ClockServices services;
         services.clock = &clock;
         services.screen = &screen;
         services.programFolder = folder.path();
-        controller = std::make_unique<ClockController>(services);
+        controller = std::make_unique<ClockUnderTest>(services);
         controller->start();
     }
     void TearDown() override { Dialogs::setMessageHook({}); }
@@ -140,7 +140,8 @@ TEST_F(ClockWindowTest, AnyButtonDragsAndEachStepRecomposesWithTheMagnifier) {
         controller->model().edit([magnifier](ClockOptions& o) { o.Magnifyer = magnifier; });
         controller->window()->move(200, 150);
         mouse(QEvent::MouseButtonPress, {50, 40}, Qt::RightButton, Qt::RightButton);
-        EXPECT_TRUE(controller->drag().Dragging);
+        // The drag shows itself by the pointer's shape.
+        EXPECT_EQ(controller->window()->faceView()->cursor().shape(), Qt::SizeAllCursor);
         // The clock is read a fixed number of times by every face tick.
         int before = clock.reads;
         controller->onFaceTick();
@@ -154,7 +155,7 @@ TEST_F(ClockWindowTest, AnyButtonDragsAndEachStepRecomposesWithTheMagnifier) {
         EXPECT_EQ(controller->window()->y(), 155);
         EXPECT_EQ(clock.reads - before, magnifier ? 2 * readsPerTick : 0);
         mouse(QEvent::MouseButtonRelease, {70, 40}, Qt::RightButton, Qt::NoButton);
-        EXPECT_FALSE(controller->drag().Dragging);
+        EXPECT_NE(controller->window()->faceView()->cursor().shape(), Qt::SizeAllCursor);
         mouse(QEvent::MouseMove, {90, 90}, Qt::NoButton, Qt::NoButton);
         EXPECT_EQ(controller->window()->x(), 220) << "no drag after the release";
     }

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "ui/OptionMenu.h"
-#include "ui/ClockController.h"
+#include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "TestSupport.h"
 #include "ui/TabStrip.h"
@@ -635,7 +635,7 @@ protected:
     }
     QTemporaryDir folder;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
-    ClockController controller;
+    ClockUnderTest controller;
 };
 
 TEST_F(ClockWithInfo, MenuEntryAndCloseButtonShowAndHide) {
@@ -805,7 +805,7 @@ struct StoredClock {
 // has been painted, where it was stored, and shown as the options say.
 TEST(ClockStart, InformationWindowComesRightAfterTheFirstFrame) {
     StoredClock stored(1);
-    ClockController controller(stored.services);
+    ClockUnderTest controller(stored.services);
     QSignalSpy painted(controller.window()->faceView(), &FaceView::firstFramePainted);
     controller.start();
     EXPECT_TRUE(controller.window()->isVisible());
@@ -828,7 +828,7 @@ TEST(ClockStart, InformationWindowComesRightAfterTheFirstFrame) {
 // where it was stored.
 TEST(ClockStart, AClosedInformationWindowIsMadeWhenAskedFor) {
     StoredClock stored(0);
-    ClockController controller(stored.services);
+    ClockUnderTest controller(stored.services);
     QSignalSpy painted(controller.window()->faceView(), &FaceView::firstFramePainted);
     controller.start();
     ASSERT_TRUE(waitUntil([&] { return painted.count() == 1; }));
@@ -850,7 +850,7 @@ TEST(ClockStart, AClosedInformationWindowIsMadeWhenAskedFor) {
 TEST(ClockStart, AnInformationWindowStoredBeyondTheScreensComesWhollyOntoOne) {
     for (const QPoint at : {QPoint(1500, 100), QPoint(32767, -32767), QPoint(-900, 580)}) {
         StoredClock stored(1, at);
-        ClockController controller(stored.services);
+        ClockUnderTest controller(stored.services);
         controller.start();
         ASSERT_TRUE(waitUntil([&] { return controller.infoWindow() != nullptr; }));
         InfoWindow* info = controller.infoWindow();

@@ -10,7 +10,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/ScreenSource.h"
 #include "skins/SkinSwitcher.h"
-#include "ui/ClockController.h"
+#include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "TestSupport.h"
 
@@ -66,7 +66,7 @@ TEST(LensOnTwoScreens, TheClockOnTheSecondScreenReadsItsOwnScreen) {
         services.programFolder = folder.path();
         services.registry = &settings;
         services.screen = &desktop;
-        ClockController controller(services);
+        ClockUnderTest controller(services);
         controller.model().edit([](ClockOptions& o) { o.Magnifyer = true; });
         controller.start();
         ASSERT_TRUE(waitUntil([&] { return controller.window()->isVisible(); }));

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "options/OptionLayout.h"
-#include "ui/ClockController.h"
+#include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
@@ -68,7 +68,7 @@ TEST(OptionMenu, SubmenuPositionsCountSeparators) {
 
 class MenuOnTheClockTest : public ::testing::Test {
 protected:
-    ClockController controller;
+    ClockUnderTest controller;
     QAction* a(const char* name) { return controller.menu()->action(name); }
     QStringList checkedIn(const char* submenu) {
         QStringList out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QProperty>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QAction>
 #include <QDir>
@@ -9,7 +11,7 @@
 
 #include "SkinFixtures.h"
 #include "TestSupport.h"
-#include "ui/ClockController.h"
+#include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "ui/FaceView.h"
 #include "ui/OptionMenu.h"
@@ -31,7 +33,7 @@ protected:
         services.random = &random;
         // Settings of its own: what other tests stored must not reach this clock.
         services.registry = &store;
-        controller = std::make_unique<ClockController>(services);
+        controller = std::make_unique<ClockUnderTest>(services);
         controller->skins().setProgramFolder(root());
     }
 
@@ -68,7 +70,7 @@ protected:
     ScriptedRandom random;
     MemoryRegistryStore store;
     ClockServices services;
-    std::unique_ptr<ClockController> controller;
+    std::unique_ptr<ClockUnderTest> controller;
 };
 
 TEST_F(SkinMenuTest, RebuildListsSkinFoldersAtEveryOpening) {
@@ -86,7 +88,7 @@ TEST_F(SkinMenuTest, RebuildListsSkinFoldersAtEveryOpening) {
     EXPECT_EQ(checked(), QStringList({"Default"}));
     EXPECT_FALSE(entry("alpha")->icon().isNull());
     EXPECT_TRUE(entry("BadIcon")->icon().isNull());
-    EXPECT_EQ(controller->options().Skin, "Default");
+    EXPECT_EQ(controller->model().skinName(), "");
 
     // Added while the clock runs: listed at the next opening, without a restart.
     addSkin("Gamma");
@@ -127,7 +129,9 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     EXPECT_EQ(checked(), QStringList({"Beta"}));
 
     // Back to Default: checked at the next opening, the 265 x 265 face without a mask.
-    // Default is still and has no Defs.ini, yet its own frame replaces Beta's at once.
+    // Default is still and has no Defs.ini, yet its own frame replaces Beta's at once. The
+    // face runs now, so that a switch draws it.
+    controller->ticker().start();
     writeFile(root() + "mech_0000.bmp", solidBmp(12, 12, {7, 7, 7}));
     controller->triggerMenuEntry("Default1");
     // Its face is presented at once, not at the next tick of the face timer.
@@ -145,6 +149,33 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     EXPECT_EQ(controller->options().Arrows, ArrowColor::White);  // the options stay as Beta left them
     controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Default"}));
+}
+
+// A switch is one change of the model: the window takes the zoom the skin's Defs.ini chose,
+// the face timer its new rhythm and the face is drawn, each once.
+TEST_F(SkinMenuTest, ASwitchThatChangesTheZoomDrawsOneFaceAndSetsTheTimerOnce) {
+    const QString moving = addSkin("Moving", "Mask.bmp", 50, 40);
+    writeFile(moving + "Defs.ini", "[Zoom]\nValue=4\n");
+    writeFile(moving + "mech_0000.bmp", solidBmp(8, 8, {9, 9, 9}));
+    writeFile(moving + "mech_0001.bmp", solidBmp(8, 8, {8, 8, 8}));
+    controller->start();
+    ASSERT_EQ(controller->faceTimer()->interval(), 1000);
+    ASSERT_EQ(controller->options().Zoom, 2);
+
+    QSignalSpy faces(&controller->ticker(), &FaceTicker::worldTimeAdvanced);
+    int intervalChanges = 0;
+    const auto counting =
+        controller->faceTimer()->bindableInterval().addNotifier([&] { ++intervalChanges; });
+    controller->refreshSkinMenu();
+    entry("Moving")->trigger();
+
+    EXPECT_EQ(controller->options().Zoom, 4);
+    EXPECT_EQ(controller->window()->width(), 100);
+    EXPECT_EQ(faces.count(), 1);
+    EXPECT_EQ(controller->window()->faceView()->presented().width(), 100);
+    EXPECT_EQ(intervalChanges, 1);
+    EXPECT_EQ(controller->faceTimer()->interval(), 200);
+    EXPECT_TRUE(controller->faceTimer()->isActive());
 }
 
 TEST_F(SkinMenuTest, MousephobiaFromAStillSkinsDefsRunsTheMechTimer) {
@@ -185,7 +216,6 @@ TEST_F(SkinMenuTest, RandomRotatesAmongTheSkins) {
     EXPECT_EQ(controller->model().skinName(), "__random");
     EXPECT_EQ(controller->skins().mask().width(), 32);
     EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
-    EXPECT_EQ(controller->options().Skin, "Random");
     controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Random"}));
 

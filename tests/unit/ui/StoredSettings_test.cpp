@@ -17,7 +17,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "ui/ClockController.h"
+#include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "ui/FaceView.h"
 #include "ui/InfoWindow.h"
@@ -42,7 +42,7 @@ struct Fixture {
     FixedClock clock{kNow};
     // The skins' bells never open the machine's sound device in a unit test.
     SilentSoundPlayer sound;
-    std::unique_ptr<ClockController> controller;
+    std::unique_ptr<ClockUnderTest> controller;
     Fixture() {
         ClockServices s;
         s.clock = &clock;
@@ -50,7 +50,7 @@ struct Fixture {
         s.registry = &store;
         s.programFolder = dir.path();
         s.autostartEntry = dir.path() + "/autostart/Orvanta.desktop";
-        controller = std::make_unique<ClockController>(s);
+        controller = std::make_unique<ClockUnderTest>(s);
     }
     QAction* action(const char* name) { return controller->menu()->action(name); }
 };
@@ -62,7 +62,7 @@ struct Fixture {
 
 TEST(StoredSettings, AFirstStartChecksTheDefaultEntries) {
     Fixture f;
-    f.controller->loadSettings();
+    f.controller->start();
     for (const char* name : {"NoTransparent1", "N1001", "Default1", "N12H", "SkinNative1", "Color1", "Disable1",
                              "StayonTop1", "IS1", "Autostart1"})
         EXPECT_TRUE(f.action(name)->isChecked()) << name;
@@ -81,7 +81,7 @@ TEST(StoredSettings, SaveThenLoadBringsBackMarksAndPositions) {
     f.controller->window()->move(123, 45);
     // As in every run, the load comes first: nothing is saved before it.
     const ClockOptions chosen = o;
-    f.controller->loadSettings();
+    f.controller->start();
     f.controller->model().setOptions(chosen);
     f.controller->saveSettings();
     EXPECT_EQ(f.store.readInteger("Main9"), 0) << "Seconds, unchecked";
@@ -91,7 +91,7 @@ TEST(StoredSettings, SaveThenLoadBringsBackMarksAndPositions) {
 
     Fixture g;
     g.store = f.store;
-    g.controller->loadSettings();
+    g.controller->start();
     EXPECT_TRUE(g.action("N2001")->isChecked());
     EXPECT_FALSE(g.action("N1001")->isChecked());
     EXPECT_TRUE(g.action("MarsDay1")->isChecked());
@@ -124,7 +124,7 @@ TEST(StoredSettings, AStartUpThatFailsPartWaySavesNothing) {
     s.sound = &sound;
     s.programFolder = dir.path();
     s.autostartEntry = dir.path() + "/autostart/Orvanta.desktop";
-    auto controller = std::make_unique<ClockController>(s);
+    auto controller = std::make_unique<ClockUnderTest>(s);
     EXPECT_THROW(controller->start(), std::runtime_error);
     controller->saveSettings();
     controller.reset();
@@ -143,7 +143,7 @@ TEST(StoredSettings, APartialPositionAndStrayMarksAreHandled) {
     f.store.writeInteger("Left3", 5);
     for (int i = 0; i < 30; ++i) f.store.writeInteger(QString("Main%1").arg(i), 1);
     const int leftBefore = f.controller->window()->geometry().left;
-    f.controller->loadSettings();
+    f.controller->start();
     EXPECT_TRUE(f.action("Default1")->isChecked());
     EXPECT_EQ(f.controller->window()->geometry().top, 77);
     EXPECT_EQ(f.controller->window()->geometry().left, leftBefore);
@@ -182,7 +182,7 @@ TEST(StoredSettings, SettingsFileMenuCommandsGoThroughTheDialogs) {
     s.registry = &store;
     s.clock = &clock;
     s.sound = &sound;
-    ClockController controller(s);
+    ClockUnderTest controller(s);
 
     controller.model().edit([](ClockOptions& o) { o.WorldTimeStart = 11; });
     answer.clear();  // cancelled: no file at all
@@ -229,7 +229,7 @@ TEST(StoredSettings, EachChangeByTheUsersOwnPathReachesTheStore) {
     ASSERT_TRUE(writeFile(f.dir.path() + "/Skins/Beta/Mask.bmp",
                           fixtures::makeBmp(60, 44, 1, fixtures::Compression::None, false)));
     f.controller->start();
-    ClockController& c = *f.controller;
+    ClockUnderTest& c = *f.controller;
     ASSERT_TRUE(waitUntil([&] { return c.infoWindow() != nullptr; }));
     c.settings().saveTimer()->setInterval(20);
     InfoWindow& info = *c.infoWindow();
@@ -314,8 +314,8 @@ TEST(StoredSettings, AStoreThatFailsIsToldOnceInWords) {
     QStringList told;
     Dialogs::setMessageHook([&](const QString& title, const QString& text) { told << title + ": " + text; });
     {
-        ClockController controller(s);
-        controller.loadSettings();
+        ClockUnderTest controller(s);
+        controller.start();
         controller.model().edit([](ClockOptions& o) { o.Zoom = 4; });
         controller.saveSettings();
         controller.model().edit([](ClockOptions& o) { o.Zoom = 2; });
@@ -334,8 +334,8 @@ TEST(StoredSettings, AStoreThatFailsIsToldOnceInWords) {
     told.clear();
     {
         // The first failure at the user's own Exit: told before the clock ends.
-        ClockController controller(s);
-        controller.loadSettings();
+        ClockUnderTest controller(s);
+        controller.start();
         controller.model().edit([](ClockOptions& o) { o.Zoom = 4; });
         controller.triggerMenuEntry("Exit1");
         EXPECT_EQ(told.size(), 1);

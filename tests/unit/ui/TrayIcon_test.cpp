@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 #include "ui/AppIcons.h"
-#include "ui/ClockController.h"
+#include "ClockUnderTest.h"
 #include "ui/TrayIcon.h"
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
@@ -19,14 +19,14 @@ namespace {
 struct TrayTest : ::testing::Test {
     QTemporaryDir folder;
     MemoryRegistryStore store;
-    std::unique_ptr<ClockController> controller;
+    std::unique_ptr<ClockUnderTest> controller;
     int menuOpened = 0;
 
     void SetUp() override {
         ClockServices s;
         s.programFolder = folder.path();
         s.registry = &store;
-        controller = std::make_unique<ClockController>(s);
+        controller = std::make_unique<ClockUnderTest>(s);
         controller->start();
         // The icon comes right after the clock's first frame.
         ASSERT_TRUE(waitUntil([&] { return controller->trayIcon() != nullptr; }));

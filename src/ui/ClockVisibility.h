@@ -1,0 +1,37 @@
+#pragma once
+#include <QObject>
+
+class ClockModel;
+class ClockTrayIcon;
+class ClockWindow;
+class FaceTicker;
+class QMenu;
+
+// Whether the clock is on the screen: the tray icon's click hides and shows it, a second
+// start of the program brings it to view. The tray icon (with the option menu as its own)
+// comes once the clock's first frame is on the screen.
+class ClockVisibility : public QObject {
+    Q_OBJECT
+public:
+    ClockVisibility(ClockWindow& window, const ClockModel& model, FaceTicker& ticker, QMenu& menu,
+                    QObject* parent = nullptr);
+
+    bool clockShown() const { return shown_; }
+    // Hides a shown clock, shows a hidden one.
+    void toggle();
+    // The clock shows (if the tray icon hid it) and comes forward.
+    void bringToView();
+
+    // Made once.
+    ClockTrayIcon* makeTrayIcon();
+    // The icon leaves the notification area with the program.
+    void removeTrayIcon();
+
+private:
+    ClockWindow& window_;
+    const ClockModel& model_;
+    FaceTicker& ticker_;
+    QMenu& menu_;
+    ClockTrayIcon* tray_ = nullptr;
+    bool shown_ = false;
+};
