@@ -329,6 +329,14 @@ class Session:
             return next((w for w in self.visible_windows(name) if window_colours(self.env, w) > 1), None)
         return wait_until(painted, f"a painted window named {name!r}", timeout, interval)
 
+    def focused_window(self):
+        return self.run("xdotool", "getwindowfocus", check=False).strip()
+
+    def wait_focus(self, window, what, timeout=10):
+        """Until the keyboard's focus is on `window`, as a user waits for the caret before typing."""
+        wait_until(lambda: self.focused_window() == str(int(window)),
+                   lambda: f"{what} (the focus is on {self.focused_window()})", timeout, interval=0.2)
+
     def program_windows(self):
         """The program's windows on the screen now (the clock, its menus, its dialogs)."""
         return set(self.run("xdotool", "search", "--onlyvisible", "--class", "orvanta",

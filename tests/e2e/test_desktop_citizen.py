@@ -6,7 +6,8 @@ at its device pixels."""
 import os
 import subprocess
 
-from desktop_support import click, find_managed, gadget_hints, mapped, net_wm, start_openbox, start_tray, stop, tray_icon
+from desktop_support import (click, find_managed, gadget_hints, mapped, net_wm, start_openbox, start_tray, stop,
+                             tray_icon)
 from harness import Session, check, program_from_argv, round_mask, wait_until, write_bmp24, write_registry
 
 

@@ -17,7 +17,8 @@ def choose_zoom(s, win, zoom):
 
 
 def wait_size(s, win, size, what):
-    wait_until(lambda: s.geometry(win)[2:] == size, lambda: f"{what}: the window is {s.geometry(win)[2:]}, want {size}", 8)
+    wait_until(lambda: s.geometry(win)[2:] == size,
+               lambda: f"{what}: the window is {s.geometry(win)[2:]}, want {size}", 8)
 
 
 def start(s):

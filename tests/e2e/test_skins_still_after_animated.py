@@ -5,7 +5,7 @@ whose Defs.ini turns Mousephobia on, chosen from a still skin, flees the pointer
 import os
 
 from face_support import close_to, face_colour
-from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, wait_until, write_bmp24, write_registry
+from harness import CLOCK_ONLY, Session, program_from_argv, round_mask, wait_until, write_bmp24, write_registry
 
 SIZE = 200
 RED, GREEN, BLUE = (220, 30, 30), (30, 200, 30), (30, 30, 220)

@@ -82,7 +82,8 @@ def window_managers_close_is_the_users(program):
             wait_until(lambda: not s.visible_windows(TITLE), "the window manager's close")
             s.proc.send_signal(signal.SIGTERM)
             check(s.wait_exit() == 0, "exit status")
-            check(stored_values(s).get("InfoSet") == "dword:00000000", f"stored InfoSet {stored_values(s).get('InfoSet')}")
+            stored = stored_values(s).get("InfoSet")
+            check(stored == "dword:00000000", f"stored InfoSet {stored}")
             start(s)
             # What is checked: nothing comes within a while after the first frame (the window
             # would come right after it).

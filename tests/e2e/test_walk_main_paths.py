@@ -64,7 +64,7 @@ def main():
             s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "mousedown", "1",
                   "mousemove", str(x + w // 2 + 150), str(y + h // 2 + 120), "mouseup", "1")
             wait_until(lambda: s.geometry(clock)[:2] == (x + 150, y + 120),
-                       lambda: f"the drag to move the clock by 150,120: it stands at {s.geometry(clock)[:2]} from {x},{y}")
+                       lambda: f"the drag to move the clock by 150,120: from {x},{y} to {s.geometry(clock)[:2]}")
 
             # 30 % see-through.
             s.choose_menu_entry(clock, "ransparency1", "N301")

@@ -2,15 +2,15 @@
 opens the option menu (it was lost for about a second after the window grew)."""
 import time
 
-from harness import Session, check, program_from_argv, round_mask, write_bmp24
+from harness import Session, check, program_from_argv, round_mask, wait_until, write_bmp24
 
 SIZE = 200
-ZOOM = 2  # the Zoom entry of the option menu as the keyboard reaches it
 
 
 def menu_opens_at_one_click(s, win, delay):
     """Right-clicks the face's middle once, `delay` seconds after the window took its new size,
     and tells whether a menu showed within three seconds."""
+    # The moment after the change is what is checked: a click then was lost.
     time.sleep(delay)
     x, y, w, h = s.geometry(win)
     before = s.program_windows()
@@ -23,31 +23,21 @@ def menu_opens_at_one_click(s, win, delay):
     return False
 
 
-def wait_size(s, win, size, timeout=5):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if s.geometry(win)[2:] == size:
-            return True
-        time.sleep(0.05)
-    return False
-
-
 def main():
     program = program_from_argv()
     files = {"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}
     with Session(program, files=files) as s:
         s.start()
-        win = s.find_window()
-        time.sleep(1.5)
+        win = s.wait_painted()
         # 200 %, then back to 100 %: a clock that grows and one that shrinks.
-        for sub, size in ((5, (2 * SIZE, 2 * SIZE)), (3, (SIZE, SIZE))):
-            s.open_menu(win)
-            s.run("xdotool", "key", "--delay", "60", *(["Down"] * ZOOM), "Right",
-                  *(["Down"] * (sub - 1)), "Return")
-            check(wait_size(s, win, size), f"zoom item {sub} gave {s.geometry(win)[2:]}, want {size}")
-            check(menu_opens_at_one_click(s, win, 0.3), f"a right click just after zoom item {sub} opened no menu")
+        for entry, size in (("N2001", (2 * SIZE, 2 * SIZE)), ("N1001", (SIZE, SIZE))):
+            s.choose_menu_entry(win, "Zoom1", entry)
+            wait_until(lambda: s.geometry(win)[2:] == size,
+                       lambda: f"zoom {entry} gave {s.geometry(win)[2:]}, want {size}", 5, interval=0.05)
+            before = s.program_windows()
+            check(menu_opens_at_one_click(s, win, 0.3), f"a right click just after zoom {entry} opened no menu")
             s.run("xdotool", "key", "Escape")
-            time.sleep(0.5)
+            wait_until(lambda: not (s.program_windows() - before), "the option menu to close on Escape")
     print("1 passed, 0 failed")
 
 
