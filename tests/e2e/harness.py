@@ -352,14 +352,14 @@ class Session:
         for _ in range(attempts):
             before = self.program_windows()
             self.run("xdotool", "mousemove", str(px), str(py), "click", "3")
-            deadline = time.time() + 5
-            while time.time() < deadline:
-                if self.program_windows() - before:
-                    # Mapped; the keyboard grab follows within the same turn of its loop.
-                    time.sleep(0.3)
-                    return px, py
-                time.sleep(0.1)
-        raise AssertionError("the option menu did not open")
+            try:
+                wait_until(lambda: self.program_windows() - before, "the option menu to open", 5)
+            except AssertionError:
+                continue
+            # Mapped; the keyboard grab follows within the same turn of its loop.
+            time.sleep(0.3)
+            return px, py
+        raise AssertionError(f"the option menu did not open at {attempts} clicks")
 
     def skin_roots(self):
         """Where the program looks for skins, in its order: the user's data folder, the

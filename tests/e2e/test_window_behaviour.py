@@ -16,8 +16,8 @@ def drag(s, start, end, steps=8):
         x = start[0] + (end[0] - start[0]) * i // steps
         y = start[1] + (end[1] - start[1]) * i // steps
         s.run("xdotool", "mousemove", str(x), str(y))
-        time.sleep(0.03)
-    time.sleep(0.2)
+        time.sleep(0.03)  # a hand's pace
+    time.sleep(0.2)  # held a moment at the end, as a hand does
     s.run("xdotool", "mouseup", "1")
 
 

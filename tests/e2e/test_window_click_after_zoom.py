@@ -2,25 +2,20 @@
 opens the option menu (it was lost for about a second after the window grew)."""
 import time
 
-from harness import Session, check, program_from_argv, round_mask, wait_until, write_bmp24
+from harness import Session, program_from_argv, round_mask, wait_until, write_bmp24
 
 SIZE = 200
 
 
-def menu_opens_at_one_click(s, win, delay):
-    """Right-clicks the face's middle once, `delay` seconds after the window took its new size,
-    and tells whether a menu showed within three seconds."""
+def menu_opens_at_one_click(s, win, delay, what):
+    """Right-clicks the face's middle once, `delay` seconds after the window took its new size;
+    a menu must show within three seconds."""
     # The moment after the change is what is checked: a click then was lost.
     time.sleep(delay)
     x, y, w, h = s.geometry(win)
     before = s.program_windows()
     s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    deadline = time.time() + 3
-    while time.time() < deadline:
-        if s.program_windows() - before:
-            return True
-        time.sleep(0.1)
-    return False
+    wait_until(lambda: s.program_windows() - before, what, 3)
 
 
 def main():
@@ -35,7 +30,7 @@ def main():
             wait_until(lambda: s.geometry(win)[2:] == size,
                        lambda: f"zoom {entry} gave {s.geometry(win)[2:]}, want {size}", 5, interval=0.05)
             before = s.program_windows()
-            check(menu_opens_at_one_click(s, win, 0.3), f"a right click just after zoom {entry} opened no menu")
+            menu_opens_at_one_click(s, win, 0.3, f"a right click just after zoom {entry} to open the menu")
             s.run("xdotool", "key", "Escape")
             wait_until(lambda: not (s.program_windows() - before), "the option menu to close on Escape")
     print("1 passed, 0 failed")
