@@ -27,8 +27,9 @@ def position_after_drag(s, win):
 
     def settled():
         nonlocal last
-        now, last = s.geometry(win)[:2], last
-        return now if now == last else None
+        now = s.geometry(win)[:2]
+        found, last = (now if now == last else None), now
+        return found
     return wait_until(settled, "the window to stand still after the drag", interval=0.2)
 
 
@@ -68,6 +69,8 @@ def main():
 
         # Auto: the pointer leaves, comes back (opaque), leaves (back to 30% some 3 s later).
         s.run("xdotool", "mousemove", "900", "600")
+        # Away a moment, as a hand is: a pointer back at once is one the clock never saw leave.
+        time.sleep(0.5)
         s.run("xdotool", "mousemove", "130", "130")
         wait_until(lambda: opacity(s, win) == FULL,
                    lambda: f"opaque with the pointer over the face: opacity {opacity(s, win)}", 5)
