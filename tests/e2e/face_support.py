@@ -1,10 +1,9 @@
-"""Helpers of the face and chime end-to-end tests."""
+"""Helpers of the face, skin and chime end-to-end tests."""
 import math
 import os
 import struct
-import time
 
-from harness import check
+from harness import check, wait_until
 
 
 def sine_wav(path, seconds, hz, rate=44100, amplitude=12000):
@@ -28,18 +27,27 @@ def no_pulse_autospawn(session):
 
 
 def choose_every_5_minutes(session, window):
-    """Opens the option menu and picks Sound > "Every 5 minutes" with the keyboard.
-    From a fresh menu Up selects "Exit"; six more reach "Sound" (separators are skipped)."""
-    session.open_menu(window)
-    keys = ["Up"] * 7 + ["Right"]
-    session.run("xdotool", "key", "--delay", "80", *keys)
-    time.sleep(0.5)
-    session.run("xdotool", "key", "--delay", "80", "Down", "Return")
-    time.sleep(0.5)
+    """Sound > "Every 5 minutes" from the option menu; returns once the menu has closed."""
+    before = session.program_windows()
+    session.choose_menu_entry(window, "Sound1", "every5minutes1")
+    wait_until(lambda: not (session.program_windows() - before), "the option menu to close after the choice")
 
 
 def exit_by_menu(session, window):
-    session.open_menu(window)
-    session.run("xdotool", "key", "Up", "Return")
+    session.choose_menu_entry(window, "Exit1")
     status = session.wait_exit()
     check(status == 0, f"exit status {status}")
+
+
+def face_colour(s, win, shot=None):
+    """The colour most points of the face show (hands and marks cover a few)."""
+    x, y, w, h = s.geometry(win)
+    shot = shot or s.screenshot()
+    colours = [shot.pixel(x + w // 2 + dx * w // 10, y + h // 2 + dy * h // 10)
+               for dx in range(-3, 4) for dy in range(-3, 4) if dx * dx + dy * dy <= 9]
+    return max(set(colours), key=colours.count)
+
+
+def close_to(a, b):
+    """The same skin colour: the lens and the glass tint the face, so the strongest channel decides."""
+    return max(range(3), key=lambda i: a[i]) == max(range(3), key=lambda i: b[i]) and max(a) - min(a) > 60

@@ -1,4 +1,6 @@
-"""Drives the real program under Xvfb: start, find the window, read pixels, click, stop."""
+"""Drives the real program under Xvfb: start, find the window, wait for its first painted face,
+read pixels, choose menu entries by name, read the store, stop."""
+import json
 import os
 import shutil
 import struct
@@ -58,6 +60,155 @@ def write_registry(session, values):
 
 # Settings under which the clock starts alone, without its information window.
 CLOCK_ONLY = {"InfoSet": 0, "Main25": 0}
+FULL_OPACITY = 0xFFFFFFFF
+
+
+def dword(v):
+    """A number as the store writes it."""
+    return "dword:%08x" % (v & 0xFFFFFFFF)
+
+
+def registry_path(session):
+    return os.path.join(session.env["XDG_CONFIG_HOME"], "Quenlis", "Orvanta.reg")
+
+
+def stored_values(session):
+    """The values of the session's store as written there ("dword:..." or a quoted text),
+    by name; the store must keep its header."""
+    with open(registry_path(session), encoding="utf-8") as f:
+        text = f.read()
+    check(text.startswith(REG_HEADER), "the store lost its header:\n" + text[:200])
+    values = {}
+    for line in text[len(REG_HEADER):].splitlines():
+        name, sep, value = line.partition("=")
+        if sep:
+            values[name.strip('"')] = value
+    return values
+
+
+def wait_until(predicate, what, timeout=15, interval=0.1):
+    """Polls `predicate` until it returns something true and returns that. On time-out fails
+    with `what`: the condition in words (or a function giving them, to tell the state then)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"not within {timeout:g} s: {what() if callable(what) else what}")
+        time.sleep(interval)
+
+
+def window_colours(env, window):
+    """How many colours a window's pixels hold (read with xwd; 0 if it cannot be read). An
+    unpainted window shows one flat colour; counting stops at two."""
+    data = subprocess.run(["xwd", "-silent", "-id", window], env=env, capture_output=True, timeout=30).stdout
+    if len(data) < 100:
+        return 0
+    h = struct.unpack(">25I", data[:100])
+    header, height, bpp, line, ncolours = h[0], h[5], h[11], h[12], h[19]
+    pixels = data[header + 12 * ncolours:header + 12 * ncolours + line * height]
+    step = max(1, bpp // 8)
+    seen = set()
+    for y in range(height):
+        row = pixels[y * line:(y + 1) * line]
+        seen.update(row[x:x + step] for x in range(0, len(row) - step + 1, step * 3))
+        if len(seen) > 1:
+            break
+    return len(seen)
+
+
+def opacity(session, window):
+    """The window's _NET_WM_WINDOW_OPACITY; a window without it is opaque."""
+    out = session.run("xprop", "-id", window, "_NET_WM_WINDOW_OPACITY", check=False)
+    value = out.split("=")[-1].strip() if "=" in out else ""
+    return int(value) if value.isdigit() else FULL_OPACITY
+
+
+# --- the option menu, by its entries' names ---------------------------------------------------
+
+MENU_LAYOUT_TOOL = "orvanta_menu_layout"
+SKIN_MENU = "Skin1"
+RANDOM_SKIN = "Random"
+_layouts = {}
+
+
+def menu_layout(program):
+    """The option menu's entries as the program's own table gives them (name, kind, children),
+    printed by the layout tool: named by ORVANTA_E2E_MENU_LAYOUT, else found beside the program
+    in its build tree."""
+    tool = os.environ.get("ORVANTA_E2E_MENU_LAYOUT")
+    if not tool:
+        folder = os.path.dirname(os.path.abspath(program))
+        candidates = [os.path.join(folder, "tests", MENU_LAYOUT_TOOL), os.path.join(folder, MENU_LAYOUT_TOOL)]
+        tool = next((c for c in candidates if os.access(c, os.X_OK)), None)
+        check(tool, f"no {MENU_LAYOUT_TOOL} beside {program}: build it or set ORVANTA_E2E_MENU_LAYOUT")
+    if tool not in _layouts:
+        _layouts[tool] = json.loads(subprocess.run([tool], check=True, capture_output=True, timeout=30).stdout)
+    return _layouts[tool]
+
+
+def menu_keys(layout, names, skins=()):
+    """The keys that reach the entry `names` (a path of object names: "Zoom1", "N2001") from a
+    freshly opened option menu and choose it. The keyboard skips separators; Down from a fresh
+    menu selects its first entry and Up its last; Right opens a submenu on its first entry. The
+    Skin submenu is filled when the menu opens: Default, the installed `skins` in order, Random."""
+    keys = []
+    entries = layout
+    for depth, name in enumerate(names):
+        if depth and names[depth - 1] == SKIN_MENU:
+            default = [e["name"] for e in entries if e["kind"] != "separator"]
+            shown = default + list(skins) + [RANDOM_SKIN]
+            # A skin's own name before the fixed entries': a folder may be called "Random".
+            position = (len(default) + list(skins).index(name)) if name in skins else \
+                (shown.index(name) if name in shown else None)
+            check(position is not None, f"no entry {name!r} in the Skin submenu: {shown}")
+            entry = {"name": name, "kind": "item", "children": []}
+        else:
+            shown = [e for e in entries if e["kind"] != "separator"]
+            position = next((i for i, e in enumerate(shown) if e["name"] == name), None)
+            check(position is not None, f"no entry {name!r} in {[e['name'] for e in shown]}")
+            entry = shown[position]
+        if depth == 0:
+            # The shorter way round from nothing selected.
+            down, up = position + 1, len(shown) - position
+            keys += ["Down"] * down if down <= up else ["Up"] * up
+        else:
+            keys += ["Down"] * position
+        if depth < len(names) - 1:
+            check(entry["kind"] == "submenu", f"{name!r} opens no submenu")
+            keys.append("Right")
+            entries = entry["children"]
+        else:
+            check(entry["kind"] != "submenu", f"{name!r} is a submenu, not an entry to choose")
+    return keys + ["Return"]
+
+
+def skin_folders(roots):
+    """The installed skins' names in the order the program lists them: folders that hold a
+    Mask.bmp (in any case) under the roots, the first of a name only, sorted by name without
+    regard to case."""
+    found = {}
+    for root in roots:
+        try:
+            names = os.listdir(os.fsencode(root))
+        except OSError:
+            continue
+        for raw in names:
+            folder = os.path.join(os.fsencode(root), raw)
+            if not os.path.isdir(folder):
+                continue
+            try:
+                files = os.listdir(folder)
+            except OSError:
+                continue
+            try:
+                name = raw.decode("utf-8")
+            except UnicodeDecodeError:
+                name = raw.decode("latin-1")
+            if name not in found and any(f.lower() == b"mask.bmp" for f in files):
+                found[name] = raw
+    return sorted(found, key=lambda n: (n.casefold(), found[n]))
 
 
 class Screen:
@@ -74,6 +225,7 @@ class Session:
 
     def __init__(self, program, width=1024, height=768, files=None, env=None, root="white", depth=24,
                  xvfb_args=()):
+        self.built = program  # the program in its build tree, beside the test tools
         self.tmp = tempfile.mkdtemp(prefix="orvanta-e2e-")
         self.folder = os.path.join(self.tmp, "prog")
         os.makedirs(self.folder)
@@ -154,17 +306,36 @@ class Session:
         return subprocess.run(list(cmd), env=self.env, check=check, capture_output=True,
                               text=True, timeout=30).stdout
 
+    def check_running(self):
+        if self.proc and self.proc.poll() is not None:
+            output = self.proc.stdout.read().decode(errors="replace") if self.proc.stdout else ""
+            raise AssertionError(f"program ended early ({self.proc.returncode}): {output[-2000:]}")
+
+    def visible_windows(self, name="Orvanta"):
+        return self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
+
     def find_window(self, name="Orvanta", timeout=20):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            out = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
-            ids = out.split()
-            if ids:
-                return ids[0]
-            if self.proc and self.proc.poll() is not None:
-                raise AssertionError(f"program ended early: {self.proc.stdout.read().decode()}")
-            time.sleep(0.2)
-        raise AssertionError(f"no window named {name!r}")
+        """The first visible window of that name (mapped, maybe not yet painted)."""
+        def found():
+            self.check_running()
+            return next(iter(self.visible_windows(name)), None)
+        return wait_until(found, f"a window named {name!r}", timeout, interval=0.2)
+
+    def wait_painted(self, name="Orvanta", timeout=30, interval=0.1):
+        """The first visible window of that name whose pixels hold more than one colour: its
+        first frame is on the screen (an unpainted window shows one flat colour)."""
+        def painted():
+            self.check_running()
+            return next((w for w in self.visible_windows(name) if window_colours(self.env, w) > 1), None)
+        return wait_until(painted, f"a painted window named {name!r}", timeout, interval)
+
+    def focused_window(self):
+        return self.run("xdotool", "getwindowfocus", check=False).strip()
+
+    def wait_focus(self, window, what, timeout=10):
+        """Until the keyboard's focus is on `window`, as a user waits for the caret before typing."""
+        wait_until(lambda: self.focused_window() == str(int(window)),
+                   lambda: f"{what} (the focus is on {self.focused_window()})", timeout, interval=0.2)
 
     def program_windows(self):
         """The program's windows on the screen now (the clock, its menus, its dialogs)."""
@@ -181,14 +352,39 @@ class Session:
         for _ in range(attempts):
             before = self.program_windows()
             self.run("xdotool", "mousemove", str(px), str(py), "click", "3")
-            deadline = time.time() + 5
-            while time.time() < deadline:
-                if self.program_windows() - before:
-                    # Mapped; the keyboard grab follows within the same turn of its loop.
-                    time.sleep(0.3)
-                    return px, py
-                time.sleep(0.1)
-        raise AssertionError("the option menu did not open")
+            try:
+                wait_until(lambda: self.program_windows() - before, "the option menu to open", 5)
+            except AssertionError:
+                continue
+            # Mapped; the keyboard grab follows within the same turn of its loop.
+            time.sleep(0.3)
+            return px, py
+        raise AssertionError(f"the option menu did not open at {attempts} clicks")
+
+    def skin_roots(self):
+        """Where the program looks for skins, in its order: the user's data folder, the
+        program folder's Skins (in any case), the system's data folders."""
+        folder = os.path.dirname(self.program)
+        programs = [os.path.join(folder, d) for d in sorted(os.listdir(folder), key=lambda d: d != "Skins")
+                    if d.lower() == "skins" and os.path.isdir(os.path.join(folder, d))]
+        data_dirs = [d for d in self.env.get("XDG_DATA_DIRS", "").split(":") if d]
+        return ([os.path.join(self.env["XDG_DATA_HOME"], "orvanta", "Skins")] + programs[:1]
+                + [os.path.join(d, "orvanta", "Skins") for d in data_dirs])
+
+    def menu_keys(self, *names):
+        return menu_keys(menu_layout(self.built), names, skin_folders(self.skin_roots()))
+
+    def press_menu_entry(self, *names):
+        """Chooses an entry of an option menu that has just opened (on the clock or at the
+        tray icon), by its object names: `"Zoom1", "N2001"`; in the Skin submenu a skin by
+        its folder's name."""
+        self.run("xdotool", "key", "--delay", "80", *self.menu_keys(*names))
+
+    def choose_menu_entry(self, window, *names, at=None):
+        """Opens the option menu on `window` and chooses the entry `names` (see press_menu_entry)."""
+        keys = self.menu_keys(*names)
+        self.open_menu(window, at)
+        self.run("xdotool", "key", "--delay", "80", *keys)
 
     def geometry(self, window):
         values = {}

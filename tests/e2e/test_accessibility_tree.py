@@ -26,12 +26,11 @@ if not have_pyatspi():
     print("skipped: pyatspi is not installed")
     sys.exit(SKIPPED)
 
-from harness import Session, check, program_from_argv  # noqa: E402
+from harness import Session, check, program_from_argv, wait_until  # noqa: E402
 
 # The pinned wall time; on the default start and dial the hands show it on a 12-hour dial.
 PINNED = "2024-05-17 10:30:15"
 FACE_NAME = "Orvanta clock face: 10:30:15 on a dial of 12 divisions"
-ABOUT = 18  # the option menu's "About", reached with Down from a fresh menu
 # Common's captions and how many seconds one unit of each holds.
 COMMON_UNITS = {"Life in Minutes:": 60, "Life in Hours:": 3600, "Life in days:": 86400}
 
@@ -62,32 +61,20 @@ def stop_all(procs):
 
 
 def find_application(pyatspi, name, timeout=30):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == name:
-                return app
-        time.sleep(0.3)
-    raise AssertionError(f"no application {name!r} on the accessibility bus")
+    def found():
+        return next((app for app in pyatspi.Registry.getDesktop(0) if app is not None and app.name == name), None)
+    return wait_until(found, f"the application {name!r} on the accessibility bus", timeout, interval=0.3)
+
+
+def in_tree(probe, what):
+    """Polls `probe` until it finds something: the accessible tree follows the widgets as
+    events arrive."""
+    return wait_until(probe, what, interval=0.3)
 
 
 def descendants(pyatspi, root, role=None, name=None):
     return pyatspi.findAllDescendants(
         root, lambda a: (role is None or a.getRole() == role) and (name is None or a.name == name))
-
-
-def wait_for(what, probe, timeout=15):
-    """Polls `probe` until it returns something true; the accessible tree follows the widgets
-    as events arrive."""
-    deadline = time.time() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.time() > deadline:
-            raise AssertionError(what)
-        time.sleep(0.3)
 
 
 def window_named(pyatspi, app, name):
@@ -127,18 +114,17 @@ def main():
             app = find_application(pyatspi, "Orvanta")
 
             # The face: its name reads the pinned time from the dial.
-            faces = wait_for("no clock face in the tree", lambda: [
-                a for a in descendants(pyatspi, app) if a.name.startswith("Orvanta clock face")])
+            faces = in_tree(lambda: [a for a in descendants(pyatspi, app) if a.name.startswith("Orvanta clock face")],
+                            "a clock face in the tree")
             check([f.name for f in faces] == [FACE_NAME], f"faces: {[f.name for f in faces]}")
 
             # The information window of a first start: its "Common" tab, opened through the
             # tab's action as a screen reader's user opens it.
-            info = wait_for("no information window in the tree",
-                            lambda: window_named(pyatspi, app, "Information / Settings"))
-            tab = wait_for("no Common page tab", lambda: descendants(pyatspi, info, pyatspi.ROLE_PAGE_TAB, "Common"))[0]
+            info = in_tree(lambda: window_named(pyatspi, app, "Information / Settings"),
+                           "the information window in the tree")
+            tab = in_tree(lambda: descendants(pyatspi, info, pyatspi.ROLE_PAGE_TAB, "Common"), "the Common page tab")[0]
             press(pyatspi, tab)
-            wait_for("the Common tab is not selected after its press",
-                     lambda: tab.getState().contains(pyatspi.STATE_SELECTED))
+            in_tree(lambda: tab.getState().contains(pyatspi.STATE_SELECTED), "the Common tab selected after its press")
 
             def captions_in_view():
                 found = {}
@@ -151,7 +137,7 @@ def main():
                     return found
                 return None
 
-            values = wait_for("the Common captions carry no values", captions_in_view)
+            values = in_tree(captions_in_view, "the Common captions carrying values")
             s.keep_screenshot("common")
             check("10:30:15" in values["Current Time:"], f"Current Time: {values['Current Time:']!r}")
             seconds = number(values["Life in Seconds:"])
@@ -162,13 +148,11 @@ def main():
                 check(abs(shown - seconds / unit) <= 1, f"{caption} {values[caption]!r} against {seconds} seconds")
 
             # About, from the option menu: every link is a link that can be pressed.
-            s.open_menu(clock)
-            s.run("xdotool", "key", "--delay", "60", *(["Down"] * ABOUT), "Return")
-            about = wait_for("no About window in the tree", lambda: window_named(pyatspi, app, "About"))
-            links = wait_for("the About window has no links",
-                             lambda: descendants(pyatspi, about, pyatspi.ROLE_LINK))
+            s.choose_menu_entry(clock, "About1")
+            about = in_tree(lambda: window_named(pyatspi, app, "About"), "the About window in the tree")
+            links = in_tree(lambda: descendants(pyatspi, about, pyatspi.ROLE_LINK), "links in the About window")
             names = sorted(link.name for link in links)
-            time.sleep(1)  # faded in
+            time.sleep(1)  # the window's fade-in, for the screenshot only
             s.keep_screenshot("about")
             print(f"face: {faces[0].name!r}\nCommon: {values}\nlinks: {names}")
             check(len(links) == 7, f"links in About: {names}")

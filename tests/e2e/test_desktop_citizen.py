@@ -5,13 +5,10 @@ ends; a skin in the user's own data folder is listed and used; a 2x screen gets 
 at its device pixels."""
 import os
 import subprocess
-import time
 
-from harness import Session, check, program_from_argv, round_mask, write_bmp24, write_registry
-from test_tray_icon import click, mapped, start_tray, stop, tray_icon, wait_for
-
-# Openbox keeps "sticky" as the desktop 0xFFFFFFFF rather than as a state atom.
-GADGET_STATES = ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER")
+from desktop_support import (click, find_managed, gadget_hints, mapped, net_wm, start_openbox, start_tray, stop,
+                             tray_icon)
+from harness import Session, check, program_from_argv, round_mask, wait_until, write_bmp24, write_registry
 
 
 def command_line(program):
@@ -32,32 +29,6 @@ def command_line(program):
           "usage does not name --help")
 
 
-def start_openbox(s):
-    log = open(os.path.join(s.tmp, "openbox.log"), "w")
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=s.tool_env(), stdout=log, stderr=subprocess.STDOUT)
-    wait_for("openbox", lambda: "window id" in s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
-    return wm
-
-
-def find_managed(s, wm, name):
-    """The window, once openbox manages it (its frame holds the window's own)."""
-    try:
-        return s.find_window(name, timeout=60)
-    except AssertionError:
-        log = open(os.path.join(s.tmp, "openbox.log")).read()
-        raise AssertionError(f"no {name!r} window; openbox {'ended' if wm.poll() is not None else 'runs'}: {log}; "
-                             f"all windows named so: {s.run('xdotool', 'search', '--name', name, check=False)}")
-
-
-def net_wm(s, wid):
-    return s.run("xprop", "-id", wid, "_NET_WM_STATE", "_NET_WM_DESKTOP", check=False)
-
-
-def gadget_hints(s, wid):
-    props = net_wm(s, wid)
-    return all(state in props for state in GADGET_STATES) and "_NET_WM_DESKTOP(CARDINAL) = 4294967295" in props
-
-
 def workspaces_taskbar_and_second_start(program):
     with Session(program) as s:
         wm = start_openbox(s)
@@ -66,26 +37,26 @@ def workspaces_taskbar_and_second_start(program):
             s.start()
             clock = find_managed(s, wm, "Orvanta")
             info = find_managed(s, wm, "Information / Settings")
-            wait_for("the gadget hints on the clock", lambda: gadget_hints(s, clock))
+            wait_until(lambda: gadget_hints(s, clock), "the gadget hints on the clock")
             info_props = net_wm(s, info)
             check("SKIP_TASKBAR" not in info_props and "4294967295" not in info_props,
                   f"the information window is not a normal window: {info_props}")
 
             # Another workspace: the clock stays, the information window stays behind.
             s.run("xdotool", "set_desktop", "1")
-            wait_for("the information window to stay on workspace 1", lambda: not mapped(s, info))
+            wait_until(lambda: not mapped(s, info), "the information window to stay on workspace 1")
             check(mapped(s, clock), "the clock left with workspace 1")
             s.run("xdotool", "set_desktop", "0")
 
             # Hidden through the tray, a second start brings it back and ends at once.
             icon = tray_icon(s)
             click(s, icon, 1)
-            wait_for("the clock to hide", lambda: not mapped(s, clock))
+            wait_until(lambda: not mapped(s, clock), "the clock to hide")
             second = subprocess.run([s.program], env=s.env, capture_output=True, text=True, timeout=60)
             check(second.returncode == 0, f"second start: status {second.returncode}: {second.stdout}{second.stderr}")
-            wait_for("the clock to come back", lambda: mapped(s, clock))
+            wait_until(lambda: mapped(s, clock), "the clock to come back")
             check(s.proc.poll() is None, "the first clock ended")
-            wait_for("the gadget hints after hiding and showing", lambda: gadget_hints(s, clock))
+            wait_until(lambda: gadget_hints(s, clock), "the gadget hints after hiding and showing")
             ids = s.run("xdotool", "search", "--onlyvisible", "--name", "^Orvanta$", check=False).split()
             check(ids == [clock], f"clock windows after the second start: {ids}")
         finally:
@@ -101,8 +72,7 @@ def user_skin(program):
         write_registry(s, {"InfoSet": 0, "Main25": 0, "Skin": "Mine"})
         s.start()
         clock = s.find_window("Orvanta")
-        size = wait_for("the user's skin", lambda: s.geometry(clock)[2:] == (180, 180))
-        check(size, "the user's skin was not applied")
+        wait_until(lambda: s.geometry(clock)[2:] == (180, 180), "the user's skin applied (a 180 x 180 window)")
 
 
 def hidpi_face(program):
@@ -112,18 +82,21 @@ def hidpi_face(program):
                  env={"QT_SCALE_FACTOR": "2"}) as s:
         write_registry(s, {"InfoSet": 0, "Main25": 0, "Marks": 5, "Left": 10, "Top": 10})
         s.start()
-        clock = s.find_window("Orvanta")
-        wait_for("the 2x window", lambda: s.geometry(clock)[2:] == (530, 530))
-        time.sleep(1.5)
+        clock = s.wait_painted()
+        wait_until(lambda: s.geometry(clock)[2:] == (530, 530), "the 2x window")
         x0, y0, w, h = s.geometry(clock)
-        shot = s.screenshot()
-        split = 0
-        for by in range(y0 + 40, y0 + h - 40, 2):
-            for bx in range(x0 + 40, x0 + w - 40, 2):
-                a, b, c, d = (shot.pixel(bx, by), shot.pixel(bx + 1, by), shot.pixel(bx, by + 1),
-                              shot.pixel(bx + 1, by + 1))
-                split += not (a == b == c == d)
-        check(split > 200, f"only {split} split 2 x 2 blocks: the face is pixel-doubled")
+
+        def split_blocks():
+            shot = s.screenshot()
+            split = 0
+            for by in range(y0 + 40, y0 + h - 40, 2):
+                for bx in range(x0 + 40, x0 + w - 40, 2):
+                    a, b, c, d = (shot.pixel(bx, by), shot.pixel(bx + 1, by), shot.pixel(bx, by + 1),
+                                  shot.pixel(bx + 1, by + 1))
+                    split += not (a == b == c == d)
+            return split
+        wait_until(lambda: split_blocks() > 200,
+                   lambda: f"a face drawn at device pixels (only {split_blocks()} split 2 x 2 blocks: pixel-doubled)")
 
 
 def main():

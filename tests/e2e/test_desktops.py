@@ -11,9 +11,9 @@ import shutil
 import subprocess
 import time
 
-from harness import Session, check, program_from_argv, round_mask, write_bmp24, write_registry
-from test_settings_restart import dword, read_values
-from test_tray_icon import mapped, orvanta_windows, stop, tray_icon, wait_for
+from desktop_support import mapped, orvanta_windows, stop, tray_icon
+from harness import (Session, check, dword, program_from_argv, round_mask, stored_values, wait_until, write_bmp24,
+                     write_registry)
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 ROUND_FACE = {"Mask.bmp": lambda p: write_bmp24(p, 265, 265, round_mask(265))}
@@ -63,8 +63,8 @@ def start_tool(s, *cmd):
 
 
 def wait_for_window_manager(s):
-    wait_for("the window manager", lambda: "window id" in s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                                                  check=False), timeout=30)
+    wait_until(lambda: "window id" in s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+               "the window manager", timeout=30)
 
 
 def stacking(s):
@@ -94,8 +94,8 @@ def overlap(a, b):
 
 def start_xlogo(s, geometry):
     proc = start_tool(s, "xlogo", "-geometry", geometry)
-    wid = wait_for("xlogo", lambda: s.run("xdotool", "search", "--onlyvisible", "--class", "xlogo",
-                                          check=False).split())[0]
+    wid = wait_until(lambda: s.run("xdotool", "search", "--onlyvisible", "--class", "xlogo", check=False).split(),
+                     "xlogo")[0]
     return proc, wid
 
 
@@ -104,7 +104,7 @@ def first_start_stacking(s):
     information window and a later program's window."""
     clock = s.find_window("Orvanta", timeout=60)
     info = s.find_window("Information / Settings", timeout=60)
-    wait_for("the clock above its information window", lambda: above(s, clock, info))
+    wait_until(lambda: above(s, clock, info), "the clock above its information window")
     check(not overlap(rect(s, clock), rect(s, info)), f"the information window {rect(s, info)} covers the clock "
                                                       f"{rect(s, clock)}")
     check("_NET_WM_ACTION_CLOSE" in prop(s, info, "_NET_WM_ALLOWED_ACTIONS"),
@@ -114,21 +114,31 @@ def first_start_stacking(s):
     # A program focused afterwards stands above the information window, the clock above it.
     logo, logo_win = start_xlogo(s, "300x300+330+200")
     s.run("xdotool", "windowactivate", logo_win, check=False)
-    wait_for("a later program above the information window", lambda: above(s, logo_win, info))
-    wait_for("the clock above the later program", lambda: above(s, clock, logo_win))
+    wait_until(lambda: above(s, logo_win, info), "a later program above the information window")
+    wait_until(lambda: above(s, clock, logo_win), "the clock above the later program")
     return clock, info, logo
 
 
 def icon_by_difference(before, after, top, bottom):
-    """The middle of what changed in a strip of the screen (a tray icon drawn by the panel)."""
+    """The middle of what changed in a strip of the screen (a tray icon drawn by the panel),
+    or None."""
     xs, ys = [], []
     for y in range(top, bottom):
         for x in range(before.width):
             if before.pixel(x, y) != after.pixel(x, y):
                 xs.append(x)
                 ys.append(y)
-    check(xs, "no tray icon appeared in the panel")
-    return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+    return ((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2) if xs else None
+
+
+def steady_strip(s, top, bottom):
+    """A screenshot, once a strip of the screen shows the same in two taken a moment apart
+    (the panel has drawn what it has); else None."""
+    row = 3 * s.width
+    first = s.screenshot()
+    time.sleep(0.3)
+    second = s.screenshot()
+    return second if first.data[top * row:bottom * row] == second.data[top * row:bottom * row] else None
 
 
 def xfce(program):
@@ -144,28 +154,32 @@ def xfce(program):
         try:
             wait_for_window_manager(s)
             panel = start_tool(s, "xfce4-panel")
-            wait_for("the panels", lambda: len(s.run("xdotool", "search", "--onlyvisible", "--class", "xfce4-panel",
-                                                     check=False).split()) >= 2, timeout=30)
-            time.sleep(1.5)
-            empty = s.screenshot()
+            wait_until(lambda: len(s.run("xdotool", "search", "--onlyvisible", "--class", "xfce4-panel",
+                                         check=False).split()) >= 2, "the panels", timeout=30)
+            # The empty tray drawn: the icon is found later as what changed in it.
+            empty = wait_until(lambda: steady_strip(s, 0, 28), "the panels drawn")
             s.start()
             clock, info, logo = first_start_stacking(s)
 
-            # Chosen from the menu, the information window comes to the front, focused.
-            for _ in range(2):
-                s.open_menu(clock)
-                s.run("xdotool", "key", "Up", "Up", "Up", "Up", "Return")
-                time.sleep(0.8)
+            # Chosen from the menu, the information window comes to the front, focused (the
+            # entry hides the open window, and shows it again).
+            for shown in (False, True):
+                s.choose_menu_entry(clock, "IS1")
+                wait_until(lambda: bool(s.visible_windows("Information / Settings")) == shown,
+                           f"the information window {'shown' if shown else 'hidden'} from its entry")
             active = lambda: re.findall(r"0x[0-9a-f]+", s.run("xprop", "-root", "_NET_ACTIVE_WINDOW", check=False))
-            wait_for("the information window focused", lambda: active() and int(active()[0], 16) == int(info, 0))
+            wait_until(lambda: active() and int(active()[0], 16) == int(info, 0), "the information window focused")
 
             # The StatusNotifier item: the panel shows its menu, the option menu, at the icon.
             items = s.run("gdbus", "call", "--session", "--dest", "org.kde.StatusNotifierWatcher", "--object-path",
                           "/StatusNotifierWatcher", "--method", "org.freedesktop.DBus.Properties.Get",
                           "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems", check=False)
             check("StatusNotifierItem" in items, f"no StatusNotifier item registered: {items}")
-            time.sleep(1.0)
-            icon = icon_by_difference(empty, s.screenshot(), 0, 28)
+
+            def icon_drawn():
+                shot = steady_strip(s, 0, 28)
+                return shot and icon_by_difference(empty, shot, 0, 28)
+            icon = wait_until(icon_drawn, "the tray icon drawn in the panel")
             before = s.run("xwininfo", "-root", "-children", check=False)
             s.run("xdotool", "mousemove", str(icon[0]), str(icon[1]), "click", "3")
 
@@ -177,12 +191,9 @@ def xfce(program):
                         if w > 100 and h > 200 and abs(x - icon[0]) < 60 and abs(y - icon[1]) < 60:
                             return x, y
                 return None
-            wait_for("the option menu at the tray icon", menu_at_icon)
+            wait_until(menu_at_icon, "the option menu at the tray icon")
             s.keep_screenshot("xfce-tray-menu")
-            # Its last entry is Exit: it ends the clock.
-            s.run("xdotool", "key", "Up")
-            time.sleep(0.4)
-            s.run("xdotool", "key", "Return")
+            s.press_menu_entry("Exit1")
             check(s.wait_exit() == 0, "Exit from the tray's menu did not end the clock")
         finally:
             for proc in (logo, panel, wm, bus):
@@ -212,17 +223,17 @@ def icewm(program):
                             abs(y - icon[1]) < 600:
                         return wid
                 return None
-            wait_for("the option menu at the tray icon", menu_near_icon)
+            wait_until(menu_near_icon, "the option menu at the tray icon")
             s.run("xdotool", "key", "Escape")
-            time.sleep(0.5)
+            wait_until(lambda: not menu_near_icon(), "the option menu to close")
 
             # The window manager's close of the clock is Exit: the program ends, and its last
             # change (a new place) is stored.
             s.run("xdotool", "windowmove", clock, "500", "420")
-            wait_for("the move", lambda: s.geometry(clock)[:2] == (500, 420))
+            wait_until(lambda: s.geometry(clock)[:2] == (500, 420), "the move")
             s.run("wmctrl", "-i", "-c", clock)
             check(s.wait_exit() == 0, "the window manager's close did not end the clock")
-            values = read_values(os.path.join(s.env["XDG_CONFIG_HOME"], "Quenlis", "Orvanta.reg"))
+            values = stored_values(s)
             check((values.get("Left"), values.get("Top")) == (dword(500), dword(420)),
                   f"the place before the close was not stored: {values.get('Left')} {values.get('Top')}")
         finally:
@@ -254,11 +265,12 @@ def scale_two(program):
         try:
             wait_for_window_manager(s)
             s.start()
-            clock = s.find_window("Orvanta", timeout=60)
-            info = s.find_window("Information / Settings", timeout=60)
-            time.sleep(1.0)
+            clock = s.wait_painted("Orvanta", timeout=60)
+            info = s.wait_painted("Information / Settings", timeout=60)
             area = [int(v) for v in re.findall(r"\d+", s.run("xprop", "-root", "_NET_WORKAREA", check=False))[:4]]
-            frame = re.findall(r"\d+", prop(s, info, "_NET_FRAME_EXTENTS"))
+            # Framed by the window manager.
+            frame = wait_until(lambda: re.findall(r"\d+", prop(s, info, "_NET_FRAME_EXTENTS")),
+                               "the information window's frame")
             left, right, top, bottom = (int(v) for v in frame[-4:]) if len(frame) >= 4 else (0, 0, 0, 0)
             x0, y0, x1, y1 = rect(s, info)
             outer = (x0 - left, y0 - top, x1 + right, y1 + bottom)
@@ -302,10 +314,12 @@ def without_window_manager(program):
             return int(clock, 0) in [int(i, 16) for i in ids] and \
                 [int(i, 16) for i in ids].index(int(clock, 0)) < [int(i, 16) for i in ids].index(int(logo_win, 0))
         try:
-            wait_for("the clock above a window mapped later", clock_on_top)
+            wait_until(clock_on_top, "the clock above a window mapped later")
             s.run("xdotool", "windowraise", logo_win)
+            # The raise reaches the server and the clock has its moment to answer it; a check
+            # at once could still see the order before the raise.
             time.sleep(0.5)
-            wait_for("the clock above a window raised later", clock_on_top)
+            wait_until(clock_on_top, "the clock above a window raised later")
         finally:
             stop(logo)
 
@@ -317,16 +331,22 @@ def picom_shadows(program):
                            "--shadow-radius", "8", "--shadow-offset-x", "4", "--shadow-offset-y", "4",
                            "--no-fading-openclose")
         try:
+            # picom shows no sign of being ready that a test can read; it has long taken the
+            # screen after this.
             time.sleep(1.5)
             check(picom.poll() is None, "picom did not start: " + open(os.path.join(s.tmp, "picom.log")).read())
             # picom paints its own background where the desktop has no picture: what the
             # spots show without the clock is the reference.
             empty = s.screenshot()
             s.start()
-            clock = s.find_window("Orvanta")
-            time.sleep(2.0)
+            clock = s.wait_painted()
             x, y, w, h = s.geometry(clock)
-            shot = s.screenshot()
+
+            def drawn():
+                """The screen once picom shows the face (shadows and all come with it)."""
+                now = s.screenshot()
+                return now if now.pixel(x + w // 2, y + h // 2) != empty.pixel(x + w // 2, y + h // 2) else None
+            shot = wait_until(drawn, "picom drawing the clock")
             # Just past the window's right and bottom edges and in its corners (outside the
             # round outline) a square shadow would darken the desktop.
             spots = [(x + w + 2, y + h // 2), (x + w // 2, y + h + 2), (x + w + 2, y + h + 2), (x + 3, y + 3),
@@ -353,7 +373,7 @@ def autostart_through_gio(program):
         entry = os.path.join(s.env["XDG_CONFIG_HOME"], "autostart", "Orvanta.desktop")
         s.start()
         s.find_window("Orvanta")
-        wait_for("the autostart entry", lambda: os.path.exists(entry))
+        wait_until(lambda: os.path.exists(entry), "the autostart entry")
         text = open(entry, encoding="utf-8").read()
         check("TryExec=" + s.program + "\n" in text, f"no TryExec of the program:\n{text}")
         s.proc.terminate()
@@ -365,9 +385,9 @@ def autostart_through_gio(program):
                                   stderr=subprocess.DEVNULL, timeout=30).returncode
         check(launched == 0, f"gio launch: status {launched}")
         s.proc = None
-        wait_for("the clock started through gio", lambda: s.program_windows(), timeout=30)
+        wait_until(lambda: s.program_windows(), "the clock started through gio", timeout=30)
         s.run("pkill", "-TERM", "-f", re.escape(s.program), check=False)
-        wait_for("the launched clock to end", lambda: not s.program_windows())
+        wait_until(lambda: not s.program_windows(), "the launched clock to end")
 
         os.remove(s.program)
         gone = subprocess.run(["gio", "launch", entry], env=s.env, capture_output=True, text=True, timeout=30)
@@ -380,11 +400,10 @@ def german_first_start(program):
         files[name] = lambda p, name=name: shutil.copy(os.path.join(ASSETS, name), p)
     with Session(program, files=files, env={"LANG": "de_DE.UTF-8", "LC_ALL": "", "LC_MESSAGES": ""}) as s:
         s.start()
-        s.find_window("Orvanta")
-        time.sleep(1.0)
+        s.wait_painted()
         s.proc.terminate()
         check(s.wait_exit() == 0, "the clock did not end")
-        values = read_values(os.path.join(s.env["XDG_CONFIG_HOME"], "Quenlis", "Orvanta.reg"))
+        values = stored_values(s)
         check(values.get("Language") == '"Deutsch"', f"a German first start chose {values.get('Language')}")
 
 

@@ -2,10 +2,8 @@
 10:00:00 with the skin's bell.wav present, finds no device (no sound card, no sound server),
 falls back to the desktop's bell and keeps running and drawing, without a word of the sound
 library on the terminal; "Exit" still ends it cleanly."""
-import time
-
 from face_support import choose_every_5_minutes, exit_by_menu, no_pulse_autospawn, sine_wav
-from harness import Session, check, program_from_argv, round_mask, write_bmp24
+from harness import Session, check, program_from_argv, round_mask, wait_until, write_bmp24
 
 SIZE = 200
 
@@ -21,17 +19,17 @@ def main():
         no_pulse_autospawn(s)
         # Starts 10:00:00 and runs on: the first ticks after the choice lie in a matching minute.
         s.start(fake_time="@2024-05-17 10:00:00")
-        win = s.find_window()
-        time.sleep(1.0)
+        win = s.wait_painted()
         choose_every_5_minutes(s, win)
         first = s.screenshot()
-        time.sleep(3.0)
-        check(s.proc.poll() is None, "the clock ended after the chime")
-        second = s.screenshot()
         x, y, w, h = s.geometry(win)
-        changed = sum(1 for dx in range(w) for dy in range(0, h, 2)
-                      if first.pixel(x + dx, y + dy) != second.pixel(x + dx, y + dy))
-        check(changed > 20, f"the face stopped ticking after the chime ({changed} pixels changed)")
+
+        def ticked():
+            s.check_running()
+            second = s.screenshot()
+            return sum(1 for dx in range(w) for dy in range(0, h, 2)
+                       if first.pixel(x + dx, y + dy) != second.pixel(x + dx, y + dy)) > 20
+        wait_until(ticked, "the face ticking on after the chime (more than 20 pixels changed)")
         exit_by_menu(s, win)
         # The sound library's complaints go to our logging category, not to the terminal.
         output = s.proc.stdout.read().decode(errors="replace")

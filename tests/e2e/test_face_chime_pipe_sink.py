@@ -7,10 +7,9 @@ import shutil
 import struct
 import subprocess
 import threading
-import time
 
 from face_support import choose_every_5_minutes, exit_by_menu, sine_wav
-from harness import Session, check, program_from_argv, round_mask, write_bmp24
+from harness import Session, check, program_from_argv, round_mask, wait_until, write_bmp24
 
 SIZE = 200
 RATE = 44100
@@ -38,19 +37,29 @@ def loud_at(data, start):
     return any(abs(v) > 1500 for v in struct.unpack(f"<{len(tail) // 2}h", tail))
 
 
-def wait_for_startup_bell(recorder, timeout=8.0):
+def first_loud(data):
+    """The byte offset of the first loud sample, or None."""
+    samples = struct.unpack(f"<{len(data) // 2}h", bytes(data[:len(data) // 2 * 2]))
+    return next((2 * i for i, v in enumerate(samples) if abs(v) > 1500), None)
+
+
+def wait_for_startup_bell(recorder):
     """Applying the skin at start rings its bell once; wait until it has rung and faded, so
     that only the chime is recorded afterwards."""
-    deadline = time.time() + timeout
-    heard = False
-    while time.time() < deadline:
-        time.sleep(0.25)
-        data = recorder.data
-        if not heard:
-            heard = loud_at(data, 0)
-            continue
-        if len(data) > RATE and not loud_at(data, len(data) - RATE):  # half a second of quiet
-            return
+    wait_until(lambda: loud_at(recorder.data, 0), "the bell rung when the skin is applied at start", 20)
+    # Half a second of quiet (the sink writes silence between sounds).
+    wait_until(lambda: len(recorder.data) > RATE and not loud_at(recorder.data, len(recorder.data) - RATE),
+               "the start's bell to fade")
+
+
+def wait_for_chime(recorder):
+    """Until the recording holds the chime and three seconds after its bell's length: time
+    for a second bell, or a bell cut in two, to show."""
+    def recorded():
+        data = bytes(recorder.data)
+        start = first_loud(data)
+        return start is not None and len(data) >= start + int((BELL_SECONDS + 3.0) * RATE) * 2
+    wait_until(recorded, "the chime and three seconds after it in the recording", 30, interval=0.25)
 
 
 def analyse(data):
@@ -93,19 +102,16 @@ def main():
                    "sink_name=bell use_system_clock_for_timing=yes"],
             env=server_env, stdout=subprocess.DEVNULL, stderr=open(log, "wb"))
         try:
-            deadline = time.time() + 10
-            while not os.path.exists(socket):
-                if time.time() > deadline or server.poll() is not None:
-                    with open(log) as f:
-                        raise AssertionError(f"the sound server did not start: {f.read()[-800:]}")
-                time.sleep(0.1)
+            wait_until(lambda: os.path.exists(socket) or server.poll() is not None,
+                       lambda: f"the sound server's socket: {open(log).read()[-800:]}", 10)
+            check(server.poll() is None, f"the sound server ended: {open(log).read()[-800:]}")
             s.env["PULSE_SERVER"] = f"unix:{socket}"
             s.start(fake_time="@2024-05-17 10:00:00")
-            win = s.find_window()
+            win = s.wait_painted()
             wait_for_startup_bell(recorder)
             recorder.data.clear()
             choose_every_5_minutes(s, win)
-            time.sleep(BELL_SECONDS + 3.0)
+            wait_for_chime(recorder)
             check(s.proc.poll() is None, "the clock ended after the chime")
             seconds, pitch = analyse(recorder.data)
             print(f"bell heard for {seconds:.3f} s at {pitch:.1f} Hz")

@@ -2,8 +2,6 @@
 12-hour dial the hour, minute and second hands stand where 3:45:30 puts them, in the colours
 of the Colored scheme (hour green, minute blue, second red)."""
 import math
-import os
-import time
 
 from harness import Session, check, program_from_argv, round_mask, write_bmp24
 
@@ -26,8 +24,7 @@ def main():
     env = {"FAKETIME_DONT_FAKE_MONOTONIC": "1"}
     with Session(program, files=files, env=env) as s:
         s.start(fake_time="2024-05-17 15:45:30")
-        win = s.find_window()
-        time.sleep(2.0)
+        win = s.wait_painted()
         x, y, w, h = s.geometry(win)
         check((w, h) == (SIZE, SIZE), f"window size {w}x{h}")
         shot = s.screenshot()

@@ -9,13 +9,9 @@ import shutil
 import stat
 import struct
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
-import first_frame  # noqa: E402
-
-from harness import REG_HEADER, Session, check, program_from_argv, round_mask, write_bmp24
+from harness import REG_HEADER, Session, check, dword, program_from_argv, round_mask, wait_until, write_bmp24
 
 FAULTS = os.environ.get("ORVANTA_TEST_FAULTS", "")
 MB = 1024 * 1024
@@ -23,10 +19,6 @@ MB = 1024 * 1024
 DEADLINE = 20
 PEAK_LIMIT_MB = 100
 TRAP_FIFO = "trap.fifo"
-
-
-def dword(v):
-    return "dword:%08x" % (v & 0xFFFFFFFF)
 
 
 def store_text(values, extra=""):
@@ -113,33 +105,18 @@ class Context:
 
 
 def visible_window(s, name):
-    ids = s.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
-    return ids[0] if ids else None
-
-
-def wait_painted(s, proc, name, t0):
-    while time.monotonic() - t0 < DEADLINE:
-        if proc.poll() is not None:
-            raise AssertionError(f"program ended early ({proc.returncode}): {proc.stdout.read().decode()[-2000:]}")
-        win = visible_window(s, name)
-        # Timed as the README's figures are: until the window holds more than one colour.
-        if win and first_frame.colours(win) > 1:
-            return win, time.monotonic() - t0
-        time.sleep(0.02)
-    raise AssertionError(f"no painted window {name!r} within {DEADLINE} s")
+    return next(iter(s.visible_windows(name)), None)
 
 
 def wait_exit(proc, timeout):
     """Waits for the program's end; its exit status and its peak resident memory in MB over its
     whole life (the kernel's count, VmHWM at the end)."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    def ended():
         pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
-        if pid:
-            proc.returncode = os.waitstatus_to_exitcode(status)
-            return proc.returncode, usage.ru_maxrss / 1024.0
-        time.sleep(0.05)
-    raise AssertionError("the program did not end")
+        return (status, usage) if pid else None
+    status, usage = wait_until(ended, "the program's end", timeout, interval=0.05)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return proc.returncode, usage.ru_maxrss / 1024.0
 
 
 def cpu_seconds(pid):
@@ -150,29 +127,27 @@ def cpu_seconds(pid):
 
 def exit_through_menu(s, win):
     s.run("xdotool", "windowraise", win, check=False)
-    s.open_menu(win)
-    s.run("xdotool", "key", "Up", "Return")
+    s.choose_menu_entry(win, "Exit1")
+
+
+def open_dialog(s, ctx, title, keys):
+    """Opens a settings-file dialog with its shortcut; returns once it has the keyboard."""
+    s.run("xdotool", "windowfocus", "--sync", ctx.window, check=False)
+    s.run("xdotool", "key", keys)
+    dialog = wait_until(lambda: visible_window(s, title), f"the {title} dialog", DEADLINE)
+    s.wait_focus(dialog, f"the keyboard's focus in the {title} dialog", DEADLINE)
+    return dialog
 
 
 def file_dialog(s, ctx, title, keys, path):
     """Opens a settings-file dialog with its shortcut, names `path` in it and confirms;
     returns how long the clock took to close the dialog."""
-    s.run("xdotool", "windowfocus", "--sync", ctx.window, check=False)
-    s.run("xdotool", "key", keys)
-    deadline = time.monotonic() + DEADLINE
-    dialog = None
-    while not dialog and time.monotonic() < deadline:
-        dialog = visible_window(s, title)
-        time.sleep(0.1)
-    check(dialog, f"no {title} dialog")
-    time.sleep(1.0)
+    open_dialog(s, ctx, title, keys)
     s.run("xdotool", "key", "ctrl+a")
     s.run("xdotool", "type", "--delay", "5", path)
     s.run("xdotool", "key", "Return")
     t0 = time.monotonic()
-    while visible_window(s, title) and time.monotonic() - t0 < DEADLINE:
-        time.sleep(0.05)
-    check(not visible_window(s, title), f"the {title} dialog hangs on {path}")
+    wait_until(lambda: not visible_window(s, title), f"the {title} dialog to close on {path}", DEADLINE, interval=0.05)
     return time.monotonic() - t0
 
 
@@ -198,39 +173,21 @@ def full_disk_setup(ctx):
 def save_over_old_orv(ctx):
     """Save Settings... over an .orv file of the user's, confirming the overwrite."""
     s = ctx.s
-    s.run("xdotool", "windowfocus", "--sync", ctx.window, check=False)
-    s.run("xdotool", "key", "ctrl+s")
-    deadline = time.monotonic() + DEADLINE
-    dialog = None
-    while not dialog and time.monotonic() < deadline:
-        dialog = visible_window(s, "Save As")
-        time.sleep(0.1)
-    check(dialog, "no Save As dialog")
-    time.sleep(1.0)
+    open_dialog(s, ctx, "Save As", "ctrl+s")
     # The file name field holds "Untitled": the typed name replaces it.
     s.run("xdotool", "key", "ctrl+a")
     s.run("xdotool", "type", "--delay", "5", ctx.path("old.orv"))
     s.run("xdotool", "key", "Return")
     # The question whether to replace it comes in a second window of the same name.
-    while len(s.run("xdotool", "search", "--onlyvisible", "--name", "^Save As$", check=False).split()) < 2:
-        check(time.monotonic() < deadline, "no question before replacing the file")
-        time.sleep(0.1)
+    wait_until(lambda: len(s.visible_windows("Save As")) >= 2, "the question before replacing the file", DEADLINE)
     s.run("xdotool", "key", "y")
-    while visible_window(s, "Save As"):
-        check(time.monotonic() < deadline, "the save dialog hangs")
-        time.sleep(0.1)
+    wait_until(lambda: not s.visible_windows("Save As"), "the save dialog to close", DEADLINE)
     # The full disk is told in a box of the clock's own name, beside the clock window.
-    box = []
-    while len(box) < 2:
-        check(time.monotonic() < deadline, "the failed save was not told")
-        time.sleep(0.1)
-        box = s.run("xdotool", "search", "--onlyvisible", "--name", "^Orvanta$", check=False).split()
-    box = [w for w in box if w != ctx.window]
+    box = wait_until(lambda: [w for w in s.visible_windows("Orvanta") if w != ctx.window],
+                     "the box telling the failed save", DEADLINE)
     s.run("xdotool", "windowfocus", "--sync", box[0], check=False)
     s.run("xdotool", "key", "Return")
-    while len(s.run("xdotool", "search", "--onlyvisible", "--name", "^Orvanta$", check=False).split()) > 1:
-        check(time.monotonic() < deadline, "the box telling the failed save does not close")
-        time.sleep(0.1)
+    wait_until(lambda: len(s.visible_windows("Orvanta")) <= 1, "the box telling the failed save to close", DEADLINE)
 
 
 def full_disk_after(ctx):
@@ -268,12 +225,10 @@ def skin_beyond_memory(ctx):
 
 def told_default_skin(ctx):
     # The clock and, beside it, a box of the same name with the words.
-    deadline = time.monotonic() + DEADLINE
-    windows = []
-    while len(windows) < 2:
-        check(time.monotonic() < deadline, "the user was not told why the skin gave way")
-        time.sleep(0.1)
-        windows = ctx.s.run("xdotool", "search", "--onlyvisible", "--name", "^Orvanta$", check=False).split()
+    def clock_and_box():
+        found = ctx.s.visible_windows("Orvanta")
+        return found if len(found) >= 2 else None
+    windows = wait_until(clock_and_box, "the user told why the skin gave way", DEADLINE)
     faces = [w for w in windows if ctx.s.geometry(w)[2:] == (265, 265)]
     check(len(faces) == 1, f"not the Default skin's face: {[ctx.s.geometry(w) for w in windows]}")
     ctx.window = faces[0]
@@ -359,11 +314,9 @@ def html_language(ctx):
 
 def stays_idle(ctx):
     # The information window comes right after the clock's first frame.
-    deadline = time.monotonic() + DEADLINE
-    while not visible_window(ctx.s, "Information / Settings"):
-        check(time.monotonic() < deadline, "the information window is not shown")
-        time.sleep(0.1)
+    wait_until(lambda: visible_window(ctx.s, "Information / Settings"), "the information window", DEADLINE)
     before = cpu_seconds(ctx.s.proc.pid)
+    # What is checked: how busy the clock is over a stretch of time.
     time.sleep(2.0)
     used = cpu_seconds(ctx.s.proc.pid) - before
     check(used < 1.0, f"the clock is busy with the language's texts: {used:.2f} s CPU in 2 s")
@@ -486,7 +439,9 @@ def run_row(s, ctx, row):
     # Run from the session's own folder: a file name gone wrong in a dialog lands there.
     s.proc = subprocess.Popen(list(row.wrapper) + [s.program], env=env, stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, cwd=s.tmp)
-    ctx.window, seconds = wait_painted(s, s.proc, row.wait_for, t0)
+    # Timed as the README's figures are: until the window holds more than one colour.
+    ctx.window = s.wait_painted(row.wait_for, DEADLINE, interval=0.02)
+    seconds = time.monotonic() - t0
     if row.running:
         row.running(ctx)
     if row.during:
@@ -510,7 +465,6 @@ def main():
     failures = []
     results = []
     with Session(program) as s:
-        os.environ["DISPLAY"] = s.env["DISPLAY"]  # first_frame reads the display from here
         ctx = Context(s)
         # ORVANTA_E2E_ROWS=<text> runs only the rows whose name holds the text.
         only = os.environ.get("ORVANTA_E2E_ROWS", "")

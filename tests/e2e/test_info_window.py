@@ -3,24 +3,10 @@ shown again from the option menu entry, and the statistics tabs switch with Ctrl
 when the clock ends, it stays closed at the next start until the menu entry asks for it."""
 import time
 
-from harness import Session, check, program_from_argv, round_mask, write_bmp24
+from harness import Session, check, program_from_argv, round_mask, wait_until, write_bmp24
 
 SIZE = 200
 TITLE = "Information / Settings"
-
-
-def visible(s, name):
-    out = s.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
-    return out.split()
-
-
-def wait_for(predicate, message, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if predicate():
-            return
-        time.sleep(0.2)
-    raise AssertionError(message)
 
 
 def region_differs(a, b, x, y, w, h, step=9):
@@ -28,21 +14,25 @@ def region_differs(a, b, x, y, w, h, step=9):
                if a.pixel(px, py) != b.pixel(px, py))
 
 
+def page_changed(s, previous, ix, iy):
+    """A screenshot whose page area differs from `previous`, or None."""
+    shot = s.screenshot()
+    return shot if region_differs(previous, shot, ix + 10, iy + 100, 600, 300) > 10 else None
+
+
 def close_with_button(s, info):
     """The close button at the bottom right of the window hides it."""
     x, y, w, h = s.geometry(info)
     s.run("xdotool", "mousemove", str(x + w - 6 - 63), str(y + h - 7 - 18), "click", "1")
-    wait_for(lambda: not visible(s, TITLE), "the close button did not hide the window")
+    wait_until(lambda: not s.visible_windows(TITLE), "the close button to hide the window")
 
 
 def show_from_menu(s, clock, where, what):
     """Information / Settings in the clock's option menu: the window shows at `where`."""
-    s.open_menu(clock)
-    s.run("xdotool", "key", "Up", "Up", "Up", "Up", "Return")
-    wait_for(lambda: visible(s, TITLE), f"the menu entry did not {what} the window")
-    time.sleep(0.5)
-    info = visible(s, TITLE)[0]
-    check(s.geometry(info)[:2] == where, f"{what}: at {s.geometry(info)[:2]}, was at {where}")
+    s.choose_menu_entry(clock, "IS1")
+    info = wait_until(lambda: next(iter(s.visible_windows(TITLE)), None), f"the menu entry to {what} the window")
+    # Its place may settle just after it maps.
+    wait_until(lambda: s.geometry(info)[:2] == where, lambda: f"{what}: at {s.geometry(info)[:2]}, was at {where}", 5)
     return info
 
 
@@ -51,14 +41,14 @@ def main():
     files = {"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}
     with Session(program, files=files) as s:
         s.start()
-        clock = s.find_window()
-        info = s.find_window(TITLE)
-        time.sleep(1.0)
+        clock = s.wait_painted()
+        info = s.wait_painted(TITLE)
         ix, iy, iw, ih = s.geometry(info)
         check(iw >= 719 and ih >= 559, f"information window {iw}x{ih}")
         # Keep the clock clear of the information window for the menu click later.
-        s.run("xdotool", "windowmove", clock, str(s.width - SIZE - 10), str(s.height - SIZE - 10))
-        time.sleep(0.5)
+        corner = (s.width - SIZE - 10, s.height - SIZE - 10)
+        s.run("xdotool", "windowmove", clock, *map(str, corner))
+        wait_until(lambda: s.geometry(clock)[:2] == corner, "the clock moved clear of the information window")
 
         # Every tab shows something different in the page area.
         first = s.screenshot()
@@ -67,11 +57,9 @@ def main():
         for tab in range(2, 11):
             s.run("xdotool", "windowfocus", "--sync", info, check=False)
             s.run("xdotool", "key", "--window", info, "ctrl+Tab")
-            time.sleep(0.6)
-            shot = s.screenshot()
+            shot = wait_until(lambda: page_changed(s, previous, ix, iy),
+                              f"tab {tab} to look different from the tab before it (more than 10 points)")
             s.keep_screenshot(f"tab{tab}")
-            changed = region_differs(previous, shot, ix + 10, iy + 100, 600, 300)
-            check(changed > 10, f"tab {tab} looks like the tab before it ({changed} points changed)")
             previous = shot
 
         # The close button at the bottom right hides the window.
@@ -88,9 +76,11 @@ def main():
         s.proc.terminate()
         s.proc.wait(timeout=15)
         s.start()
-        clock = s.find_window()
-        time.sleep(2.5)  # past the moment the window would have come after the first frame
-        check(not visible(s, TITLE), "the information window came although it was closed")
+        clock = s.wait_painted()
+        # What is checked: nothing comes within a while after the first frame (the window
+        # would come right after it).
+        time.sleep(2.5)
+        check(not s.visible_windows(TITLE), "the information window came although it was closed")
         show_from_menu(s, clock, (ix, iy), "make after a restart")
         s.keep_screenshot("made-after-restart")
     print("2 passed, 0 failed")

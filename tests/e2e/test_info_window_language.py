@@ -4,23 +4,22 @@ is kept as a screenshot for the eye (its Units group must show "Britanniques / a
 import os
 import shutil
 import signal
-import time
 
-from harness import Session, check, program_from_argv, write_registry
+from harness import Session, check, program_from_argv, wait_until, window_colours, write_registry
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 INFO_LEFT, INFO_TOP = 120, 80
 
 
 def tab_row(s):
-    """The pixels of the information window's first row of tabs."""
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        out = s.run("xdotool", "search", "--onlyvisible", "--class", "orvanta", check=False).split()
-        if len(out) >= 2:
-            break
-        time.sleep(0.3)
-    time.sleep(2.0)
+    """The pixels of the information window's first row of tabs, once it is painted where it
+    was stored (its title is the language's: it is found as the clock's other window)."""
+    clock = s.wait_painted()
+
+    def painted_info():
+        return next((w for w in s.program_windows() - {clock}
+                     if s.geometry(w)[:2] == (INFO_LEFT, INFO_TOP) and window_colours(s.env, w) > 1), None)
+    wait_until(painted_info, "the information window painted where it was stored", 20)
     shot = s.screenshot()
     return [shot.pixel(x, y) for x in range(INFO_LEFT, INFO_LEFT + 300) for y in range(INFO_TOP, INFO_TOP + 40)]
 
@@ -29,7 +28,6 @@ def run(s, language_index):
     write_registry(s, {"LanguageI": language_index, "InfoSet": 1, "Top3": INFO_TOP, "Left3": INFO_LEFT,
                        "Top": 500, "Left": 700})
     s.start()
-    s.find_window()
     row = tab_row(s)
     s.keep_screenshot(f"language-{language_index}")
     s.proc.send_signal(signal.SIGTERM)

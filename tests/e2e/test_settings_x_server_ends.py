@@ -4,7 +4,7 @@ import glob
 import os
 import time
 
-from harness import Session, check, program_from_argv
+from harness import Session, check, program_from_argv, wait_until
 
 
 def main():
@@ -13,10 +13,12 @@ def main():
         reg = os.path.join(s.env["XDG_CONFIG_HOME"], "Quenlis", "Orvanta.reg")
         runtime = s.env["XDG_RUNTIME_DIR"]
         s.start()
-        win = s.find_window()
-        time.sleep(1.0)
+        win = s.wait_painted()
         # Moved by the user; the timed save would come two seconds later.
         s.run("xdotool", "windowmove", win, "433", "211")
+        wait_until(lambda: s.geometry(win)[:2] == (433, 211), "the move to 433,211")
+        # A second for the clock to take the move in, well before its timed save: the server
+        # ends in between.
         time.sleep(1.0)
         s.xvfb.terminate()
         s.xvfb.wait()
@@ -33,8 +35,7 @@ def main():
         # The next start on a new server stands where the clock was left.
         s.__enter__()
         s.start()
-        win = s.find_window()
-        time.sleep(1.0)
+        win = s.wait_painted()
         x, y, _, _ = s.geometry(win)
         check((x, y) == (433, 211), f"the next start put the clock at {x},{y}")
     print("1 passed, 0 failed")

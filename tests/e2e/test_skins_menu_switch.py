@@ -2,9 +2,8 @@
 even with its files spelled in capitals, and choosing it gives the window the skin's outline
 at the zoom its Defs.ini asks for."""
 import os
-import time
 
-from harness import Session, check, program_from_argv, round_mask, write_bmp24
+from harness import Session, check, program_from_argv, round_mask, wait_until, write_bmp24
 
 SIZE = 200
 WIDE_W, WIDE_H = 180, 120
@@ -24,8 +23,7 @@ def main():
     files = {"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}
     with Session(program, files=files) as s:
         s.start()
-        win = s.find_window()
-        time.sleep(1.5)
+        win = s.wait_painted()
         _, _, w, h = s.geometry(win)
         check((w, h) == (SIZE, SIZE), f"window size {w}x{h} before the switch")
 
@@ -36,24 +34,16 @@ def main():
         with open(os.path.join(folder, "DEFS.INI"), "w") as f:
             f.write("[Zoom]\nValue=4\n")
 
-        s.open_menu(win)
-        # Transparency, Zoom, Stay on Top, Mousephobia, Skin; then its second entry.
-        s.run("xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Right")
-        time.sleep(0.5)
-        s.run("xdotool", "key", "Down", "Return")
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            x, y, w, h = s.geometry(win)
-            if (w, h) == (ZOOMED_W, ZOOMED_H):
-                break
-            time.sleep(0.2)
-        check((w, h) == (ZOOMED_W, ZOOMED_H), f"window size {w}x{h} after choosing the new skin")
+        s.choose_menu_entry(win, "Skin1", "Wide")
+        wait_until(lambda: s.geometry(win)[2:] == (ZOOMED_W, ZOOMED_H),
+                   lambda: f"the new skin's size: window size {s.geometry(win)[2:]}, want {ZOOMED_W}x{ZOOMED_H}", 10)
+        x, y, w, h = s.geometry(win)
 
-        time.sleep(1.5)
-        shot = s.screenshot()
-        desktop = shot.pixel(s.width - 1, s.height - 1)
-        check(shot.pixel(x + 2, y + 2) == desktop, "the corner outside the ellipse is not see-through")
-        check(shot.pixel(x + w // 2, y + h // 2) != desktop, "the middle of the face shows the desktop")
+        def outline():
+            shot = s.screenshot()
+            desktop = shot.pixel(s.width - 1, s.height - 1)
+            return shot.pixel(x + 2, y + 2) == desktop and shot.pixel(x + w // 2, y + h // 2) != desktop
+        wait_until(outline, "the ellipse's outline: the corner see-through, the middle of the face not")
         s.keep_screenshot("wide")
     print("1 passed, 0 failed")
 

@@ -3,9 +3,9 @@ an animated skin (stored, applied at start-up) followed by the still Default ski
 menu shows Default's own picture at once, not the animated skin's frames; and a still skin
 whose Defs.ini turns Mousephobia on, chosen from a still skin, flees the pointer."""
 import os
-import time
 
-from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, write_bmp24, write_registry
+from face_support import close_to, face_colour
+from harness import CLOCK_ONLY, Session, program_from_argv, round_mask, wait_until, write_bmp24, write_registry
 
 SIZE = 200
 RED, GREEN, BLUE = (220, 30, 30), (30, 200, 30), (30, 30, 220)
@@ -25,40 +25,15 @@ def skin(folder, frames, defs=None):
             f.write(defs)
 
 
-def face_colour(s, win):
-    """The colour most points of the face show (hands and marks cover a few)."""
-    x, y, w, h = s.geometry(win)
-    shot = s.screenshot()
-    colours = [shot.pixel(x + w // 2 + dx * w // 10, y + h // 2 + dy * h // 10)
-               for dx in range(-3, 4) for dy in range(-3, 4) if dx * dx + dy * dy <= 9]
-    return max(set(colours), key=colours.count)
+def wait_colour(s, win, want, what):
+    wait_until(lambda: close_to(face_colour(s, win), want), lambda: f"{what}: the face shows {face_colour(s, win)}",
+               8, interval=0.3)
 
 
-def close_to(a, b):
-    """The same skin colour: the lens and the glass tint the face, so the strongest channel decides."""
-    return max(range(3), key=lambda i: a[i]) == max(range(3), key=lambda i: b[i]) and max(a) - min(a) > 60
-
-
-def wait_colour(s, win, want, timeout=8):
-    deadline = time.time() + timeout
-    got = None
-    while time.time() < deadline:
-        got = face_colour(s, win)
-        if close_to(got, want):
-            return got
-        time.sleep(0.3)
-    return got
-
-
-def choose_skin(s, win, downs):
-    """Skin submenu (fifth entry), then `downs` entries below "Default"."""
-    s.open_menu(win)
-    s.run("xdotool", "key", "--delay", "80", "Down", "Down", "Down", "Down", "Down", "Right")
-    time.sleep(0.5)
-    s.run("xdotool", "key", "--delay", "80", *(["Down"] * downs), "Return")
+def choose_skin(s, win, *names):
+    s.choose_menu_entry(win, "Skin1", *names)
     # Off the face, so that only Mousephobia can move the clock.
     s.run("xdotool", "mousemove", "5", "5")
-    time.sleep(1.0)
 
 
 def main():
@@ -72,26 +47,19 @@ def main():
         write_registry(s, dict(CLOCK_ONLY, Skin="Anim"))
         s.run("xdotool", "mousemove", "5", "5")
         s.start()
-        win = s.find_window()
-        got = wait_colour(s, win, RED)
-        check(close_to(got, RED), f"the stored animated skin shows {got}")
+        win = s.wait_painted()
+        wait_colour(s, win, RED, "the stored animated skin")
 
-        choose_skin(s, win, 0)  # Default
-        got = wait_colour(s, win, GREEN)
+        choose_skin(s, win, "Default1")
+        wait_colour(s, win, GREEN, "after Anim -> Default, Default's picture")
         s.keep_screenshot("default-after-anim")
-        check(close_to(got, GREEN), f"after Anim -> Default the face shows {got}, not Default's picture")
 
-        choose_skin(s, win, 2)  # Anim, Phobic
-        got = wait_colour(s, win, BLUE)
-        check(close_to(got, BLUE), f"the Phobic skin shows {got}")
+        choose_skin(s, win, "Phobic")
+        wait_colour(s, win, BLUE, "the Phobic skin")
         x, y, w, h = s.geometry(win)
         s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
-        deadline = time.time() + 8
-        moved = (x, y)
-        while time.time() < deadline and moved == (x, y):
-            time.sleep(0.2)
-            moved = s.geometry(win)[:2]
-        check(moved != (x, y), "a skin with MousePhobia=1 reached from a still skin did not flee the pointer")
+        wait_until(lambda: s.geometry(win)[:2] != (x, y),
+                   "a skin with MousePhobia=1 reached from a still skin to flee the pointer", 8, interval=0.2)
     print("1 passed, 0 failed")
 
 

@@ -10,12 +10,10 @@ import os
 import signal
 import time
 
-from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, write_bmp24, write_registry
-from test_desktop_citizen import find_managed, gadget_hints, net_wm, start_openbox
-from test_settings_signals import reg_values
-from test_skins_still_after_animated import close_to, face_colour
-from test_tray_icon import wait_for
-from test_walk_main_paths import opacity
+from desktop_support import find_managed, gadget_hints, net_wm, start_openbox
+from face_support import close_to, face_colour
+from harness import (CLOCK_ONLY, Session, check, opacity, program_from_argv, round_mask, stored_values, wait_until,
+                     write_bmp24, write_registry)
 
 TITLE = "Information / Settings"
 SIZE, ANIM_SIZE = 200, 240
@@ -34,20 +32,8 @@ def skin(folder, size, frames, defs=None):
             f.write(defs)
 
 
-def visible(s, name):
-    return s.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
-
-
-def menu(s, win, *keys):
-    s.open_menu(win)
-    s.run("xdotool", "key", "--delay", "80", *keys)
-
-
-def choose_skin(s, win, downs):
-    """Skin submenu (fifth entry), then `downs` entries below "Default"."""
-    menu(s, win, "Down", "Down", "Down", "Down", "Down", "Right")
-    time.sleep(0.4)
-    s.run("xdotool", "key", "--delay", "80", *(["Down"] * downs), "Return")
+def choose_skin(s, win, name):
+    s.choose_menu_entry(win, "Skin1", name)
     away(s)
 
 
@@ -58,7 +44,7 @@ def away(s):
 
 def start(s):
     s.start()
-    return s.find_window()
+    return s.wait_painted()
 
 
 def info_window_survives_every_end(program):
@@ -67,18 +53,17 @@ def info_window_survives_every_end(program):
         for end in ("Exit", signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
             name = end if isinstance(end, str) else end.name
             clock = start(s)
-            wait_for(f"the information window before {name}", lambda: visible(s, TITLE))
-            time.sleep(1.0)
+            s.wait_painted(TITLE)
             if end == "Exit":
-                menu(s, clock, "Up", "Return")
+                s.choose_menu_entry(clock, "Exit1")
             else:
                 s.proc.send_signal(end)
             check(s.wait_exit() == 0, f"{name}: exit status")
-            stored = reg_values(s)
+            stored = stored_values(s)
             check(stored.get("InfoSet") == "dword:00000001", f"{name}: stored InfoSet {stored.get('InfoSet')}")
             check(stored.get("Main25") == "dword:00000001", f"{name}: stored Main25 {stored.get('Main25')}")
         start(s)
-        wait_for("the information window after the restarts", lambda: visible(s, TITLE))
+        wait_until(lambda: s.visible_windows(TITLE), "the information window after the restarts")
         s.proc.send_signal(signal.SIGTERM)
         s.wait_exit()
 
@@ -90,17 +75,20 @@ def window_managers_close_is_the_users(program):
         wm = start_openbox(s)
         try:
             s.start()
-            clock = find_managed(s, wm, "Orvanta")
+            find_managed(s, wm, "Orvanta")
             info = find_managed(s, wm, TITLE)
-            time.sleep(1.0)
+            s.wait_painted(TITLE)
             s.run("xdotool", "windowactivate", "--sync", info, "key", "alt+F4")
-            wait_for("the window manager's close", lambda: not visible(s, TITLE))
+            wait_until(lambda: not s.visible_windows(TITLE), "the window manager's close")
             s.proc.send_signal(signal.SIGTERM)
             check(s.wait_exit() == 0, "exit status")
-            check(reg_values(s).get("InfoSet") == "dword:00000000", f"stored InfoSet {reg_values(s).get('InfoSet')}")
+            stored = stored_values(s).get("InfoSet")
+            check(stored == "dword:00000000", f"stored InfoSet {stored}")
             start(s)
+            # What is checked: nothing comes within a while after the first frame (the window
+            # would come right after it).
             time.sleep(2.0)
-            check(not visible(s, TITLE), "the information window came back after the window manager closed it")
+            check(not s.visible_windows(TITLE), "the information window came back after the window manager closed it")
             s.proc.send_signal(signal.SIGTERM)
             s.wait_exit()
         finally:
@@ -117,54 +105,46 @@ def skin_switches(program):
         write_registry(s, dict(CLOCK_ONLY))
         away(s)
         clock = start(s)
-        time.sleep(1.5)
 
         # Anim, then Tinted, with the information window closed.
-        choose_skin(s, clock, 1)
-        wait_for("the animated skin", lambda: s.geometry(clock)[2] == ANIM_SIZE)
-        time.sleep(1.0)
-        choose_skin(s, clock, 2)
-        wait_for("the tinted skin", lambda: s.geometry(clock)[2] == SIZE)
-        time.sleep(1.0)
-        check(not visible(s, TITLE), "a skin switch showed the information window")
-        check(opacity(s, clock) == OPACITY_30, f"Defs.ini's 30 % is ticked, the window shows {opacity(s, clock)}")
+        choose_skin(s, clock, "Anim")
+        wait_until(lambda: s.geometry(clock)[2] == ANIM_SIZE, "the animated skin")
+        choose_skin(s, clock, "Tinted")
+        wait_until(lambda: s.geometry(clock)[2] == SIZE and close_to(face_colour(s, clock), BLUE), "the tinted skin")
+        wait_until(lambda: opacity(s, clock) == OPACITY_30,
+                   lambda: f"Defs.ini's 30 % on the window: it shows {opacity(s, clock)}", 5)
+        check(not s.visible_windows(TITLE), "a skin switch showed the information window")
         s.keep_screenshot("tinted")
         # The first click on "Information / Settings" shows the window (no stray tick to remove).
-        menu(s, clock, "Up", "Up", "Up", "Up", "Return")
-        wait_for("the information window from its entry", lambda: visible(s, TITLE))
-        menu(s, clock, "Up", "Up", "Up", "Up", "Return")
-        wait_for("the information window to close from its entry", lambda: not visible(s, TITLE))
-        # Transparency 50 % from the menu (Transparency, then "50%", the sixth entry).
-        menu(s, clock, "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Return")
-        wait_for("the 50 % level", lambda: opacity(s, clock) == OPACITY_50)
-        menu(s, clock, "Up", "Return")
+        s.choose_menu_entry(clock, "IS1")
+        wait_until(lambda: s.visible_windows(TITLE), "the information window from its entry")
+        s.choose_menu_entry(clock, "IS1")
+        wait_until(lambda: not s.visible_windows(TITLE), "the information window to close from its entry")
+        s.choose_menu_entry(clock, "ransparency1", "N501")
+        wait_until(lambda: opacity(s, clock) == OPACITY_50, "the 50 % level")
+        s.choose_menu_entry(clock, "Exit1")
         check(s.wait_exit() == 0, "exit status")
-        stored = reg_values(s)
+        stored = stored_values(s)
         check(stored.get("InfoSet") == "dword:00000000", f"stored InfoSet {stored.get('InfoSet')}")
         check(stored.get("Transparency") == "dword:00000005", f"stored Transparency {stored.get('Transparency')}")
 
         # The stored level wins over the skin's Defs.ini, on the window as in the store.
         away(s)
         clock = start(s)
+        # What is checked: nothing comes within a while after the first frame.
         time.sleep(2.0)
-        check(not visible(s, TITLE), "the information window opened unasked")
+        check(not s.visible_windows(TITLE), "the information window opened unasked")
         check(opacity(s, clock) == OPACITY_50, f"restored with opacity {opacity(s, clock)}, stored 50 %")
 
         # Anim -> Default: the still skin's own face comes (that it is presented at once,
         # without waiting for a tick, is checked in tests/unit/ui/SkinSwitch_test.cpp).
-        choose_skin(s, clock, 1)
-        wait_for("the animated skin", lambda: s.geometry(clock)[2] == ANIM_SIZE)
-        time.sleep(1.2)
-        menu(s, clock, "Down", "Down", "Down", "Down", "Down", "Right")
-        time.sleep(0.4)
-        s.run("xdotool", "key", "Return")
-        chosen = time.monotonic()
-        away(s)
-        came = False
-        while not came and time.monotonic() - chosen < 10:
-            came = s.geometry(clock)[2] == SIZE and close_to(face_colour(s, clock), GREEN)
+        choose_skin(s, clock, "Anim")
+        wait_until(lambda: s.geometry(clock)[2] == ANIM_SIZE and close_to(face_colour(s, clock), RED),
+                   "the animated skin's face")
+        choose_skin(s, clock, "Default1")
+        wait_until(lambda: s.geometry(clock)[2] == SIZE and close_to(face_colour(s, clock), GREEN),
+                   "Default's face after it was chosen", 10)
         s.keep_screenshot("default-face")
-        check(came, "Default's face did not come after it was chosen")
         s.proc.send_signal(signal.SIGTERM)
         s.wait_exit()
 
@@ -176,13 +156,13 @@ def stay_on_top_in_place(program):
         try:
             s.start()
             clock = find_managed(s, wm, "Orvanta")
-            wait_for("the gadget hints on the clock", lambda: gadget_hints(s, clock))
+            wait_until(lambda: gadget_hints(s, clock), "the gadget hints on the clock")
             check("_NET_WM_STATE_ABOVE" in net_wm(s, clock), f"not above the others: {net_wm(s, clock)}")
-            # Stay on Top: the third entry.
-            menu(s, clock, "Down", "Down", "Down", "Return")
-            wait_for("the clock to leave the top layer", lambda: "_NET_WM_STATE_ABOVE" not in net_wm(s, clock))
-            menu(s, clock, "Down", "Down", "Down", "Return")
-            wait_for("the clock back in the top layer", lambda: "_NET_WM_STATE_ABOVE" in net_wm(s, clock))
+            s.choose_menu_entry(clock, "StayonTop1")
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" not in net_wm(s, clock), "the clock to leave the top layer")
+            s.choose_menu_entry(clock, "StayonTop1")
+            wait_until(lambda: "_NET_WM_STATE_ABOVE" in net_wm(s, clock), "the clock back in the top layer")
+            # A window made anew would show a moment after the change.
             time.sleep(0.5)
             check(s.find_window() == clock, "Stay on Top made a new window")
             check(gadget_hints(s, clock), f"the desktop hints went with Stay on Top: {net_wm(s, clock)}")

@@ -3,60 +3,25 @@ the option menu, a skin switch, zoom, drag, transparency, the information window
 switch, Exit, and a restart that brings everything back."""
 import os
 import subprocess
-import time
 
-from harness import Session, check, program_from_argv
+from harness import Session, check, dword, opacity, program_from_argv, stored_values, wait_until
 
-# Entries of the option menu as the keyboard reaches them (separators are skipped).
-TRANSPARENCY, ZOOM, SKIN, INFORMATION, EXIT = 1, 2, 5, 19, 22
-
-
-def registry_values(s):
-    path = os.path.join(s.env["XDG_CONFIG_HOME"], "Quenlis", "Orvanta.reg")
-    values = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f.read().splitlines()[3:]:
-            name, _, value = line.partition("=")
-            values[name.strip('"')] = value
-    return values
-
-
-def dword(v):
-    return "dword:%08x" % (v & 0xFFFFFFFF)
-
-
-def window_named(s, name, timeout=15):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        out = s.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
-        if out:
-            return out[0]
-        time.sleep(0.2)
-    return None
-
-
-def choose(s, win, entry, sub=None):
-    """Opens the menu and picks top-level entry `entry` (1-based), or item `sub` (1-based)
-    of its submenu."""
-    s.open_menu(win)
-    keys = ["Down"] * entry
-    keys += ["Right"] + ["Down"] * (sub - 1) if sub else []
-    s.run("xdotool", "key", "--delay", "60", *keys, "Return")
-    time.sleep(1.0)
-
-
-def opacity(s, win):
-    out = s.run("xprop", "-id", win, "_NET_WM_WINDOW_OPACITY", check=False)
-    return int(out.split("=")[-1].strip()) if "=" in out else None
+INFO = "Information / Settings"
+OPACITY_30 = 3031741620
 
 
 def menu_picture(s, win):
+    before = s.program_windows()
     mx, my = s.open_menu(win)
     shot = s.screenshot()
     s.run("xdotool", "key", "Escape")
-    time.sleep(0.5)
+    wait_until(lambda: not (s.program_windows() - before), "the option menu to close on Escape")
     return [shot.pixel(mx + dx, my + dy) for dx in range(5, 200, 3) for dy in range(5, 300, 3)
             if mx + dx < s.width and my + dy < s.height]
+
+
+def differing(a, b):
+    return sum(x != y for x, y in zip(a, b))
 
 
 def main():
@@ -77,61 +42,61 @@ def main():
                                  "--width", "64", "--heighttype", "pixel", "--height", "32"],
                                 env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            time.sleep(1.0)
             s.start(fake_time="@2024-05-17 15:45:30")
-            clock = s.find_window()
-            info = window_named(s, "Information / Settings")
-            check(info is not None, "the information window is not open at the first start")
-            time.sleep(1.0)
+            clock = s.wait_painted()
+            info = s.wait_painted(INFO)  # open at the first start
             s.keep_screenshot("start")
             _, _, w0, h0 = s.geometry(clock)
             english_menu = menu_picture(s, clock)
 
             # Skin "Lantern" (Default, Lantern, Orrery, Slate, Random): a 300 x 200 outline.
-            choose(s, clock, SKIN, 2)
-            _, _, w, h = s.geometry(clock)
-            check((w, h) == (300, 200), f"Lantern gave a {w}x{h} window")
+            s.choose_menu_entry(clock, "Skin1", "Lantern")
+            wait_until(lambda: s.geometry(clock)[2:] == (300, 200),
+                       lambda: f"Lantern's 300x200 window: it is {s.geometry(clock)[2:]}")
 
             # Zoom 200 %.
-            choose(s, clock, ZOOM, 5)
-            _, _, w, h = s.geometry(clock)
-            check((w, h) == (600, 400), f"200% gave a {w}x{h} window")
+            s.choose_menu_entry(clock, "Zoom1", "N2001")
+            wait_until(lambda: s.geometry(clock)[2:] == (600, 400),
+                       lambda: f"a 600x400 window at 200%: it is {s.geometry(clock)[2:]}")
 
             # Drag by the face: the window follows the pointer's delta.
             x, y, w, h = s.geometry(clock)
             s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "mousedown", "1",
                   "mousemove", str(x + w // 2 + 150), str(y + h // 2 + 120), "mouseup", "1")
-            time.sleep(0.8)
-            x2, y2, _, _ = s.geometry(clock)
-            check((x2 - x, y2 - y) == (150, 120), f"the drag moved the clock by {x2 - x},{y2 - y}")
+            wait_until(lambda: s.geometry(clock)[:2] == (x + 150, y + 120),
+                       lambda: f"the drag to move the clock by 150,120: from {x},{y} to {s.geometry(clock)[:2]}")
 
             # 30 % see-through.
-            choose(s, clock, TRANSPARENCY, 4)
-            check(opacity(s, clock) == 3031741620, f"opacity after 30%: {opacity(s, clock)}")
+            s.choose_menu_entry(clock, "ransparency1", "N301")
+            wait_until(lambda: opacity(s, clock) == OPACITY_30, lambda: f"opacity after 30%: {opacity(s, clock)}", 5)
 
             # The language list in the information window: "Deutsch" is the second file. The
             # stay-on-top clock is moved off it first, as a user would: to the right, high
             # enough that its menu still opens downwards (the pictures compare the menu).
             s.run("xdotool", "windowmove", clock, "640", "40")
-            time.sleep(0.5)
+            wait_until(lambda: s.geometry(clock)[:2] == (640, 40), "the clock moved off the information window")
             ix, iy, _, _ = s.geometry(info)
+            before = s.program_windows()
             s.run("xdotool", "mousemove", str(ix + 130), str(iy + 436), "click", "1")
-            time.sleep(0.6)
+            wait_until(lambda: s.program_windows() - before, "the language list to open")
             s.run("xdotool", "key", "--delay", "80", "Down", "Down", "Return")
-            time.sleep(1.0)
+            wait_until(lambda: not (s.program_windows() - before), "the language list to close")
+
+            def retitled():
+                now = menu_picture(s, clock)
+                return now if differing(english_menu, now) > 50 else None
+            german_menu = wait_until(retitled, "the menu retitled by the language switch (more than 50 points changed)")
             s.keep_screenshot("german")
-            german_menu = menu_picture(s, clock)
-            changed = sum(a != b for a, b in zip(english_menu, german_menu))
-            check(changed > 50, f"the menu looks the same after the language switch ({changed})")
+            changed = differing(english_menu, german_menu)
 
             # The information window closes from the menu entry.
-            choose(s, clock, INFORMATION)
-            check(window_named(s, "Information / Settings", timeout=2) is None, "information window still open")
+            s.choose_menu_entry(clock, "IS1")
+            wait_until(lambda: not s.visible_windows(INFO), "the information window to close from its entry")
 
             x, y, w, h = s.geometry(clock)
-            choose(s, clock, EXIT)
+            s.choose_menu_entry(clock, "Exit1")
             check(s.wait_exit() == 0, "exit status")
-            values = registry_values(s)
+            values = stored_values(s)
             for name, want in (("Skin", '"Lantern"'), ("Zoom", dword(4)), ("Transparency", dword(3)),
                                ("Language", '"Deutsch"'), ("InfoSet", dword(0)),
                                ("Left", dword(x)), ("Top", dword(y))):
@@ -141,15 +106,14 @@ def main():
             # the "Auto" clock opaque).
             s.run("xdotool", "mousemove", "5", str(s.height - 5))
             s.start()
-            clock = s.find_window()
-            time.sleep(1.5)
+            clock = s.wait_painted()
             check(s.geometry(clock) == (x, y, 600, 400), f"restored at {s.geometry(clock)}")
-            check(opacity(s, clock) == 3031741620, "transparency not restored")
-            check(window_named(s, "Information / Settings", timeout=1) is None, "information window came back")
-            check(sum(a != b for a, b in zip(german_menu, menu_picture(s, clock))) < changed // 4,
-                  "the language did not come back")
+            check(opacity(s, clock) == OPACITY_30, "transparency not restored")
+            check(differing(german_menu, menu_picture(s, clock)) < changed // 4, "the language did not come back")
+            # The information window would have come right after the first frame.
+            check(not s.visible_windows(INFO), "information window came back")
             s.keep_screenshot("restored")
-            choose(s, clock, EXIT)
+            s.choose_menu_entry(clock, "Exit1")
             check(s.wait_exit() == 0, "second exit status")
         finally:
             tray.terminate()

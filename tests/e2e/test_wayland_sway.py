@@ -13,7 +13,7 @@ import tempfile
 import threading
 import time
 
-from harness import CLOCK_ONLY, Session, check, end_process, program_from_argv, write_registry
+from harness import CLOCK_ONLY, Session, check, end_process, program_from_argv, wait_until, write_registry
 from wayland_pointer import VirtualPointer
 
 SKIPPED = 77
@@ -229,10 +229,13 @@ def drag_through_compositor(program):
             check(window.get("shell") == "xdg_shell", f"not a native Wayland window: {window.get('shell')}")
             x, y, w, h = rect_of(window)
             # Shown and painted before it is grabbed, as a user sees it first.
-            time.sleep(1)
-            before = sway.screenshot("before-drag")
-            background = before(2, 2)
-            check(covered(before, background, x, y, w, h) > 0.3, f"the clock at {x},{y} {w}x{h} is not drawn")
+            shots = {}
+
+            def drawn():
+                shots["before"] = sway.screenshot("before-drag")
+                return covered(shots["before"], shots["before"](2, 2), x, y, w, h) > 0.3
+            wait_until(drawn, f"the clock at {x},{y} {w}x{h} drawn", interval=0.3)
+            background = shots["before"](2, 2)
 
             grab = (x + w // 2, y + h // 3)
             dx, dy = -150, 200
@@ -308,6 +311,7 @@ def dead_x_display_falls_back(program):
         window = sway.wait_window("Orvanta", clock)
         check(window.get("shell") == "xdg_shell", f"not a native Wayland window: {window.get('shell')}")
         sway.wait_window("Information / Settings", clock)
+        # What is checked: the clock stays up a while after its first start.
         time.sleep(3)
         clock.check_running()
         # sway lists floating windows bottom to top: the clock stands above its information

@@ -33,6 +33,7 @@ def native_wayland(program):
             s.env.pop("DISPLAY", None)
             s.env.update({"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland"})
             clock = s.start()
+            # What is checked: the clock stays up (there is no X display here to see it on).
             time.sleep(4)
             if clock.poll() is not None:
                 raise AssertionError(f"the clock ended under Wayland: {clock.stdout.read().decode()}")
@@ -73,6 +74,7 @@ def through_xwayland(program):
             # A first start shows the information window, a dialog of the clock's, once the
             # clock's first frame is on the screen: weston once fell over at that moment.
             s.find_window("Information / Settings", timeout=40)
+            # What is checked: the clock and weston stay up after that moment.
             time.sleep(2)
             check(clock.poll() is None, "the clock ended under XWayland")
             check(weston.poll() is None, f"weston ended under the clock: status {weston.returncode}")

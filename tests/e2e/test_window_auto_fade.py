@@ -6,7 +6,7 @@ import subprocess
 import threading
 import time
 
-from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, write_bmp24, write_registry
+from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, wait_until, write_bmp24, write_registry
 
 SIZE = 200
 
@@ -29,13 +29,9 @@ class OpacityWatch:
     def since(self, t):
         return [(at - t, alpha) for at, alpha in list(self.changes) if at >= t]
 
-    def wait_for(self, alpha, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.changes and self.changes[-1][1] == alpha:
-                return True
-            time.sleep(0.02)
-        return False
+    def at(self, alpha):
+        """Whether the last change set `alpha`."""
+        return bool(self.changes) and self.changes[-1][1] == alpha
 
     def stop(self):
         self.proc.kill()
@@ -52,13 +48,15 @@ def main():
         win = s.find_window()
         watch = OpacityWatch(s, win)
         try:
-            check(watch.wait_for(127, 10), f"the 50 % level never reached the window: {watch.changes}")
-            time.sleep(1.0)
+            wait_until(lambda: watch.at(127), lambda: f"the 50 % level on the window: {watch.changes}", 10, interval=0.02)
+            # Drawn, as a user sees it before the pointer comes.
+            s.wait_painted()
             x, y, w, h = s.geometry(win)
 
             entered = time.monotonic()
             s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
-            check(watch.wait_for(255, 5), f"entering never made the clock opaque: {watch.since(entered)}")
+            wait_until(lambda: watch.at(255), lambda: f"entering to make the clock opaque: {watch.since(entered)}", 5,
+                       interval=0.02)
             fade_in = watch.since(entered)
             between = {a for _, a in fade_in if 127 < a < 255}
             check(len(between) >= 3, f"entering jumped instead of fading: {fade_in}")
@@ -69,7 +67,7 @@ def main():
 
             left = time.monotonic()
             s.run("xdotool", "mousemove", "1000", "740")
-            check(watch.wait_for(127, 10), f"leaving never faded back: {watch.since(left)}")
+            wait_until(lambda: watch.at(127), lambda: f"leaving to fade back: {watch.since(left)}", 10, interval=0.02)
             fade_out = watch.since(left)
             check(fade_out[0][0] > 2.5, f"the fade-out began {fade_out[0][0]:.2f} s after leaving, not 3 s")
             check(all(a < 255 for _, a in fade_out), f"the fade-out flashed fully opaque: {fade_out}")

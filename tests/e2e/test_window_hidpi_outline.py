@@ -12,7 +12,7 @@ import shutil
 import subprocess
 import time
 
-from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, write_bmp24, write_registry
+from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, wait_until, write_bmp24, write_registry
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 KEY = (1, 2, 3)
@@ -30,11 +30,15 @@ def start(s, compositor=False):
     if compositor:
         manager = subprocess.Popen(["xcompmgr"], env=s.tool_env(), stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
+        # xcompmgr gives no sign of being ready; it has taken the screen long before the
+        # clock's first frame.
         time.sleep(0.5)
     write_registry(s, CLOCK_ONLY)
     s.start()
-    win = s.find_window()
-    time.sleep(2.0)
+    win = s.wait_painted()
+    x, y, w, h = s.geometry(win)
+    # On the screen too (a compositor draws it there after the window has it).
+    wait_until(lambda: s.screenshot().pixel(x + w // 2, y + h // 4) != (255, 255, 255), "the face on the screen")
     return win, manager
 
 

@@ -4,23 +4,12 @@ ticks, without a menu or anything else happening first. Without a window manager
 openbox."""
 import subprocess
 import sys
-import time
 
-from harness import CLOCK_ONLY, Session, check, program_from_argv, write_registry
+from harness import CLOCK_ONLY, Session, check, program_from_argv, wait_until, write_registry
 from lens_support import grey_clock_files, lens_mix, majority_face, near
 
 TICK = 1.0      # the face timer of a still skin
 SLACK = 6.0     # a loaded machine answers late; a lens that does not follow never turns
-
-
-def wait_for(session, what, condition, deadline):
-    start = time.time()
-    while time.time() < start + deadline:
-        if condition():
-            return
-        time.sleep(0.1)
-    session.keep_screenshot(what.replace(" ", "-").replace(",", ""))
-    raise AssertionError(f"{what}: not within {deadline:.0f} s")
 
 
 def run(program, manager):
@@ -31,19 +20,19 @@ def run(program, manager):
             if manager:
                 helpers.append(subprocess.Popen([manager, "--sm-disable"], env=s.tool_env(),
                                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-                wait_for(s, f"{label} starts", lambda: "window id" in s.run(
-                    "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), 20)
+                wait_until(lambda: "window id" in s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+                           f"{label} starts", 20)
             write_registry(s, dict(CLOCK_ONLY, Left=300, Top=200))
             s.start()
-            clock = s.find_window()
+            clock = s.wait_painted()
             desktop = s.screenshot().pixel(40, s.height - 40)
-            wait_for(s, f"{label}: lens over the white desktop",
-                     lambda: near(majority_face(s, clock), lens_mix(desktop)), 2 * TICK + SLACK)
+            wait_until(lambda: near(majority_face(s, clock), lens_mix(desktop)),
+                       f"{label}: lens over the white desktop", 2 * TICK + SLACK)
             for colour, name in (((0, 0, 255), "#0000ff"), ((0, 160, 0), "#00a000")):
                 s.run("xsetroot", "-solid", name)
                 check(s.screenshot().pixel(40, s.height - 40) == colour, f"{label}: xsetroot gave no {name} desktop")
-                wait_for(s, f"{label}: lens over the {name} desktop",
-                         lambda: near(majority_face(s, clock), lens_mix(colour)), 2 * TICK + SLACK)
+                wait_until(lambda: near(majority_face(s, clock), lens_mix(colour)),
+                           f"{label}: lens over the {name} desktop", 2 * TICK + SLACK)
             check(s.proc.poll() is None, f"{label}: the clock ended")
         finally:
             for p in helpers:

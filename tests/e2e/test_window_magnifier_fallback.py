@@ -3,9 +3,8 @@ before it shows and moves, says so once in its log, and still shows the desktop,
 On a screen scaled twice the picture is of the right place: a red window beneath the lower right
 of the clock shows in the lower right of the lens."""
 import subprocess
-import time
 
-from harness import CLOCK_ONLY, Session, check, program_from_argv, write_registry
+from harness import CLOCK_ONLY, Session, check, program_from_argv, wait_until, write_registry
 from lens_support import grey_clock_files, lens_mix, majority_face, near
 
 LINE = "The lens shows the desktop as it was when the clock last moved: the X server has no Composite extension"
@@ -16,10 +15,9 @@ def main():
     with Session(program, files=grey_clock_files(), xvfb_args=["-extension", "Composite"]) as s:
         write_registry(s, dict(CLOCK_ONLY, Left=300, Top=200))
         s.start()
-        clock = s.find_window()
-        time.sleep(3.5)  # a few face ticks
-        face = majority_face(s, clock)
-        check(near(face, lens_mix((255, 255, 255))), f"the face shows {face} over the white desktop")
+        clock = s.wait_painted()
+        wait_until(lambda: near(majority_face(s, clock), lens_mix((255, 255, 255))),
+                   lambda: f"the lens over the white desktop: the face shows {majority_face(s, clock)}", 10)
         s.proc.terminate()
         s.wait_exit()
         log = s.proc.stdout.read().decode(errors="replace")
@@ -37,22 +35,24 @@ def scaled(program):
         red = subprocess.Popen(["xlogo", "-bg", "red", "-fg", "red", "-geometry", "220x220+720+520"],
                                env=s.tool_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            deadline = time.time() + 20
-            while s.screenshot().pixel(800, 600) != (255, 0, 0):
-                check(time.time() < deadline, "the red window does not show")
-                time.sleep(0.2)
+            wait_until(lambda: s.screenshot().pixel(800, 600) == (255, 0, 0), "the red window to show", 20,
+                       interval=0.2)
             write_registry(s, dict(CLOCK_ONLY, Left=250, Top=150))
             s.start()
-            clock = s.find_window()
+            clock = s.wait_painted()
             x, y, w, h = s.geometry(clock)
             check((x, y, w, h) == (500, 300, 400, 400), f"the clock stands at {x},{y} {w}x{h}")
-            time.sleep(3.5)  # a few face ticks
-            shot = s.screenshot()
+            seen = {}
+
+            def lens_right():
+                shot = s.screenshot()
+                seen["lower right"] = majority_face(s, clock, shot, (0.22, 0.22))
+                seen["upper left"] = majority_face(s, clock, shot, (-0.22, -0.22))
+                return near(seen["lower right"], lens_mix((255, 0, 0))) and \
+                    near(seen["upper left"], lens_mix((255, 255, 255)))
+            wait_until(lens_right, lambda: f"the lens over the red window at the lower right and the desktop at the "
+                                           f"upper left: it shows {seen}", 10)
             s.keep_screenshot("fallback-scaled2")
-            lower_right = majority_face(s, clock, shot, (0.22, 0.22))
-            upper_left = majority_face(s, clock, shot, (-0.22, -0.22))
-            check(near(lower_right, lens_mix((255, 0, 0))), f"the lens shows {lower_right} over the red window")
-            check(near(upper_left, lens_mix((255, 255, 255))), f"the lens shows {upper_left} over the desktop")
         finally:
             red.terminate()
             red.wait()

@@ -21,6 +21,8 @@ def main():
             if compositing:
                 manager = subprocess.Popen(["xcompmgr"], env=s.env, stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL)
+                # xcompmgr gives no sign of being ready; the tests start well after it has
+                # taken the screen.
                 time.sleep(0.5)
             try:
                 for tests, pattern in suites:

@@ -10,22 +10,18 @@ import subprocess
 import sys
 import time
 
-from harness import CLOCK_ONLY, Session, check, program_from_argv, write_registry
+from harness import CLOCK_ONLY, Session, check, program_from_argv, wait_until, write_registry
 from lens_support import grey_clock_files, lens_mix, majority_face, near
 
 TICK = 1.0      # the face timer of a still skin
 SLACK = 6.0     # a loaded machine answers late; a lens that does not follow never turns
 
 
-def wait_for(session, what, condition, deadline):
-    start = time.time()
-    while time.time() < start + deadline:
-        value = condition()
-        if value:
-            return time.time() - start
-        time.sleep(0.1)
-    session.keep_screenshot(what.replace(" ", "-"))
-    raise AssertionError(f"{what}: not within {deadline:.0f} s")
+def seconds_until(predicate, what, timeout):
+    """How long `predicate` took to come true (see wait_until)."""
+    start = time.monotonic()
+    wait_until(predicate, what, timeout)
+    return time.monotonic() - start
 
 
 def helper(session, *cmd):
@@ -47,39 +43,41 @@ def run(program, manager, compositing, scale=None, place=(300, 200)):
         try:
             if manager:
                 helpers.append(helper(s, "openbox", "--sm-disable"))
-                wait_for(s, "openbox starts", lambda: window_manager_running(s), 20)
+                wait_until(lambda: window_manager_running(s), "openbox starts", 20)
             if compositing:
                 helpers.append(helper(s, "xcompmgr"))
+                # xcompmgr gives no sign of being ready; it has taken the screen long before
+                # the clock's first frame.
                 time.sleep(0.5)
             write_registry(s, dict(CLOCK_ONLY, Left=place[0], Top=place[1]))
             s.start()
-            clock = s.find_window()
+            clock = s.wait_painted()
             x, y, w, h = s.geometry(clock)
             desktop = s.screenshot().pixel(40, s.height - 40)
             over_desktop = lens_mix(desktop)
-            wait_for(s, f"{label}: lens over the desktop",
-                     lambda: near(majority_face(s, clock), over_desktop), 2 * TICK + SLACK)
+            wait_until(lambda: near(majority_face(s, clock), over_desktop), f"{label}: lens over the desktop",
+                       2 * TICK + SLACK)
 
             red = helper(s, "xlogo", "-bg", "red", "-fg", "red",
                          "-geometry", f"{w + 160}x{h + 160}+{x - 80}+{y - 80}")
             helpers.append(red)
-            wait_for(s, f"{label}: the red window maps", lambda: s.run(
-                "xdotool", "search", "--onlyvisible", "--class", "xlogo", check=False).split(), 20)
+            wait_until(lambda: s.run("xdotool", "search", "--onlyvisible", "--class", "xlogo", check=False).split(),
+                       f"{label}: the red window maps", 20)
             if not manager:
                 # Nothing keeps the clock on top without a window manager.
                 s.run("xdotool", "windowraise", clock)
             shot = s.screenshot()
             check(shot.pixel(x - 20, y + h // 2) == (255, 0, 0), f"{label}: the red window is not beneath the clock")
             over_red = lens_mix((255, 0, 0))
-            opened = wait_for(s, f"{label}: lens over the red window",
-                              lambda: near(majority_face(s, clock), over_red), 2 * TICK + SLACK)
+            opened = seconds_until(lambda: near(majority_face(s, clock), over_red),
+                                   f"{label}: lens over the red window", 2 * TICK + SLACK)
             s.keep_screenshot(f"live-{'openbox' if manager else 'plain'}{'-xcompmgr' if compositing else ''}"
                               f"{f'-scaled{scale}' if scale else ''}")
 
             red.terminate()
             red.wait()
-            closed = wait_for(s, f"{label}: lens over the desktop again",
-                              lambda: near(majority_face(s, clock), over_desktop), 2 * TICK + SLACK)
+            closed = seconds_until(lambda: near(majority_face(s, clock), over_desktop),
+                                   f"{label}: lens over the desktop again", 2 * TICK + SLACK)
             check(s.proc.poll() is None, f"{label}: the clock ended")
             print(f"{label}: the lens turned red {opened:.1f} s after the window showed, "
                   f"back {closed:.1f} s after it closed")

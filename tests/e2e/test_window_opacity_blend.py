@@ -3,7 +3,7 @@ mixed 180/255 into the desktop behind it, and "No Transparency" makes it solid a
 import subprocess
 import time
 
-from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, write_bmp24, write_registry
+from harness import CLOCK_ONLY, Session, program_from_argv, round_mask, wait_until, write_bmp24, write_registry
 
 SIZE = 200
 
@@ -25,13 +25,24 @@ def face_and_desktop(s, win, points):
     return face, shot.pixel(x + w + 40, y + h // 2)
 
 
-def choose_level(s, win, downs):
+def mixed_at_30(face, desktop):
+    """The black face mixed 180/255 into the desktop."""
+    want = [round(c * (255 - 180) / 255) for c in desktop]
+    return all(abs(f - w) <= 2 for f, w in zip(face, want))
+
+
+def choose_level(s, win, points, entry, shown, what):
+    """Chooses a Transparency level, moves the pointer off the face and waits until the face on
+    the screen passes `shown(face, desktop)`: well within the 3 s before "Auto" would fade."""
     x, y, w, h = s.geometry(win)
-    s.open_menu(win)
-    s.run("xdotool", "key", "--delay", "80", "Down", "Return", *(["Down"] * downs), "Return")
-    time.sleep(0.5)
+    s.choose_menu_entry(win, "ransparency1", entry)
     s.run("xdotool", "mousemove", str(x + w + 200), str(y + h + 100))
-    time.sleep(1.0)  # well within the 3 s before "Auto" would fade
+    seen = [None]
+
+    def shows():
+        seen[0] = face_and_desktop(s, win, points)
+        return shown(*seen[0])
+    wait_until(shows, lambda: f"{what}: the face shows {seen[0][0]} over {seen[0][1]}", 2.5)
 
 
 def main():
@@ -41,25 +52,21 @@ def main():
         manager = subprocess.Popen(["xcompmgr"], env=s.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         try:
+            # xcompmgr gives no sign of being ready; it has taken the screen long before the
+            # clock's first frame.
             time.sleep(0.5)
             write_registry(s, CLOCK_ONLY)
             s.start()
-            win = s.find_window()
-            time.sleep(1.0)
+            win = s.wait_painted()
             points = sample_points(s.geometry(win))
-            face, desktop = face_and_desktop(s, win, points)
-            check(face == (0, 0, 0), f"the opaque face shows {face}")
+            # Drawn on the screen by the compositor.
+            wait_until(lambda: face_and_desktop(s, win, points)[0] == (0, 0, 0),
+                       lambda: f"the opaque face: it shows {face_and_desktop(s, win, points)[0]}")
 
-            choose_level(s, win, 3)  # "30%"
-            face, desktop = face_and_desktop(s, win, points)
+            choose_level(s, win, points, "N301", mixed_at_30, "at 30% the face mixed 180/255 into the desktop")
             s.keep_screenshot("30-percent")
-            want = [round(c * (255 - 180) / 255) for c in desktop]
-            check(all(abs(f - w) <= 2 for f, w in zip(face, want)),
-                  f"at 30% the face shows {face} over {desktop}; want about {want}")
-
-            choose_level(s, win, 0)  # "No Transparency"
-            face, _ = face_and_desktop(s, win, points)
-            check(face == (0, 0, 0), f"after No Transparency the face shows {face}")
+            choose_level(s, win, points, "NoTransparent1", lambda face, _: face == (0, 0, 0),
+                         "after No Transparency a solid face")
         finally:
             manager.terminate()
             manager.wait()

@@ -1,7 +1,5 @@
 """The real clock under Xvfb: a round mask gives a round window, the right button opens the
 option menu, and "Exit" ends the program with status 0."""
-import time
-
 from harness import Session, check, program_from_argv, round_mask, write_bmp24
 
 SIZE = 200
@@ -12,8 +10,7 @@ def main():
     files = {"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}
     with Session(program, files=files) as s:
         s.start()
-        win = s.find_window()
-        time.sleep(1.5)
+        win = s.wait_painted()
         x, y, w, h = s.geometry(win)
         check((w, h) == (SIZE, SIZE), f"window size {w}x{h}")
 
@@ -32,8 +29,7 @@ def main():
                       and after.pixel(mx + dx, my + dy) != shot.pixel(mx + dx, my + dy))
         check(changed > 20, f"no menu appeared ({changed} sample points changed)")
 
-        # Up from a fresh menu selects its last entry, "Exit".
-        s.run("xdotool", "key", "Up", "Return")
+        s.press_menu_entry("Exit1")
         status = s.wait_exit()
         check(status == 0, f"exit status {status}")
     print("1 passed, 0 failed")

@@ -1,0 +1,107 @@
+"""Helpers of the tests that run the clock among a desktop's programs: a tray host, openbox,
+the clock's windows as the X server lists them, and the hints a window manager reads."""
+import os
+import re
+import subprocess
+import time
+
+from harness import wait_until
+
+# A line of `xwininfo -root -tree`: id "name": ("instance" "class")  WxH+x+y  +absx+absy
+WINDOW = re.compile(r'^\s*(0x[0-9a-f]+) "([^"]*)": \("orvanta" "[^"]*"\)\s+(\d+)x(\d+)[+-]\d+[+-]\d+\s+\+(-?\d+)\+(-?\d+)')
+# Openbox keeps "sticky" as the desktop 0xFFFFFFFF rather than as a state atom.
+GADGET_STATES = ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER")
+# Two clicks further apart than this are two single clicks, not a double click.
+DOUBLE_CLICK_SECONDS = 0.8
+
+
+def orvanta_windows(s):
+    """The program's windows, mapped or not: (id, name, width, height, x, y)."""
+    out = s.run("xwininfo", "-root", "-tree", check=False)
+    found = []
+    for line in out.splitlines():
+        m = WINDOW.match(line)
+        if m:
+            wid, name, w, h, x, y = m.groups()
+            found.append((wid, name, int(w), int(h), int(x), int(y)))
+    return found
+
+
+def mapped(s, wid):
+    return "IsViewable" in s.run("xwininfo", "-id", wid, check=False)
+
+
+def tray_icon(s):
+    """The icon as embedded by the tray: a small window of ours inside the panel's top strip,
+    once the tray has laid it out (at the same place twice in a row): a busy tray maps the icon
+    before it moves it to its place, and a click at the first place reaches nothing."""
+    last = None
+
+    def settled():
+        nonlocal last
+        now = None
+        for wid, name, w, h, x, y in orvanta_windows(s):
+            if 8 <= w <= 64 and 8 <= h <= 64 and x > 0 and mapped(s, wid):
+                now = x + w // 2, y + h // 2
+        found, last = (now if now is not None and now == last else None), now
+        return found
+    return wait_until(settled, "the tray icon", interval=0.2)
+
+
+def clock_window(s):
+    def find():
+        for wid, name, w, h, x, y in orvanta_windows(s):
+            if name == "Orvanta" and w >= 100 and h >= 100 and mapped(s, wid):
+                return wid
+        return None
+    return wait_until(find, "the clock window", interval=0.2)
+
+
+def start_tray(s):
+    """trayer at the top right; returns once it stands on the screen."""
+    tray = subprocess.Popen(
+        ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64",
+         "--heighttype", "pixel", "--height", "32", "--SetDockType", "false", "--transparent", "false"],
+        env=s.tool_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_until(lambda: s.run("xdotool", "search", "--onlyvisible", "--class", "trayer", check=False).split()
+               or tray.poll() is not None, "the tray host's window")
+    return tray
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.terminate()
+        proc.wait(timeout=10)
+
+
+def click(s, at, button):
+    """One click at a point; the next click comes no sooner than the double-click time, so
+    that each is a click of its own."""
+    s.run("xdotool", "mousemove", str(at[0]), str(at[1]), "click", str(button))
+    time.sleep(DOUBLE_CLICK_SECONDS)
+
+
+def start_openbox(s):
+    log = open(os.path.join(s.tmp, "openbox.log"), "w")
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=s.tool_env(), stdout=log, stderr=subprocess.STDOUT)
+    wait_until(lambda: "window id" in s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), "openbox")
+    return wm
+
+
+def find_managed(s, wm, name):
+    """The window, once openbox manages it (its frame holds the window's own)."""
+    try:
+        return s.find_window(name, timeout=60)
+    except AssertionError:
+        log = open(os.path.join(s.tmp, "openbox.log")).read()
+        raise AssertionError(f"no {name!r} window; openbox {'ended' if wm.poll() is not None else 'runs'}: {log}; "
+                             f"all windows named so: {s.run('xdotool', 'search', '--name', name, check=False)}")
+
+
+def net_wm(s, wid):
+    return s.run("xprop", "-id", wid, "_NET_WM_STATE", "_NET_WM_DESKTOP", check=False)
+
+
+def gadget_hints(s, wid):
+    props = net_wm(s, wid)
+    return all(state in props for state in GADGET_STATES) and "_NET_WM_DESKTOP(CARDINAL) = 4294967295" in props
