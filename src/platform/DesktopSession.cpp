@@ -279,6 +279,19 @@ void DesktopSession::whenWithdrawn(QWindow* window, int timeoutMs, QObject* cont
     new Withdrawal(this, nativeId(window), timeoutMs, context, std::move(then));
 }
 
+void DesktopSession::installNativeEventFilter(QAbstractNativeEventFilter* filter) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !filter) return;
+    app->installNativeEventFilter(filter);
+    // The filter installed last sees an event first: the session's own, which consumes
+    // none, goes in front again, so that a filter that keeps the root's events from Qt
+    // keeps them from nobody else.
+    if (c_) {
+        app->removeNativeEventFilter(this);
+        app->installNativeEventFilter(this);
+    }
+}
+
 void DesktopSession::flush() {
     if (c_) xcb_flush(c_);
 }

@@ -107,6 +107,9 @@ public:
     uint32_t rootWindow() const { return root_; }
     uint32_t atom(X11Atom a) const { return atoms_[static_cast<size_t>(a)]; }
     static const char* atomName(X11Atom a);
+    // Installs a native event filter of the platform layer's: it sees the events after the
+    // session, which consumes none.
+    void installNativeEventFilter(QAbstractNativeEventFilter* filter);
 
 private:
     DesktopSession();

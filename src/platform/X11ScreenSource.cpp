@@ -238,7 +238,7 @@ bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
     }
     const X11Atom background[3] = {X11Atom::XRootPmapId, X11Atom::ESetRootPmapId, X11Atom::XSetRootId};
     for (int i = 0; i < 3; ++i) backgroundAtoms_[i] = session.atom(background[i]);
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    session.installNativeEventFilter(this);
     own_ = window;
     return true;
 }
