@@ -4,7 +4,7 @@
 
 #include "ProgramVersion.h"
 #include "platform/AbruptExit.h"
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "settings/SettingsFileLock.h"

@@ -5,7 +5,7 @@
 
 #include <dlfcn.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <chrono>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "platform/DesktopSession.h"
 #include "platform/FileIo.h"
 #include "platform/Logging.h"
 
@@ -244,5 +245,5 @@ void SdlSoundPlayer::ringDesktopBell() {
     if (!app) return;
     std::function<void()> bell = desktopBell_;
     QMetaObject::invokeMethod(
-        app, [bell] { bell ? bell() : QApplication::beep(); }, Qt::QueuedConnection);
+        app, [bell] { bell ? bell() : DesktopSession::instance().beep(); }, Qt::QueuedConnection);
 }

@@ -18,7 +18,7 @@ struct Mix_Chunk;
 // idle clock keeps no audio stream running.
 class SdlSoundPlayer : public ISoundPlayer {
 public:
-    // `desktopBell` runs on the GUI thread; the default is the application's beep.
+    // `desktopBell` runs on the GUI thread; the default is the desktop session's bell.
     explicit SdlSoundPlayer(std::function<void()> desktopBell = {});
     ~SdlSoundPlayer() override;
     SdlSoundPlayer(const SdlSoundPlayer&) = delete;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/Bitmap24.h"
-#include "platform/WindowSystem.h"
+#include "platform/DesktopSession.h"
 
 #if QT_CONFIG(xcb)
 #include <xcb/composite.h>
@@ -186,7 +186,8 @@ private:
 };
 
 bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
-    c_ = WindowSystem::x11Connection();
+    DesktopSession& session = DesktopSession::instance();
+    c_ = session.x11Connection();
     if (!c_) {
         why = QStringLiteral("not an X11 session (%1)").arg(QGuiApplication::platformName());
         return false;
@@ -235,15 +236,9 @@ bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
             xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
         if (v) damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
     }
-    const char* names[3] = {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID", "_XSETROOT_ID"};
-    xcb_intern_atom_cookie_t cookies[3];
-    for (int i = 0; i < 3; ++i)
-        cookies[i] = xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
-    for (int i = 0; i < 3; ++i) {
-        Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(c_, cookies[i], nullptr));
-        backgroundAtoms_[i] = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    const X11Atom background[3] = {X11Atom::XRootPmapId, X11Atom::ESetRootPmapId, X11Atom::XSetRootId};
+    for (int i = 0; i < 3; ++i) backgroundAtoms_[i] = session.atom(background[i]);
+    session.installNativeEventFilter(this);
     own_ = window;
     return true;
 }

@@ -8,13 +8,13 @@
 
 #include "lang/LanguageList.h"
 #include "options/ClockModel.h"
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Logging.h"
 #include "platform/OwnerName.h"
 #include "platform/RegFileStore.h"
 #include "platform/SdlSoundPlayer.h"
-#include "platform/WindowSystem.h"
+#include "platform/DesktopSession.h"
 #include "platform/X11ScreenSource.h"
 #include "settings/Autostart.h"
 #include "settings/AutostartKeeper.h"
@@ -208,7 +208,7 @@ void ClockController::afterFirstFrame() {
     if (shutDown_) return;
     // The painted frame may still wait in Qt's queue for the display: it goes first, and
     // what comes next starts once the display server has put it on the screen.
-    WindowSystem::sync();
+    window_->session().sync();
     // The tray icon asks the desktop's session bus for a tray, which can take longer than
     // the clock's whole first frame: it comes once the clock is on the screen.
     notices_->setTrayIcon(visibility_->makeTrayIcon());

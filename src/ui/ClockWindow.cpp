@@ -11,23 +11,21 @@
 #include <algorithm>
 
 #include "platform/Canvas.h"
-#include "platform/DesktopHints.h"
-#include "platform/UnmanagedStacking.h"
-#include "platform/WindowSystem.h"
+#include "platform/DesktopSession.h"
 #include "skins/MaskLoader.h"
 #include "ui/AppIcons.h"
 #include "ui/FaceView.h"
 #include "window/WindowGeometry.h"
 
-ClockWindow::ClockWindow(QWidget* parent)
-    : QWidget(parent), faceView_(new FaceView(this)), unmanagedStacking_(std::make_unique<UnmanagedStacking>()) {
+ClockWindow::ClockWindow(QWidget* parent, IDesktopSession* session)
+    : QWidget(parent), session_(session ? *session : DesktopSession::instance()), faceView_(new FaceView(this, &session_)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Orvanta"));
     // A desktop gadget: no frame, above the others; no task-bar button (the tray is its
     // handle) comes from the desktop hints given at every show. A plain top-level rather than
     // a tool window: a compositor may treat a tool window as a passing one, and weston then
     // fails (and ends the session's XWayland) when a dialog of the clock names it as parent.
-    ownStacking_ = QGuiApplication::platformName() == QLatin1String("xcb");
+    ownStacking_ = session_.isX11();
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window | (ownStacking_ ? Qt::WindowFlags() : Qt::WindowStaysOnTopHint));
     setAttribute(Qt::WA_NoSystemBackground);
     QPalette pal = palette();
@@ -39,12 +37,12 @@ ClockWindow::ClockWindow(QWidget* parent)
     setFont(f);
     setWindowIcon(AppIcons::programIcon());
 
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (session_.isWayland()) {
         // Native Wayland honours no window shape for the outline: the holes become
         // transparent pixels of a window with an alpha channel.
         setAttribute(Qt::WA_TranslucentBackground);
         faceView_->setHolesTransparent(true);
-    } else if (ownStacking_ && WindowSystem::compositorRunning()) {
+    } else if (ownStacking_ && session_.compositorRunning()) {
         // A compositor blends an alpha channel with the desktop: the outline's edge pixels
         // are then shown as much as the clock covers them, a smooth edge. The one-bit shape
         // still cuts the holes, so clicks there reach the desktop.
@@ -87,12 +85,7 @@ void ClockWindow::closeEvent(QCloseEvent* e) {
 void ClockWindow::showEvent(QShowEvent* e) {
     // A window manager drops these when the window is hidden (the tray icon hides it), so
     // they go on again before every show: no task-bar button, no pager entry, every workspace.
-    DesktopHints::keepOffTaskbarOnAllWorkspaces(windowHandle());
-    DesktopHints::noCompositorShadow(windowHandle());
-    if (ownStacking_) {
-        DesktopHints::keepAbove(windowHandle(), stayOnTop_);
-        unmanagedStacking_->keepAbove(stayOnTop_ ? windowHandle() : nullptr);
-    }
+    session_.prepareShow(windowHandle(), stayOnTop_);
     faceView_->applyNativeShape();
     QWidget::showEvent(e);
 }
@@ -124,7 +117,7 @@ void ClockWindow::setOpacity(int alpha) {
     opacity_ = std::clamp(alpha, 0, 255);
     setWindowOpacity(opacity_ / 255.0);
     // Each fade step reaches the screen now, not with the next face tick.
-    WindowSystem::flush();
+    session_.flush();
 }
 
 int ClockWindow::opacity() const { return opacity_; }
@@ -142,21 +135,28 @@ void ClockWindow::setStayOnTop(bool on) {
     // the desktop hints and the lens's live source. The same window is mapped again instead,
     // with its new state, which every window manager reads at the map (some grant no change
     // of a mapped window's layer).
+    // It is shown again once the window manager has let it go (the event loop runs meanwhile),
+    // so that the new map is not raced by the manager's clean-up of the old one.
     if (isVisible()) {
         hide();
-        DesktopHints::waitUntilWithdrawn(windowHandle(), 500);
-        show();
-        raise();
+        const unsigned hidden = visibilityChanges_;
+        session_.whenWithdrawn(windowHandle(), 500, this, [this, hidden] {
+            if (visibilityChanges_ != hidden) return;
+            show();
+            raise();
+        });
     }
 }
 
-bool ClockWindow::startCompositorMove() {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
-    return windowHandle() && windowHandle()->startSystemMove();
+void ClockWindow::setVisible(bool visible) {
+    ++visibilityChanges_;
+    QWidget::setVisible(visible);
 }
 
+bool ClockWindow::startCompositorMove() { return session_.startSystemMove(windowHandle()); }
+
 void ClockWindow::comeToFront() {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && isVisible()) {
+    if (session_.isWayland() && isVisible()) {
         hide();
         show();
         return;

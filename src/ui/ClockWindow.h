@@ -1,13 +1,12 @@
 #pragma once
 #include <QRect>
 #include <QWidget>
-#include <memory>
 
 #include "platform/Bitmap24.h"
 #include "platform/WindowPort.h"
 
 class FaceView;
-class UnmanagedStacking;
+class IDesktopSession;
 
 // The clock's window: frameless, above the others, no task-bar button, in the shape of its
 // face. It shows the faces it is handed and is the port through which the window logic
@@ -15,10 +14,15 @@ class UnmanagedStacking;
 class ClockWindow : public QWidget, public IWindowPort {
     Q_OBJECT
 public:
-    explicit ClockWindow(QWidget* parent = nullptr);
+    // `session` is the desktop session's (DesktopSession::instance()) unless a test hands in another.
+    explicit ClockWindow(QWidget* parent = nullptr, IDesktopSession* session = nullptr);
     ~ClockWindow() override;
 
     FaceView* faceView() const { return faceView_; }
+    IDesktopSession& session() const { return session_; }
+
+    // A hide or show by anyone cancels a re-map of the window that waits (setStayOnTop).
+    void setVisible(bool visible) override;
 
     // IWindowPort
     WindowRect geometry() const override;
@@ -58,11 +62,13 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
+    IDesktopSession& session_;
     FaceView* faceView_;
     int opacity_ = 255;
     bool stayOnTop_ = true;
     // On X11 the clock keeps itself above the others (see setStayOnTop); elsewhere Qt does.
     bool ownStacking_ = false;
-    // Without a window manager, nobody else keeps it above.
-    std::unique_ptr<UnmanagedStacking> unmanagedStacking_;
+    // Counts every hide and show: a re-map that waits for the window manager goes on only
+    // while nobody else has hidden or shown the window meanwhile.
+    unsigned visibilityChanges_ = 0;
 };

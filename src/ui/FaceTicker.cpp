@@ -10,7 +10,7 @@
 
 #include "face/Chimes.h"
 #include "face/Outline.h"
-#include "platform/WindowSystem.h"
+#include "platform/DesktopSession.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
 #include "ui/ClockWindow.h"
@@ -169,13 +169,10 @@ void FaceTicker::tick() {
 const FaceTicker::Outline& FaceTicker::outlineFor(const Bitmap24& mask, QSize work, QSize device) {
     FaceView& view = *in_.window.faceView();
     // Blended only while a compositor runs: one that ends leaves the window's alpha channel
-    // unread, and the one-bit outline, opaque, is then the right one. Asked once a second.
-    if (view.holesTransparent() && WindowSystem::x11Connection() &&
-        (compositorCheckedAt_ < 0 || uptime_.elapsed() - compositorCheckedAt_ >= 1000)) {
-        compositorCheckedAt_ = uptime_.elapsed();
-        compositing_ = WindowSystem::compositorRunning();
-    }
-    const bool alpha = view.holesTransparent() && (!WindowSystem::x11Connection() || compositing_);
+    // unread, and the one-bit outline, opaque, is then the right one. The session's answer
+    // is at most about a second old.
+    IDesktopSession& session = in_.window.session();
+    const bool alpha = view.holesTransparent() && (!session.isX11() || session.compositorRunning());
     const bool sameHoles = outline_.holes.width() == work.width() && outline_.holes.height() == work.height() &&
                            outline_.mask == mask;
     if (sameHoles && outline_.device == device && outline_.alpha == alpha) return outline_;

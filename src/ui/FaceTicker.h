@@ -98,8 +98,6 @@ private:
     // `work` device pixels shown at `device`, made again only when the mask or a size changed.
     const Outline& outlineFor(const Bitmap24& mask, QSize work, QSize device);
     QElapsedTimer uptime_;
-    int64_t compositorCheckedAt_ = -1;
-    bool compositing_ = true;
     bool chimeLatch_ = false;
     bool busy_ = false;
     bool stopped_ = false;

@@ -12,9 +12,10 @@
 #include <utility>
 
 #include "platform/Canvas.h"
-#include "platform/WindowSystem.h"
+#include "platform/DesktopSession.h"
 
-FaceView::FaceView(QWidget* parent) : QWidget(parent) {
+FaceView::FaceView(QWidget* parent, IDesktopSession* session)
+    : QWidget(parent), session_(session ? *session : DesktopSession::instance()) {
     setObjectName(QStringLiteral("PaintBox1"));
     // Opaque: nothing erases the window behind the face.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -205,7 +206,7 @@ void FaceView::updateShape() {
 void FaceView::applyNativeShape() {
     QWidget* top = window();
     if (!top || !shapeBuilt_) return;
-    if (WindowSystem::x11Connection()) {
+    if (session_.cutsShapeAtDevicePixels()) {
         // On X11 only the device-pixel shape, never Qt's own as well: Qt would set its
         // rounded one again when it makes the native window. Without a native window yet,
         // the clock window's show sends it.
@@ -213,7 +214,7 @@ void FaceView::applyNativeShape() {
         const QPoint at = pos() * devicePixelRatioF();
         if (!at.isNull())
             for (QRect& r : rects) r.translate(at);
-        WindowSystem::setDeviceShape(top->windowHandle(), rects);
+        session_.setDeviceShape(top->windowHandle(), rects);
         return;
     }
     if (shape_.isEmpty())

@@ -7,13 +7,16 @@
 
 #include "platform/Bitmap24.h"
 
+class IDesktopSession;
+
 // The face control (object name "PaintBox1"): covers the clock window and shows the
 // composed face, stretched without blending. Pixels of the key colour become holes in the
 // window; the window's shape is rebuilt only when the pattern of holes changes.
 class FaceView : public QWidget {
     Q_OBJECT
 public:
-    explicit FaceView(QWidget* parent);
+    // The window's outline is cut the way `session` (DesktopSession::instance() if null) cuts it.
+    explicit FaceView(QWidget* parent, IDesktopSession* session = nullptr);
 
     void present(const Bitmap24& face);
     const Bitmap24& presented() const { return presented_; }
@@ -65,6 +68,7 @@ private:
     void updateShape();
     uint32_t shown(uint32_t pixel, size_t at) const;
 
+    IDesktopSession& session_;
     Bitmap24 presented_;
     Bitmap24 next_;               // the face being presented, compared with the last one
     QImage frame_;                // the presented face in the backing store's 32-bit form

@@ -1,6 +1,6 @@
 #include "ui/HandlerFaults.h"
 
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "platform/Logging.h"
 
 void HandlerFaults::report(QWidget* parent, const QString& what) {

@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "platform/Clock.h"
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "settings/ConfigFile.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinChooser.h"

@@ -1,7 +1,7 @@
 #include "ui/UserNotices.h"
 
 #include "options/ClockModel.h"
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "platform/ShownText.h"
 #include "ui/TrayIcon.h"
 

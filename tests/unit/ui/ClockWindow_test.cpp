@@ -19,7 +19,7 @@
 #include "skins/SkinSwitcher.h"
 #include "window/Transparency.h"
 #include "TestSupport.h"
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "platform/ScreenSource.h"
 #include "window/MousePhobia.h"
 #include "window/Transparency.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "ui/HandlerFaults.h"
 
 // A fault is reported once in the standard box and the program goes on; one that comes

@@ -10,7 +10,7 @@
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
 #include "window/Transparency.h"
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 
 namespace {
 QStringList names(const QMenu* m) {

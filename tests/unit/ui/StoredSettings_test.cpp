@@ -29,7 +29,7 @@
 #include "settings/Autostart.h"
 #include "settings/SettingsKeeper.h"
 #include "settings/SettingsStore.h"
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "SkinFixtures.h"
 #include "TestSupport.h"
 
