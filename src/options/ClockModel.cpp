@@ -19,8 +19,10 @@ void ClockModel::setOptions(const ClockOptions& next) {
 }
 
 void ClockModel::setSkin(const QString& name, const ClockOptions& options) {
+    const bool other = name != skinName_;
     skinName_ = name;
     setOptions(options);
+    if (other) emit skinChanged();
 }
 
 void ClockModel::setInfoShown(bool shown) {

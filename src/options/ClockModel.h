@@ -54,6 +54,9 @@ signals:
     void optionsChanged(const ClockOptions& before);
     // Anything changed: the options or a position.
     void changed();
+    // The skin in use is another (skinName()); optionsChanged may not tell, as a folder named
+    // "Random" or "Default" is stored as the rotation or the Default skin are.
+    void skinChanged();
 
 private:
     ClockOptions options_;

@@ -65,11 +65,11 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     connect(window_.get(), &ClockWindow::moved, this, [this] { model_.setClockPosition(window_->pos()); });
     fade_ = new window::AutoFade(*window_, model_.options(), this);
 
-    menu_ = new OptionMenu(window_.get());
+    menu_ = new OptionMenu(model_, window_.get());
     connect(menu_, &OptionMenu::entryTriggered, this, [this](const MenuEntry* e, QAction*) { onMenuEntry(e); });
     connect(menu_, &OptionMenu::aboutToShow, this, &ClockController::refreshSkinMenu);
     connect(menu_->menu(), &QMenu::aboutToHide, this, [this] { menuClosedAt_ = ticker_->uptimeMs(); });
-    skinMenu_ = new SkinMenuView(menu_->submenu(QStringLiteral("Skin1")), menu_->action(QStringLiteral("Default1")), this);
+    skinMenu_ = new SkinMenuView(model_, menu_->submenu(QStringLiteral("Skin1")), menu_->action(QStringLiteral("Default1")), this);
     connect(skinMenu_, &SkinMenuView::skinChosen, this, &ClockController::chooseSkin);
 
     languages_ = new LanguageList(model_, this);
@@ -167,7 +167,6 @@ void ClockController::start() {
     updateAutostart();
     applyZoom();
     refreshSkinMenu();
-    menu_->syncFrom(model_.options());
     connect(window_->faceView(), &FaceView::firstFramePainted, this, &ClockController::afterFirstFrame,
             Qt::QueuedConnection);
     // Should the first frame never be painted (a window manager that keeps the clock
@@ -314,8 +313,6 @@ void ClockController::onFaceTick() { ticker_->tick(); }
 
 void ClockController::followOptions(const ClockOptions& before) {
     const ClockOptions& now = model_.options();
-    menu_->syncFrom(now);
-    skinMenu_->showChosen(model_.skinName());
     if (now.Transparency != before.Transparency && now.Transparency >= 0 && now.Transparency <= 9)
         fade_->applyLevel();
     if (now.MousePhobia != before.MousePhobia) layers_->updateTimers(now.MousePhobia);
@@ -331,18 +328,18 @@ void ClockController::followOptions(const ClockOptions& before) {
 void ClockController::onMenuEntry(const MenuEntry* entry) {
     switch (entry->kind) {
         case MenuKind::Toggle: {
-            const OptionFlag flag = entry->flag;
-            model_.edit([flag](ClockOptions& o) { flagRef(o, flag) = !flagRef(o, flag); });
+            bool ClockOptions::*field = entry->toggle;
+            model_.edit([field](ClockOptions& o) { o.*field = !(o.*field); });
             runCommand(entry->command);
             break;
         }
         case MenuKind::GroupItem:
-            // "Default" is the Skin group's one entry of the table; the skins' own entries
-            // report their names (SkinMenuView).
-            if (entry->group == OptionGroup::Skin)
-                chooseSkin(QString());
+            // "Default" is the one item of the table without an option: the Skin submenu's;
+            // the skins' own entries report their names (SkinMenuView).
+            if (entry->group)
+                selectGroupItem(*entry);
             else
-                selectGroupItem(entry->group, groupIndexOf(entry));
+                chooseSkin(QString());
             break;
         case MenuKind::Command:
             runCommand(entry->command);
@@ -351,8 +348,6 @@ void ClockController::onMenuEntry(const MenuEntry* entry) {
         case MenuKind::Separator:
             break;
     }
-    // The menu flips a check mark before it reports: the marks show the model again.
-    menu_->syncFrom(model_.options());
 }
 
 void ClockController::runCommand(MenuCommand command) {
@@ -362,10 +357,6 @@ void ClockController::runCommand(MenuCommand command) {
         case MenuCommand::OpenSettingsFile: openSettingsFile(); break;
         case MenuCommand::SaveSettingsFile: saveSettingsFile(); break;
         case MenuCommand::Exit: exit(); break;
-        // Stay on top, the information window and autostart follow the model.
-        case MenuCommand::ApplyStayOnTop:
-        case MenuCommand::ShowInformationWindow:
-        case MenuCommand::UpdateAutostart:
         case MenuCommand::None: break;
     }
 }
@@ -376,13 +367,16 @@ void ClockController::triggerMenuEntry(const QString& name) {
     if (const MenuEntry* e = menu_->entryOf(a)) onMenuEntry(e);
 }
 
-void ClockController::selectGroupItem(OptionGroup group, int index) {
-    const bool same = groupValue(model_.options(), group) == index;
-    model_.edit([group, index](ClockOptions& o) { setGroupValue(o, group, index); });
-    // A click on the checked item runs its action again.
+void ClockController::selectGroupItem(const MenuEntry& item) {
+    const GroupField group = item.group;
+    const int index = item.position;
+    const bool same = group.get(model_.options()) == index;
+    model_.edit([group, index](ClockOptions& o) { group.set(o, index); });
+    // A click on the checked item runs its action again: the followers take it as new.
     if (!same) return;
-    if (group == OptionGroup::Transparency && index >= 0 && index <= 9) fade_->applyLevel();
-    if (group == OptionGroup::Zoom) zoomNow();
+    ClockOptions unchosen = model_.options();
+    group.set(unchosen, -1);
+    followOptions(unchosen);
 }
 
 void ClockController::zoomNow() {
@@ -511,7 +505,6 @@ void ClockController::giveUpSkinForMemory(const QString& skinName) {
             // Not even the Default skin fits: the clock goes on with what it shows.
             qCDebug(lcSkins) << "not enough memory for the Default skin either";
         }
-        skinMenu_->showChosen(model_.skinName());
     }
     if (toldMemory_) return;
     toldMemory_ = true;
@@ -535,8 +528,6 @@ void ClockController::chooseSkin(const QString& skinName) {
     } catch (const std::bad_alloc&) {
         giveUpSkinForMemory(skinName);
     }
-    // Also when the name stayed (a click on the checked entry, which the menu unchecked).
-    skinMenu_->showChosen(model_.skinName());
 }
 
 void ClockController::afterSkinSwitch() {
@@ -550,7 +541,7 @@ void ClockController::afterSkinSwitch() {
 
 void ClockController::refreshSkinMenu() {
     if (window_->isVisible()) window_->activateWindow();
-    skinMenu_->rebuild(listSkinFolders(skins_->skinRoots()), model_.skinName(), window_->windowIcon());
+    skinMenu_->rebuild(listSkinFolders(skins_->skinRoots()), window_->windowIcon());
 }
 
 void ClockController::toggleClockShown() {
@@ -614,7 +605,7 @@ void ClockController::loadSettings() {
     chooseSkin(chooser_->nameOfStored(stored.skin));
     model_.edit([&](ClockOptions& o) {
         applyStoredOptions(stored, o);
-        setGroupValue(o, OptionGroup::Transparency, stored.transparencyLevel);
+        menuEntry("ransparency1").check(o, stored.transparencyLevel);
     });
     fade_->applyLevel();
 

@@ -107,7 +107,7 @@ private:
     void followOptions(const ClockOptions& before);
     void onMenuEntry(const MenuEntry* entry);
     void runCommand(MenuCommand command);
-    void selectGroupItem(OptionGroup group, int index);
+    void selectGroupItem(const MenuEntry& item);
     void afterSkinSwitch();
     void applyZoom();
     // A zoom the user chose: applied, and the face drawn at its new size at once.
