@@ -12,8 +12,8 @@
 SkinMenuView::SkinMenuView(const ClockModel& model, QMenu* skinMenu, QAction* defaultEntry, QObject* parent)
     : QObject(parent), model_(model), menu_(skinMenu), default_(defaultEntry) {
     connect(&model_, &ClockModel::skinChanged, this, &SkinMenuView::showChosen);
-    // The option menu reports a click on "Default"; Qt flipped its mark before, and a click
-    // on the checked entry changes nothing.
+    // The option menu reports a click on "Default" (Qt flipped its mark before): the mark
+    // shows the model again, also when the click changed nothing.
     if (default_) connect(default_, &QAction::triggered, this, &SkinMenuView::showChosen);
     showChosen();
 }
