@@ -10,16 +10,12 @@ struct LanguageKey {
     const char* key;
     // Built-in English text; null means the menu entry's caption of the layout table.
     const char* builtIn;
-    // Option menu target: top-level position and position inside its submenu (-1 for the
-    // top-level entry itself), separators counted, as the layout table has it; -1 when the
-    // target is a control. Data only: the views find their targets by name.
-    int menuIndex;
-    int subIndex;
     // Object name of what it retitles: the option menu's entry or the information
     // window's control.
     const char* target;
 
-    bool isMenuTarget() const { return menuIndex >= 0; }
+    // Whether the target is an entry (or submenu) of the option menu's layout.
+    bool isMenuTarget() const;
     QString defaultText() const;
 };
 

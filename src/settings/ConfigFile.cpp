@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 #include "platform/IniFile.h"
 #include "platform/Logging.h"
+#include "settings/StoredValues.h"
 
 namespace ConfigFile {
 namespace {
@@ -23,16 +26,9 @@ QString timeFormat(const QLocale& locale) {
     return f.trimmed();
 }
 
-// Integer keys: decimal, or hexadecimal behind "0x"; anything else counts as missing.
-int readFlag(const IniFile& ini, const QString& key, int def) {
-    return ini.readInteger(kSection, key, def);
-}
-
-void applyRadio(int& checked, int button, bool on) {
-    if (on)
-        checked = button;
-    else if (checked == button)
-        checked = 0;
+// A row of the settings table given a file column that these files have no form for.
+[[noreturn]] void noFileForm(const stored::Value& v) {
+    throw std::logic_error("the settings row " + v.name.toStdString() + " has no form in .orv files");
 }
 }  // namespace
 
@@ -75,13 +71,19 @@ bool save(const QString& path, const ClockOptions& o, const QLocale& locale, QSt
                             << "- not saved over";
         return fail(QStringLiteral("the file there is %1, so it is not replaced").arg(FileIo::describe(ini.readStatus())));
     }
-    for (int i = 1; i <= 16; ++i) ini.writeInteger(kSection, QStringLiteral("rb%1").arg(i), o.WorldTimeStart == i ? 1 : 0);
-    ini.writeInteger(kSection, QStringLiteral("cdo"), o.DateOnly ? 1 : 0);
-    ini.writeInteger(kSection, QStringLiteral("RadioButton1"), o.Units == Units::Metric ? 1 : 0);
-    ini.writeInteger(kSection, QStringLiteral("RadioButton2"), o.Units == Units::BritishAmerican ? 1 : 0);
-    ini.writeString(kSection, QStringLiteral("DTPicker1"), formatDateTime(o.Birthday, locale));
-    ini.writeString(kSection, QStringLiteral("DTPicker2"), formatDateTime(o.LastPeriod, locale));
-    ini.writeString(kSection, QStringLiteral("DTPicker3"), formatDateTime(o.PeriodBeforeLast, locale));
+    // The table's rows with a file column, in its order: the radio buttons and the check box
+    // as 1 or 0, the dates as the locale's text.
+    for (const stored::Value& v : stored::values()) {
+        if (!v.file) continue;
+        const QString key = v.fileKey();
+        std::visit(stored::Overloaded{
+                       [&](const stored::RadioButton& k) { ini.writeInteger(kSection, key, k.isChecked(o) ? 1 : 0); },
+                       [&](const stored::Flag& k) { ini.writeInteger(kSection, key, o.*k.field ? 1 : 0); },
+                       [&](const stored::Date& k) { ini.writeString(kSection, key, formatDateTime(o.*k.field, locale)); },
+                       [&](const auto&) { noFileForm(v); },
+                   },
+                   v.kind);
+    }
     QString error;
     if (ini.saveAs(path, &error)) return true;
     qCDebug(lcSettings) << "settings file not saved, the old one is kept:" << path << error;
@@ -94,23 +96,21 @@ void open(const QString& path, ClockOptions& o, const LocalDateTime& now, const 
     const IniFile ini(path);
     if (ini.readStatus() != FileIo::ReadStatus::Ok)
         qCDebug(lcSettings) << "settings file" << path << "is" << FileIo::describe(ini.readStatus()) << "- defaults";
-    for (int i = 1; i <= 16; ++i)
-        applyRadio(o.WorldTimeStart, i, readFlag(ini, QStringLiteral("rb%1").arg(i), i == 2 ? 1 : 0) != 0);
-    o.DateOnly = readFlag(ini, QStringLiteral("cdo"), 0) != 0;
-
-    const bool metric = readFlag(ini, QStringLiteral("RadioButton1"), 0) != 0;
-    if (metric) o.Units = Units::Metric;
-    else if (o.Units == Units::Metric) o.Units = Units::None;
-    const bool british = readFlag(ini, QStringLiteral("RadioButton2"), 0) != 0;
-    if (british) o.Units = Units::BritishAmerican;
-    else if (o.Units == Units::BritishAmerican) o.Units = Units::None;
-
-    auto picker = [&](const char* key) {
-        const QString text = ini.readString(kSection, QString::fromLatin1(key));
-        return parseDateTime(text, locale).value_or(now);
-    };
-    o.Birthday = picker("DTPicker1");
-    o.LastPeriod = picker("DTPicker2");
-    o.PeriodBeforeLast = picker("DTPicker3");
+    // Integer keys: decimal, or hexadecimal behind "0x"; anything else takes the file's
+    // default. A radio button set checks itself, one that is 0 clears only itself.
+    for (const stored::Value& v : stored::values()) {
+        if (!v.file) continue;
+        const QString key = v.fileKey();
+        const auto number = [&] { return ini.readInteger(kSection, key, v.file->fallback); };
+        std::visit(stored::Overloaded{
+                       [&](const stored::RadioButton& k) { k.apply(o, number() != 0); },
+                       [&](const stored::Flag& k) { o.*k.field = number() != 0; },
+                       [&](const stored::Date& k) {
+                           o.*k.field = parseDateTime(ini.readString(kSection, key), locale).value_or(now);
+                       },
+                       [&](const auto&) { noFileForm(v); },
+                   },
+                   v.kind);
+    }
 }
 }  // namespace ConfigFile

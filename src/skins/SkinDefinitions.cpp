@@ -10,29 +10,26 @@ namespace {
 
 struct ListKey {
     const char* section;
-    OptionGroup group;
+    const char* submenu;  // its name in the option menu's layout
     int def;
 };
 
 // The submenu's entries are cleared first: the group and the toggles that share it.
-void clearSubmenu(ClockOptions& o, OptionGroup group) {
-    setGroupValue(o, group, -1);
-    if (group == OptionGroup::Transparency) {
-        o.AutoTransparency = false;
-        o.Magnifyer = false;
-    } else if (group == OptionGroup::Marks) {
-        o.Labels = false;
-    }
+void clearSubmenu(ClockOptions& o, const MenuEntry& submenu) {
+    submenu.check(o, -1);
+    for (const MenuEntry& e : submenu.children)
+        if (e.kind == MenuKind::Toggle) o.*e.toggle = false;
 }
 
 // False when the position lies outside the submenu: the reading stops there.
 bool readList(const IniFile& ini, ClockOptions& o, const ListKey& key) {
+    const MenuEntry& submenu = menuEntry(key.submenu);
     const int v = ini.readInteger(QString::fromLatin1(key.section), QStringLiteral("Value"), key.def);
-    clearSubmenu(o, key.group);
-    if (v < 0 || v >= groupItemCount(key.group)) return false;
+    clearSubmenu(o, submenu);
+    if (v < 0 || v >= static_cast<int>(submenu.children.size())) return false;
     // A position on a separator or a toggle selects no item of the group; the toggle
     // keys read afterwards decide those entries.
-    setGroupValue(o, key.group, v);
+    submenu.check(o, v);
     return true;
 }
 
@@ -56,15 +53,15 @@ bool readSkinDefinitions(const QString& skinFolder, ClockOptions& o, DialRect& d
         return v >= -ImageDecode::kMaxSide && v <= ImageDecode::kMaxSide ? v : 0;
     };
 
-    if (!readList(ini, o, {"Transparency", OptionGroup::Transparency, 0})) return true;
+    if (!readList(ini, o, {"Transparency", "ransparency1", 0})) return true;
     o.AutoTransparency = flag("Transparency", "AutoValue", true);
     o.Magnifyer = flag("Transparency", "Magnifyer", false);
-    if (!readList(ini, o, {"Zoom", OptionGroup::Zoom, 2})) return true;
-    if (!readList(ini, o, {"Arrows", OptionGroup::Arrows, 2})) return true;
-    if (!readList(ini, o, {"Clocks", OptionGroup::Clocks, 1})) return true;
-    if (!readList(ini, o, {"Marks", OptionGroup::Marks, 3})) return true;
+    if (!readList(ini, o, {"Zoom", "Zoom1", 2})) return true;
+    if (!readList(ini, o, {"Arrows", "Arows1", 2})) return true;
+    if (!readList(ini, o, {"Clocks", "Clocks1", 1})) return true;
+    if (!readList(ini, o, {"Marks", "Marks1", 3})) return true;
     o.Labels = flag("Labels", "Value", true);
-    if (!readList(ini, o, {"Sound", OptionGroup::Sounds, 6})) return true;
+    if (!readList(ini, o, {"Sound", "Sound1", 6})) return true;
     dial.Left = coordinate("Left");
     dial.Right = coordinate("Right");
     dial.Top = coordinate("Top");

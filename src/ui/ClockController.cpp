@@ -8,6 +8,7 @@
 
 #include "lang/LanguageList.h"
 #include "options/ClockModel.h"
+#include "options/OptionLayout.h"
 #include "ui/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Logging.h"
@@ -54,8 +55,9 @@ ClockController::ClockController(ClockServices services, QObject* parent)
         *model_, QCoreApplication::applicationFilePath(),
         services_.autostartEntry.isEmpty() ? Autostart::entryPath() : services_.autostartEntry, this);
     window_ = std::make_unique<ClockWindow>();
-    menu_ = new OptionMenu(window_.get());
-    skinMenu_ = new SkinMenuView(menu_->submenu(QStringLiteral("Skin1")), menu_->action(QStringLiteral("Default1")), this);
+    menu_ = new OptionMenu(*model_, window_.get());
+    skinMenu_ = new SkinMenuView(*model_, menu_->submenu(QStringLiteral("Skin1")),
+                                 menu_->action(QStringLiteral("Default1")), this);
     languages_ = new LanguageList(*model_, this);
     layers_ = new LayerAnimator(this);
     skins_ = new SkinSwitcher(*layers_, *sound_, this);
@@ -67,23 +69,9 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     notices_ = new UserNotices(window_.get(), this);
     commands_ = new MenuCommands({*model_, *window_, *behaviour_, *chooser_, *layers_, *clock_}, this);
 
-    // The menus show the model.
-    connect(model_, &ClockModel::optionsChanged, this, [this] {
-        menu_->syncFrom(model_->options());
-        skinMenu_->showChosen(model_->skinName());
-    });
-    connect(menu_, &OptionMenu::entryTriggered, this, [this](const MenuEntry* e, QAction*) {
-        commands_->run(e);
-        // The menu flips a check mark before it reports: the marks show the model again.
-        menu_->syncFrom(model_->options());
-        skinMenu_->showChosen(model_->skinName());
-    });
+    connect(menu_, &OptionMenu::entryTriggered, commands_, [this](const MenuEntry* e, QAction*) { commands_->run(e); });
     connect(menu_, &OptionMenu::aboutToShow, this, &ClockController::refreshSkinMenu);
-    connect(skinMenu_, &SkinMenuView::skinChosen, chooser_, [this](const QString& name) {
-        chooser_->choose(name);
-        // Also when the name stayed (a click on the checked entry, which the menu unchecked).
-        skinMenu_->showChosen(model_->skinName());
-    });
+    connect(skinMenu_, &SkinMenuView::skinChosen, chooser_, &SkinChooser::choose);
     connect(languages_, &LanguageList::applied, menu_, &OptionMenu::retitle);
     connect(window_.get(), &ClockWindow::menuRequested, menu_->menu(), [this](QPoint at) { menu_->menu()->popup(at); });
 
@@ -187,7 +175,7 @@ void ClockController::loadSettings() {
     chooser_->choose(chooser_->nameOfStored(stored.skin));
     model_->edit([&](ClockOptions& o) {
         applyStoredOptions(stored, o);
-        setGroupValue(o, OptionGroup::Transparency, stored.transparencyLevel);
+        menuEntry("ransparency1").check(o, stored.transparencyLevel);
     });
     behaviour_->applyLevel();
 
@@ -219,7 +207,7 @@ void ClockController::afterFirstFrame() {
 
 void ClockController::refreshSkinMenu() {
     if (window_->isVisible()) window_->activateWindow();
-    skinMenu_->rebuild(listSkinFolders(skins_->skinRoots()), model_->skinName(), window_->windowIcon());
+    skinMenu_->rebuild(listSkinFolders(skins_->skinRoots()), window_->windowIcon());
 }
 
 void ClockController::noteQuitting() { info_->noteQuitting(); }

@@ -14,21 +14,30 @@
 
 MenuCommands::MenuCommands(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {}
 
+namespace {
+// Whether `item` is one of the items of the submenu of that name.
+bool itemOf(const char* submenu, const MenuEntry& item) {
+    for (const MenuEntry& e : menuEntry(submenu).children)
+        if (&e == &item) return true;
+    return false;
+}
+}  // namespace
+
 void MenuCommands::run(const MenuEntry* entry) {
     switch (entry->kind) {
         case MenuKind::Toggle: {
-            const OptionFlag flag = entry->flag;
-            parts_.model.edit([flag](ClockOptions& o) { flagRef(o, flag) = !flagRef(o, flag); });
+            bool ClockOptions::*const toggle = entry->toggle;
+            if (toggle) parts_.model.edit([toggle](ClockOptions& o) { o.*toggle = !(o.*toggle); });
             runCommand(entry->command);
             break;
         }
         case MenuKind::GroupItem:
-            // "Default" is the Skin group's one entry of the table; the skins' own entries
-            // report their names (SkinMenuView).
-            if (entry->group == OptionGroup::Skin)
-                parts_.skins.choose(QString());
+            // "Default" is the one item of the Skin submenu's table, which holds no option; the
+            // skins' own entries report their names (SkinMenuView).
+            if (entry->group)
+                selectGroupItem(*entry);
             else
-                selectGroupItem(entry->group, groupIndexOf(entry));
+                parts_.skins.choose(QString());
             break;
         case MenuKind::Command:
             runCommand(entry->command);
@@ -46,20 +55,19 @@ void MenuCommands::runCommand(MenuCommand command) {
         case MenuCommand::OpenSettingsFile: openSettingsFile(); break;
         case MenuCommand::SaveSettingsFile: saveSettingsFile(); break;
         case MenuCommand::Exit: emit exitRequested(); break;
-        case MenuCommand::ApplyStayOnTop:
-        case MenuCommand::ShowInformationWindow:
-        case MenuCommand::UpdateAutostart:
         case MenuCommand::None: break;
     }
 }
 
-void MenuCommands::selectGroupItem(OptionGroup group, int index) {
-    const bool same = groupValue(parts_.model.options(), group) == index;
-    parts_.model.edit([group, index](ClockOptions& o) { setGroupValue(o, group, index); });
+void MenuCommands::selectGroupItem(const MenuEntry& item) {
+    const GroupField group = item.group;
+    const int index = item.position;
+    const bool same = group.get(parts_.model.options()) == index;
+    parts_.model.edit([group, index](ClockOptions& o) { group.set(o, index); });
     // A click on the checked item runs its action again.
     if (!same) return;
-    if (group == OptionGroup::Transparency && index >= 0 && index <= 9) parts_.behaviour.applyLevel();
-    if (group == OptionGroup::Zoom) parts_.behaviour.zoomNow();
+    if (itemOf("ransparency1", item)) parts_.behaviour.applyLevel();
+    if (itemOf("Zoom1", item)) parts_.behaviour.zoomNow();
 }
 
 void MenuCommands::countMousePhobiaClick() {

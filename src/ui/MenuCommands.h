@@ -37,7 +37,7 @@ signals:
 
 private:
     void runCommand(MenuCommand command);
-    void selectGroupItem(OptionGroup group, int index);
+    void selectGroupItem(const MenuEntry& item);
     void countMousePhobiaClick();
     void showAbout();
     void openSettingsFile();

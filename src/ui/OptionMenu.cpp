@@ -7,9 +7,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
-OptionMenu::OptionMenu(QWidget* owner) : QObject(owner), menu_(new QMenu(owner)) {
+OptionMenu::OptionMenu(const ClockModel& model, QWidget* owner)
+    : QObject(owner), model_(model), menu_(new QMenu(owner)) {
     menu_->setObjectName(QStringLiteral("PopupMenu1"));
     addEntries(menu_, optionMenuLayout(), owner);
     if (QAction* is1 = action(QStringLiteral("IS1"))) menu_->setDefaultAction(is1);
@@ -24,6 +26,8 @@ OptionMenu::OptionMenu(QWidget* owner) : QObject(owner), menu_(new QMenu(owner))
         skins->setStyle(style);
     }
     connect(menu_, &QMenu::aboutToShow, this, &OptionMenu::aboutToShow);
+    connect(&model_, &ClockModel::optionsChanged, this, &OptionMenu::showOptions);
+    showOptions();
 }
 
 OptionMenu::~OptionMenu() = default;
@@ -42,9 +46,14 @@ void OptionMenu::addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, 
         } else {
             a = menu->addAction(QString::fromUtf8(e.caption));
             a->setCheckable(e.kind == MenuKind::Toggle || e.kind == MenuKind::GroupItem);
-            a->setChecked(e.checkedAtCreation);
             connect(a, &QAction::triggered, this, [this, a] {
-                if (const MenuEntry* entry = entries_.value(a, nullptr)) emit entryTriggered(entry, a);
+                const MenuEntry* entry = entries_.value(a, nullptr);
+                if (!entry) return;
+                const QPointer<OptionMenu> alive(this);
+                emit entryTriggered(entry, a);
+                // Qt flipped the mark before the report; a click that changed nothing (the
+                // checked item of a group) must not leave it so.
+                if (alive) showOptions();
             });
         }
         a->setObjectName(QString::fromLatin1(e.name));
@@ -71,15 +80,15 @@ QAction* OptionMenu::submenuAction(const QString& submenuName, int index) const 
     return index >= 0 && index < list.size() ? list[index] : nullptr;
 }
 
-void OptionMenu::syncFrom(const ClockOptions& options) {
+void OptionMenu::showOptions() {
+    const ClockOptions& options = model_.options();
     for (auto it = entries_.constBegin(); it != entries_.constEnd(); ++it) {
         QAction* a = const_cast<QAction*>(it.key());
         const MenuEntry* e = it.value();
-        if (e->kind == MenuKind::Toggle) {
-            a->setChecked(flagValue(options, e->flag));
-        } else if (e->kind == MenuKind::GroupItem && e->group != OptionGroup::Skin) {
-            a->setChecked(groupIndexOf(e) == groupValue(options, e->group));
-        }
+        if (e->kind == MenuKind::Toggle)
+            a->setChecked(options.*e->toggle);
+        else if (e->kind == MenuKind::GroupItem && e->group)
+            a->setChecked(e->group.get(options) == e->position);
     }
 }
 

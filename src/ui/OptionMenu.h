@@ -4,20 +4,21 @@
 #include <QString>
 
 #include "lang/LanguageLookup.h"
-#include "options/ClockOptions.h"
+#include "options/ClockModel.h"
 #include "options/OptionLayout.h"
 
 class QAction;
 class QMenu;
 class QWidget;
 
-// The option menu (object name "PopupMenu1"), built from the layout table. It is a view
-// of ClockOptions: syncFrom() sets every check mark from the options, and a click reports
-// the entry, which the controller turns into a change of the options and a sync.
+// The option menu (object name "PopupMenu1"), built from the layout table. It is a view of
+// the model: every check mark follows the options, at once and after each of its own
+// clicks, and a click reports the entry, which the controller turns into a change of the
+// model. The Skin submenu's marks are its own view's (SkinMenuView).
 class OptionMenu : public QObject {
     Q_OBJECT
 public:
-    explicit OptionMenu(QWidget* owner);
+    OptionMenu(const ClockModel& model, QWidget* owner);
     ~OptionMenu() override;
 
     QMenu* menu() const { return menu_; }
@@ -26,8 +27,6 @@ public:
     // Item `index` of a submenu, separators counted; null outside it.
     QAction* submenuAction(const QString& submenuName, int index) const;
 
-    // Check marks follow the options (the Skin group is left to the skin code).
-    void syncFrom(const ClockOptions& options);
     // Every menu row of the language key table retitles the entry (or submenu) named by its
     // target; every key is read, so nothing of an earlier language survives.
     void retitle(const LanguageLookup& texts);
@@ -42,7 +41,10 @@ signals:
 
 private:
     void addEntries(QMenu* menu, const std::vector<MenuEntry>& entries, QWidget* owner);
+    // Every check mark from the model's options.
+    void showOptions();
 
+    const ClockModel& model_;
     QMenu* menu_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> submenus_;

@@ -17,40 +17,27 @@ void collectNames(const std::vector<MenuEntry>& entries, QSet<QString>& names) {
 }
 }  // namespace
 
-// The positions are data that stays beside the names; they must agree with the layout table.
-TEST(KeyTableData, MenuTargetsNameTheEntryAtTheirPosition) {
-    const auto& top = optionMenuLayout();
-    int menuRows = 0;
-    for (const LanguageKey& row : languageKeyTable()) {
-        if (!row.isMenuTarget()) continue;
-        ++menuRows;
-        ASSERT_LT(row.menuIndex, static_cast<int>(top.size())) << row.key;
-        const MenuEntry& entry = top[static_cast<size_t>(row.menuIndex)];
-        const char* name = entry.name;
-        if (row.subIndex >= 0) {
-            ASSERT_LT(row.subIndex, static_cast<int>(entry.children.size())) << row.key;
-            name = entry.children[static_cast<size_t>(row.subIndex)].name;
-            EXPECT_NE(entry.children[static_cast<size_t>(row.subIndex)].kind, MenuKind::Separator) << row.key;
-        }
-        EXPECT_STREQ(name, row.target) << row.section << "/" << row.key;
-    }
-    EXPECT_EQ(menuRows, 58);
-    EXPECT_EQ(languageKeyTable().size(), 166u);
-}
-
-// The menu finds its entries by the rows' target names: each must name an entry (or a
-// submenu) of the layout table, and no two rows retitle the same entry.
-TEST(KeyTableData, EveryMenuTargetNamesAnEntryOfTheLayoutOnce) {
+// A row targets the menu when the layout has an entry of its object name: exactly the rows
+// of section "Menu", each retitling an entry (or submenu) of its own; no control of the
+// information window shares a name with a menu entry.
+TEST(KeyTableData, MenuRowsAreTheRowsWhoseTargetTheLayoutNames) {
     QSet<QString> names;
     collectNames(optionMenuLayout(), names);
     QSet<QString> seen;
+    int menuRows = 0;
     for (const LanguageKey& row : languageKeyTable()) {
-        if (!row.isMenuTarget()) continue;
         const QString target = QString::fromLatin1(row.target);
-        EXPECT_TRUE(names.contains(target)) << row.section << "/" << row.key << " -> " << row.target;
+        const bool menuSection = QLatin1String(row.section) == QLatin1String("Menu");
+        EXPECT_EQ(row.isMenuTarget(), menuSection) << row.section << "/" << row.key << " -> " << row.target;
+        EXPECT_EQ(names.contains(target), menuSection) << row.target;
+        if (!menuSection) continue;
+        ++menuRows;
+        EXPECT_NE(menuEntry(row.target).kind, MenuKind::Separator) << row.target;
         EXPECT_FALSE(seen.contains(target)) << row.target;
         seen.insert(target);
     }
+    EXPECT_EQ(menuRows, 58);
+    EXPECT_EQ(languageKeyTable().size(), 166u);
 }
 
 TEST(KeyTableData, KeysAreUniqueExceptTheSharedPeriodLabel) {

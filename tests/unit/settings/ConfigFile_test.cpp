@@ -46,6 +46,42 @@ TEST(ConfigFile, SavesTheKeysInOrderAndKeepsOtherSections) {
     EXPECT_LT(text.indexOf("RadioButton2="), text.indexOf("DTPicker1="));
 }
 
+// A new file holds the information window's choices and nothing else of the settings, in
+// the file's order; opening it brings back exactly those and leaves every other option.
+TEST(ConfigFile, ANewFileCarriesOnlyItsOwnKeysAndRoundTrips) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/new.orv";
+    ClockOptions o;
+    o.WorldTimeStart = 14;
+    o.DateOnly = true;
+    o.Units = Units::BritishAmerican;
+    o.Birthday = {1975, 3, 14, 8, 30, 0};
+    o.LastPeriod = {2026, 12, 1, 0, 0, 0};
+    o.PeriodBeforeLast = {2026, 11, 3, 23, 59, 59};
+    ASSERT_TRUE(ConfigFile::save(path, o, kUS));
+
+    const IniFile ini(path);
+    EXPECT_EQ(ini.sections(), QStringList{"MainRB"});
+    QStringList keys;
+    for (int i = 1; i <= 16; ++i) keys << QString("rb%1").arg(i);
+    keys << "cdo" << "RadioButton1" << "RadioButton2" << "DTPicker1" << "DTPicker2" << "DTPicker3";
+    EXPECT_EQ(ini.keys("MainRB"), keys);
+
+    ClockOptions back;
+    back.Zoom = 4;
+    back.Labels = false;
+    back.LanguageName = "Deutsch";
+    ClockOptions expected = back;
+    ConfigFile::open(path, back, kNow, kUS);
+    expected.WorldTimeStart = o.WorldTimeStart;
+    expected.DateOnly = o.DateOnly;
+    expected.Units = o.Units;
+    expected.Birthday = o.Birthday;
+    expected.LastPeriod = o.LastPeriod;
+    expected.PeriodBeforeLast = o.PeriodBeforeLast;
+    EXPECT_EQ(back, expected);
+}
+
 TEST(ConfigFile, OpeningAppliesDefaultsAndGroupRules) {
     QTemporaryDir dir;
     struct Case {

@@ -101,7 +101,7 @@ protected:
 
 TEST_F(SkinDefinitionsTest, MissingFileChangesNothing) {
     EXPECT_FALSE(readSkinDefinitions(folder(), o, dial));
-    EXPECT_EQ(groupValue(o, OptionGroup::Transparency), 5);
+    EXPECT_EQ(o.Transparency, 5);
     EXPECT_EQ(dial, (DialRect{1, 2, 3, 4}));
 }
 

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTemporaryDir>
 
+#include "options/ClockModel.h"
 #include "options/OptionLayout.h"
 #include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
+#include "ui/SkinMenuView.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinSwitcher.h"
 #include "window/Transparency.h"
@@ -22,7 +25,8 @@ QStringList names(const QMenu* m) {
 
 TEST(OptionMenu, TopLevelLayoutMatchesTheStoredIndexes) {
     QWidget owner;
-    OptionMenu menu(&owner);
+    ClockModel model;
+    OptionMenu menu(model, &owner);
     const QStringList expected = {
         "ransparency1", "Zoom1", "StayonTop1", "MouseTransparent1", "N1", "Skin1", "Date1", "Name1",
         "N7", "Seconds1", "Arows1", "ShadowedArows1", "ShortArrows1", "hinArrows1", "N8", "Clocks1",
@@ -34,10 +38,9 @@ TEST(OptionMenu, TopLevelLayoutMatchesTheStoredIndexes) {
     EXPECT_EQ(menu.action("SaveSettings1")->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(menu.action("MouseTransparent1")->text(), "Mousephobia (press Ctrl for fearlessness)");
 
-    // Check marks at creation.
+    // Check marks at creation: the model's options.
     for (const char* checked : {"StayonTop1", "Date1", "Name1", "Seconds1", "ShadowedArows1", "Autostart1",
-                                "IS1", "NoTransparent1", "Auto1", "Magnifyer1", "N1001", "Default1",
-                                "Labels1", "Disable1"})
+                                "IS1", "NoTransparent1", "Auto1", "Magnifyer1", "N1001", "Labels1", "Disable1"})
         EXPECT_TRUE(menu.action(checked)->isChecked()) << checked;
     for (const char* unchecked : {"MouseTransparent1", "ShortArrows1", "hinArrows1", "Direction1", "N12H",
                                   "Color1", "SkinNative1"})
@@ -46,7 +49,8 @@ TEST(OptionMenu, TopLevelLayoutMatchesTheStoredIndexes) {
 
 TEST(OptionMenu, SubmenuPositionsCountSeparators) {
     QWidget owner;
-    OptionMenu menu(&owner);
+    ClockModel model;
+    OptionMenu menu(model, &owner);
     struct Row {
         const char* submenu;
         int index;
@@ -66,6 +70,77 @@ TEST(OptionMenu, SubmenuPositionsCountSeparators) {
     }
 }
 
+// The menu shows the model by itself: a change from anywhere sets the marks, and a click
+// that changes nothing (Qt flips the mark before anyone hears of it) leaves them as the
+// model has them.
+TEST(OptionMenu, MarksFollowTheModelNotTheClicks) {
+    QWidget owner;
+    ClockModel model;
+    OptionMenu menu(model, &owner);
+    QStringList reported;
+    QObject::connect(&menu, &OptionMenu::entryTriggered, &menu,
+                     [&](const MenuEntry* e, QAction*) { reported << QString::fromLatin1(e->name); });
+
+    model.edit([](ClockOptions& o) {
+        o.Zoom = 4;
+        o.Date = false;
+        o.Clocks = ClockCycle::MarsDay;
+    });
+    EXPECT_TRUE(menu.action("N2001")->isChecked());
+    EXPECT_FALSE(menu.action("N1001")->isChecked());
+    EXPECT_FALSE(menu.action("Date1")->isChecked());
+    EXPECT_TRUE(menu.action("MarsDay1")->isChecked());
+
+    // Nobody acts on these clicks: the model stays, and so do the marks.
+    for (const char* name : {"N2001", "Date1", "Seconds1", "N101"}) menu.action(name)->trigger();
+    EXPECT_EQ(reported, (QStringList{"N2001", "Date1", "Seconds1", "N101"}));
+    EXPECT_TRUE(menu.action("N2001")->isChecked());
+    EXPECT_FALSE(menu.action("Date1")->isChecked());
+    EXPECT_TRUE(menu.action("Seconds1")->isChecked());
+    EXPECT_FALSE(menu.action("N101")->isChecked());
+    EXPECT_TRUE(menu.action("NoTransparent1")->isChecked());
+}
+
+// The Skin submenu checks the model's skin, whichever way it changes, also after a click on
+// the entry already checked; a folder named "Random" is not the rotation.
+TEST(SkinMenuView, TheCheckFollowsTheModelsSkin) {
+    QMenu skins;
+    QAction* byDefault = skins.addAction("Default");
+    byDefault->setCheckable(true);
+    skins.addSeparator();
+    ClockModel model;
+    SkinMenuView view(model, &skins, byDefault);
+    QStringList chosen;
+    QObject::connect(&view, &SkinMenuView::skinChosen, &view, [&](const QString& name) { chosen << name; });
+    const auto checked = [&] {
+        QStringList out;
+        for (QAction* a : skins.actions())
+            if (a->isChecked()) out << a->text() + (a->data().toString() == kRandomSkinName ? "*" : "");
+        return out;
+    };
+    EXPECT_EQ(checked(), QStringList{"Default"});
+    view.rebuild({{"Beta", {}, {}}, {"Random", {}, {}}}, QIcon());
+    EXPECT_EQ(checked(), QStringList{"Default"});
+
+    model.setSkin("Beta", model.options());
+    EXPECT_EQ(checked(), QStringList{"Beta"});
+    model.setSkin(kRandomSkinName, model.options());
+    EXPECT_EQ(checked(), QStringList{"Random*"});
+    model.setSkin("Random", model.options());  // stored as the rotation is: "Random"
+    EXPECT_EQ(checked(), QStringList{"Random"});
+
+    // Clicks nobody acts on: the skin stays, and so does its check.
+    view.entryFor("Random")->trigger();
+    view.entryFor("Beta")->trigger();
+    byDefault->trigger();
+    EXPECT_EQ(chosen, (QStringList{"Random", "Beta"}));
+    EXPECT_EQ(checked(), QStringList{"Random"});
+    model.setSkin(QString(), model.options());
+    EXPECT_EQ(checked(), QStringList{"Default"});
+    byDefault->trigger();
+    EXPECT_EQ(checked(), QStringList{"Default"});
+}
+
 class MenuOnTheClockTest : public ::testing::Test {
 protected:
     ClockUnderTest controller;
@@ -82,6 +157,14 @@ TEST_F(MenuOnTheClockTest, GroupClicksSelectOneItemAndKeepToggles) {
     controller.triggerMenuEntry("N301");
     controller.triggerMenuEntry("N301");  // a click on the checked item re-applies it
     EXPECT_EQ(controller.options().Transparency, 3);
+    EXPECT_EQ(checkedIn("ransparency1"), (QStringList{"N301", "Auto1", "Magnifyer1"}));
+    // The same click on the menu itself, where Qt unchecks the entry first: the level is
+    // applied again (here over a fade's opacity) and the entry stays checked.
+    EXPECT_EQ(controller.window()->opacity(), window::levelOpacity(3));
+    controller.window()->setOpacity(255);
+    a("N301")->trigger();
+    EXPECT_EQ(controller.options().Transparency, 3);
+    EXPECT_EQ(controller.window()->opacity(), window::levelOpacity(3));
     EXPECT_EQ(checkedIn("ransparency1"), (QStringList{"N301", "Auto1", "Magnifyer1"}));
 
     controller.triggerMenuEntry("Line1");
@@ -100,10 +183,26 @@ TEST_F(MenuOnTheClockTest, GroupClicksSelectOneItemAndKeepToggles) {
 
     controller.triggerMenuEntry("MarsDay1");
     EXPECT_EQ(controller.options().Clocks, ClockCycle::MarsDay);
-    EXPECT_EQ(groupValue(controller.options(), OptionGroup::Clocks), 9);
+    EXPECT_EQ(menuEntry("Clocks1").checkedIndex(controller.options()), 9);
     controller.triggerMenuEntry("Sky1");
     EXPECT_EQ(controller.options().Arrows, ArrowColor::Sky);
     EXPECT_EQ(checkedIn("Arows1"), QStringList{"Sky1"});
+}
+
+// A click on the checked zoom runs it again: the face takes the zoom's size back.
+TEST_F(MenuOnTheClockTest, TheCheckedZoomClickedAgainAppliesItAgain) {
+    QTemporaryDir programFolder;
+    controller.skins().setProgramFolder(programFolder.path());
+    controller.chooseSkin(QString());
+    controller.triggerMenuEntry("N1501");
+    const QSize zoomed = controller.window()->size();
+    ASSERT_FALSE(zoomed.isEmpty());
+    controller.window()->resizeFace(20, 20);
+    ASSERT_NE(controller.window()->size(), zoomed);
+    a("N1501")->trigger();
+    EXPECT_EQ(controller.options().Zoom, 3);
+    EXPECT_EQ(controller.window()->size(), zoomed);
+    EXPECT_EQ(checkedIn("Zoom1"), QStringList{"N1501"});
 }
 
 TEST_F(MenuOnTheClockTest, TogglesFlipTheirOptionAndMark) {

@@ -40,8 +40,8 @@ const LanguageLookup kKeyNames = [](const QString& s, const QString& k, const QS
 
 struct RetitleTest : ::testing::Test {
     QWidget owner;
-    OptionMenu menu{&owner};
     ClockModel model;
+    OptionMenu menu{model, &owner};
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
     InfoWindow info{model, &clock};
 
