@@ -7,11 +7,15 @@ Polling costs a few milliseconds, which is the resolution of the figure.
 
 Usage: first_frame.py WINDOW_NAME PROGRAM [ARGS...]   (prints seconds; the program is killed)
 """
-import struct
+import os
 import subprocess
 import sys
 import tempfile
 import time
+
+# The pixel reading is the end-to-end harness's: one way to tell a painted window.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import window_colours  # noqa: E402
 
 
 def window_id(name):
@@ -19,23 +23,6 @@ def window_id(name):
                        capture_output=True, text=True)
     ids = r.stdout.split()
     return ids[0] if ids else None
-
-
-def colours(win):
-    data = subprocess.run(["xwd", "-silent", "-id", win], capture_output=True).stdout
-    if len(data) < 100:
-        return 0
-    h = struct.unpack(">25I", data[:100])
-    header, height, bpp, line, ncolours = h[0], h[5], h[11], h[12], h[19]
-    pixels = data[header + 12 * ncolours:header + 12 * ncolours + line * height]
-    step = max(1, bpp // 8)
-    seen = set()
-    for y in range(height):
-        row = pixels[y * line:(y + 1) * line]
-        seen.update(row[x:x + step] for x in range(0, len(row) - step + 1, step * 3))
-        if len(seen) > 1:
-            return len(seen)
-    return len(seen)
 
 
 def main():
@@ -50,7 +37,7 @@ def main():
                 sys.exit(f"{argv[0]} ended before its first frame (status {proc.returncode}):\n"
                          + log.read()[-2000:].decode(errors="replace"))
             win = window_id(name)
-            if win and colours(win) > 1:
+            if win and window_colours(os.environ, win) > 1:
                 print(f"{time.monotonic() - t0:.3f}")
                 return
             time.sleep(0.002)

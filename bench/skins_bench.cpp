@@ -9,7 +9,7 @@
 #include "../tests/unit/ui/ClockUnderTest.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "skins/SkinImages.h"
 
 namespace {
@@ -58,7 +58,7 @@ void BM_SwitchToAnimatedSkin(benchmark::State& state) {
     services.programFolder = kAssets;
     services.sound = &sound;
     ClockUnderTest clock(services);
-    clock.skins().setProgramFolder(kAssets);
+    clock.skinInUse().setProgramFolder(kAssets);
     clock.refreshSkinMenu();
     QAction* orrery = nullptr;
     for (QAction* a : clock.menu()->submenu(QStringLiteral("Skin1"))->actions())

@@ -4,11 +4,11 @@
 
 #include "platform/Logging.h"
 #include "skins/SkinCatalog.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 
-SkinChooser::SkinChooser(ClockModel& model, SkinSwitcher& switcher, IRandom& random, QObject* parent)
-    : QObject(parent), model_(model), switcher_(switcher), random_(random) {
-    connect(&switcher_, &SkinSwitcher::rotationDue, this, [this] {
+SkinChooser::SkinChooser(ClockModel& model, SkinInUse& inUse, IRandom& random, QObject* parent)
+    : QObject(parent), model_(model), inUse_(inUse), random_(random) {
+    connect(&inUse_, &SkinInUse::rotationDue, this, [this] {
         emit rotationDue();
         if (model_.skinName() == kRandomSkinName) choose(kRandomSkinName);
     });
@@ -16,7 +16,7 @@ SkinChooser::SkinChooser(ClockModel& model, SkinSwitcher& switcher, IRandom& ran
 
 QString SkinChooser::nameOfStored(const QString& stored) const {
     if (stored.isEmpty() || stored == QLatin1String("Default")) return QString();
-    for (const SkinFolderEntry& skin : listSkinFolders(switcher_.skinRoots()))
+    for (const SkinFolderEntry& skin : listSkinFolders(inUse_.skinRoots()))
         if (skin.name == stored) return stored;
     if (stored == QLatin1String("Random")) return kRandomSkinName;
     return QString();
@@ -33,7 +33,7 @@ void SkinChooser::choose(const QString& name) {
 void SkinChooser::giveWayForMemory() { giveWay(model_.skinName()); }
 
 void SkinChooser::giveWay(const QString& name) {
-    switcher_.dropPictures();
+    inUse_.dropPictures();
     qCDebug(lcSkins) << "not enough memory for the skin" << name << "- the Default skin takes its place";
     if (!name.isEmpty()) {
         try {
@@ -47,26 +47,26 @@ void SkinChooser::giveWay(const QString& name) {
 }
 
 void SkinChooser::switchTo(const QString& name) {
-    switcher_.setRotating(false);
+    inUse_.setRotating(false);
     QString folder;
     if (name.isEmpty()) {
-        folder = switcher_.programFolder();
+        folder = inUse_.programFolder();
     } else if (name == kRandomSkinName) {
         // One of the skins installed now, each with the same chance; without any, the
         // Default skin until one appears.
-        const QList<SkinFolderEntry> skins = listSkinFolders(switcher_.skinRoots());
-        folder = skins.isEmpty() ? switcher_.programFolder()
+        const QList<SkinFolderEntry> skins = listSkinFolders(inUse_.skinRoots());
+        folder = skins.isEmpty() ? inUse_.programFolder()
                                  : skins[random_.bounded(static_cast<int>(skins.size()))].folder;
-        switcher_.setRotating(true);
+        inUse_.setRotating(true);
     } else {
-        folder = switcher_.installedSkinFolder(name);
+        folder = inUse_.installedSkinFolder(name);
     }
     ClockOptions options = model_.options();
     // A new skin starts at its own size; its Defs.ini may choose another.
     options.Zoom = 2;
-    switcher_.switchTo(folder, options);
+    inUse_.switchTo(folder, options);
     // Whether the information window is shown is the window's own state, whatever the skin says.
     options.InformationSettings = model_.options().InformationSettings;
     model_.setSkin(name, options);
-    switcher_.ringBell();
+    inUse_.ringBell();
 }

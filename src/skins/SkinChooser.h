@@ -5,16 +5,16 @@
 #include "options/ClockModel.h"
 #include "platform/Random.h"
 
-class SkinSwitcher;
+class SkinInUse;
 
 // Chooses the skin by name: the Default skin (empty name), an installed skin (its folder's
 // name) or the Random rotation (kRandomSkinName), which draws one of the installed skins
-// now and another every minute. SkinSwitcher loads the skin; the choice and the options its
+// now and another every minute. SkinInUse loads it and holds it; the choice and the options its
 // Defs.ini leaves go into the model in one change, which every view follows.
 class SkinChooser : public QObject {
     Q_OBJECT
 public:
-    SkinChooser(ClockModel& model, SkinSwitcher& switcher, IRandom& random, QObject* parent = nullptr);
+    SkinChooser(ClockModel& model, SkinInUse& inUse, IRandom& random, QObject* parent = nullptr);
 
     // Applies skin `name`. Choosing the Random rotation again draws a new skin. A skin that
     // needs more memory than there is gives way to the Default skin.
@@ -37,6 +37,6 @@ private:
     void giveWay(const QString& name);
 
     ClockModel& model_;
-    SkinSwitcher& switcher_;
+    SkinInUse& inUse_;
     IRandom& random_;
 };

@@ -23,7 +23,7 @@
 #include "skins/LayerAnimator.h"
 #include "skins/SkinCatalog.h"
 #include "skins/SkinChooser.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "ui/ClockVisibility.h"
 #include "ui/ClockWindow.h"
 #include "ui/ClockWindowBehaviour.h"
@@ -60,10 +60,10 @@ ClockController::ClockController(ClockServices services, QObject* parent)
                                  menu_->action(QStringLiteral("Default1")), this);
     languages_ = new LanguageList(*model_, this);
     layers_ = new LayerAnimator(this);
-    skins_ = new SkinSwitcher(*layers_, *sound_, this);
-    chooser_ = new SkinChooser(*model_, *skins_, *random_, this);
-    ticker_ = new FaceTicker({*model_, *skins_, *layers_, *window_, *clock_, *random_, *sound_, *screen_}, this);
-    behaviour_ = new ClockWindowBehaviour({*model_, *window_, *skins_, *layers_, *ticker_, *menu_->menu()}, this);
+    skinInUse_ = new SkinInUse(*layers_, *sound_, this);
+    chooser_ = new SkinChooser(*model_, *skinInUse_, *random_, this);
+    ticker_ = new FaceTicker({*model_, *skinInUse_, *layers_, *window_, *clock_, *random_, *sound_, *screen_}, this);
+    behaviour_ = new ClockWindowBehaviour({*model_, *window_, *skinInUse_, *layers_, *ticker_, *menu_->menu()}, this);
     info_ = new InfoWindowPresenter({*model_, clock_, *window_, *languages_, *menu_, *settings_}, this);
     visibility_ = new ClockVisibility(*window_, *model_, *ticker_, *menu_->menu(), this);
     notices_ = new UserNotices(window_.get(), this);
@@ -124,7 +124,7 @@ void ClockController::start() {
             Dialogs::showMessage(window_.get(), QStringLiteral("Orvanta"),
                                  QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
     }
-    skins_->setProgramFolder(services_.programFolder.isEmpty() ? Files::dataFolder() : services_.programFolder);
+    skinInUse_->setProgramFolder(services_.programFolder.isEmpty() ? Files::dataFolder() : services_.programFolder);
 
     // The skin's bell rings once the clock is on the screen: opening the sound device would
     // share the start's time.
@@ -133,13 +133,13 @@ void ClockController::start() {
     // the clock's first frame is on the screen: the clock shows sooner, and the window
     // looks the same when it comes.
     loadSettings();
-    if (skins_->mask().isEmpty()) {
-        skins_->ensureMask();
-        window_->resizeFace(skins_->mask().width(), skins_->mask().height());
+    if (skinInUse_->mask().isEmpty()) {
+        skinInUse_->ensureMask();
+        window_->resizeFace(skinInUse_->mask().width(), skinInUse_->mask().height());
     }
     // The language files retitle the menu (and the information window once it is made).
     // A first start speaks the locale's language where a file of it ships.
-    languages_->findLanguageFiles(skins_->programFolder(),
+    languages_->findLanguageFiles(skinInUse_->programFolder(),
                                   languageStored_ ? QString()
                                                   : languageOfLocale(qEnvironmentVariable("LC_ALL"),
                                                                      qEnvironmentVariable("LC_MESSAGES"),
@@ -207,7 +207,7 @@ void ClockController::afterFirstFrame() {
 
 void ClockController::refreshSkinMenu() {
     if (window_->isVisible()) window_->activateWindow();
-    skinMenu_->rebuild(listSkinFolders(skins_->skinRoots()), window_->windowIcon());
+    skinMenu_->rebuild(listSkinFolders(skinInUse_->skinRoots()), window_->windowIcon());
 }
 
 void ClockController::noteQuitting() { info_->noteQuitting(); }
@@ -238,9 +238,9 @@ void ClockController::shutdown() {
     settings_->stop();
     layers_->stopTimers();
     behaviour_->stop();
-    skins_->setRotating(false);
+    skinInUse_->setRotating(false);
     // Every tick runs on this thread, so none is under way here: nothing to wait for.
-    skins_->dropPictures();
+    skinInUse_->dropPictures();
     try {
         settings_->save();
     } catch (const std::exception& e) {

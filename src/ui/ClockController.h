@@ -23,7 +23,7 @@ class OptionMenu;
 class SettingsKeeper;
 class SkinChooser;
 class SkinMenuView;
-class SkinSwitcher;
+class SkinInUse;
 class UserNotices;
 
 // What the clock is given from outside; anything left null gets the real thing.
@@ -91,7 +91,7 @@ private:
     AutostartKeeper* autostart_ = nullptr;
     LanguageList* languages_ = nullptr;
     LayerAnimator* layers_ = nullptr;
-    SkinSwitcher* skins_ = nullptr;
+    SkinInUse* skinInUse_ = nullptr;
     SkinChooser* chooser_ = nullptr;
     FaceTicker* ticker_ = nullptr;
     ClockWindowBehaviour* behaviour_ = nullptr;

@@ -5,7 +5,7 @@
 #include <QMenu>
 
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "ui/ClockWindow.h"
 #include "ui/FaceTicker.h"
 #include "ui/FaceView.h"

@@ -10,7 +10,7 @@ class ClockWindow;
 class FaceTicker;
 class LayerAnimator;
 class QMenu;
-class SkinSwitcher;
+class SkinInUse;
 namespace window {
 class AutoFade;
 }
@@ -26,7 +26,7 @@ public:
     struct Parts {
         ClockModel& model;
         ClockWindow& window;
-        const SkinSwitcher& skin;
+        const SkinInUse& skin;
         LayerAnimator& layers;
         FaceTicker& ticker;
         QMenu& menu;  // the option menu: its closing gives the pointer back

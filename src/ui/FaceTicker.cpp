@@ -12,7 +12,7 @@
 #include "face/Outline.h"
 #include "platform/DesktopSession.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "ui/ClockWindow.h"
 #include "ui/FaceView.h"
 #include "window/BehindClock.h"

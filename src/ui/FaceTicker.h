@@ -18,7 +18,7 @@ class BehindClock;
 class ClockWindow;
 class LayerAnimator;
 class QTimer;
-class SkinSwitcher;
+class SkinInUse;
 
 // The face tick: composes one face from the model, the skin's mask and frames, the time and
 // (with the lens on) the picture behind the clock, rings the chimes and hands the face to the
@@ -28,7 +28,7 @@ class FaceTicker : public QObject {
 public:
     struct Inputs {
         const ClockModel& model;
-        const SkinSwitcher& skin;
+        const SkinInUse& skin;
         LayerAnimator& layers;
         ClockWindow& window;
         IClock& clock;

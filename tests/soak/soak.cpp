@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "../unit/ui/ClockUnderTest.h"
 #include "ui/InfoWindow.h"
 #include "ui/OptionMenu.h"
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         if (form.faceTimer()->interval() != 200) return fail("Orrery is not animated (face tick is not 200 ms)");
         // Random rotation: the menu's last skin entry; its timer then switches every minute.
         form.chooseSkin(kRandomSkinName);
-        if (!form.skins().rotating()) return fail("random rotation did not start");
+        if (!form.skinInUse().rotating()) return fail("random rotation did not start");
         form.triggerMenuEntry(QStringLiteral("every5minutes1"));
         if (form.options().Sounds != ChimeInterval::Every5Minutes) return fail("chimes did not switch on");
         if (!form.options().InformationSettings) form.triggerMenuEntry(QStringLiteral("IS1"));
@@ -118,12 +118,12 @@ int main(int argc, char** argv) {
         std::vector<Driven> timers;
         for (QTimer* t : {form.faceTimer(), form.layers().timer(SkinLayer::mech), form.layers().timer(SkinLayer::glass),
                           form.layers().timer(SkinLayer::box), form.layers().timer(SkinLayer::points),
-                          form.fade().delayTimer(), form.skins().rotationTimer()})
+                          form.fade().delayTimer(), form.skinInUse().rotationTimer()})
             timers.push_back({t});
         for (QTimer* t : info->findChildren<QTimer*>()) timers.push_back({t});
         if (timers.size() != 9) return fail("the information window's two pulse timers were not found");
 
-        QString lastSkin = form.skins().skinFolder();
+        QString lastSkin = form.skinInUse().skinFolder();
         int64_t faceTicksOnOrrery = 0;
         int64_t chimes = 0;
         int leakChecksFailed = 0;
@@ -145,20 +145,20 @@ int main(int argc, char** argv) {
                 d.dueMs = ms + d.timer->interval();
                 ++d.fired;
                 const bool face = d.timer == form.faceTimer();
-                if (face && form.skins().skinFolder().contains(QLatin1String("/Orrery/"))) ++faceTicksOnOrrery;
+                if (face && form.skinInUse().skinFolder().contains(QLatin1String("/Orrery/"))) ++faceTicksOnOrrery;
                 const int soundsBefore = sound.count;
                 // The tick runs as the event loop would run it (a one-shot timer stops first).
                 if (d.timer->isSingleShot()) d.timer->stop();
                 QMetaObject::invokeMethod(d.timer, "timeout", Qt::DirectConnection);
                 // Chimes ring from the face tick; skin switches ring their own bell elsewhere.
                 if (face) chimes += sound.count - soundsBefore;
-                if (form.skins().skinFolder() != lastSkin) {
+                if (form.skinInUse().skinFolder() != lastSkin) {
                     ++skinSwitches;
-                    lastSkin = form.skins().skinFolder();
+                    lastSkin = form.skinInUse().skinFolder();
                 }
                 // Each rotation step reads the skin's Defs.ini, which brings its own chime
                 // interval even when the same skin comes again; the soak keeps the bell busy.
-                if (d.timer == form.skins().rotationTimer()) form.triggerMenuEntry(QStringLiteral("every5minutes1"));
+                if (d.timer == form.skinInUse().rotationTimer()) form.triggerMenuEntry(QStringLiteral("every5minutes1"));
             }
             // Deferred deletes and paint events, as the event loop would run them.
             if (ms % 1000 == 0) app.processEvents();

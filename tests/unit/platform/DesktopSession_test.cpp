@@ -87,12 +87,15 @@ public:
     }
     void setCardinal(xcb_window_t w, const char* name, xcb_atom_t type, uint32_t value) {
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom(name), type, 32, 1, &value);
-        xcb_flush(c_);
+        handled();
     }
     void remove(xcb_window_t w, const char* name) {
         xcb_delete_property(c_, w, atom(name));
-        xcb_flush(c_);
+        handled();
     }
+    // Waits until the server has handled this connection's requests: only then does
+    // another client's read see them, whichever order the server takes the clients in.
+    void handled() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
     std::vector<uint32_t> property(xcb_window_t w, const char* name) {
         Reply<xcb_get_property_reply_t> r(
             xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atom(name), XCB_ATOM_ANY, 0, 64), nullptr));

@@ -7,7 +7,7 @@
 #include "platform/SoundPlayer.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinCatalog.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 
 using namespace fixtures;
 
@@ -44,12 +44,12 @@ TEST(SkinFolders, UserSkinsBesideInstalledOnesAndWinningAClash) {
 
     LayerAnimator layers;
     SilentSoundPlayer sound;
-    SkinSwitcher switcher(layers, sound);
-    switcher.setProgramFolder(dir.filePath(QStringLiteral("prog")));
-    switcher.setSkinRoots({user, program, system});
-    EXPECT_EQ(switcher.installedSkinFolder(QStringLiteral("Lantern")), user + QStringLiteral("Lantern/"));
-    EXPECT_EQ(switcher.installedSkinFolder(QStringLiteral("Orrery")), program + QStringLiteral("Orrery/"));
-    EXPECT_EQ(switcher.installedSkinFolder(QStringLiteral("NoMask")), system + QStringLiteral("NoMask/"));
+    SkinInUse skin(layers, sound);
+    skin.setProgramFolder(dir.filePath(QStringLiteral("prog")));
+    skin.setSkinRoots({user, program, system});
+    EXPECT_EQ(skin.installedSkinFolder(QStringLiteral("Lantern")), user + QStringLiteral("Lantern/"));
+    EXPECT_EQ(skin.installedSkinFolder(QStringLiteral("Orrery")), program + QStringLiteral("Orrery/"));
+    EXPECT_EQ(skin.installedSkinFolder(QStringLiteral("NoMask")), system + QStringLiteral("NoMask/"));
 }
 
 // The roots come from the XDG data folders: the user's first, then the program folder's

@@ -11,7 +11,7 @@
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "window/Transparency.h"
 #include "window/WindowGeometry.h"
 #include "platform/ScreenSource.h"
@@ -30,7 +30,7 @@ void pump(int ms) {
 int notDesktop(const ClockUnderTest& controller, uint32_t desktop) {
     const Bitmap24& image = controller.screenImage();
     const QRect r = magnifierSourceArea(controller.window()->geometry(),
-                                        QSize(controller.skins().mask().width(), controller.skins().mask().height()),
+                                        QSize(controller.skinInUse().mask().width(), controller.skinInUse().mask().height()),
                                         QSize(image.width(), image.height()));
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)

@@ -8,7 +8,7 @@
 #include "settings/SettingsKeeper.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinChooser.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "lang/LanguageList.h"
 #include "ui/AboutDialog.h"
 #include "ui/ClockController.h"
@@ -52,7 +52,7 @@ public:
     }
     ClockTrayIcon* trayIcon() const { return room<ClockTrayIcon>(); }
     LanguageList& languages() const { return *room<LanguageList>(); }
-    SkinSwitcher& skins() const { return *room<SkinSwitcher>(); }
+    SkinInUse& skinInUse() const { return *room<SkinInUse>(); }
     LayerAnimator& layers() const { return *room<LayerAnimator>(); }
     window::AutoFade& fade() const { return *room<window::AutoFade>(); }
     SettingsKeeper& settings() const { return *room<SettingsKeeper>(); }

@@ -16,7 +16,7 @@
 #include "ui/OptionMenu.h"
 #include <QMenu>
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "window/Transparency.h"
 #include "TestSupport.h"
 #include "ui/Dialogs.h"

@@ -9,7 +9,7 @@
 #include "platform/Bitmap24.h"
 #include "platform/RegistryStore.h"
 #include "platform/ScreenSource.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "ClockUnderTest.h"
 #include "ui/ClockWindow.h"
 #include "TestSupport.h"
@@ -78,7 +78,7 @@ TEST(LensOnTwoScreens, TheClockOnTheSecondScreenReadsItsOwnScreen) {
         const Bitmap24& image = controller.screenImage();
         EXPECT_EQ(image.width(), 2048);
         const QRect area = magnifierSourceArea(
-            window, QSize(controller.skins().mask().width(), controller.skins().mask().height()),
+            window, QSize(controller.skinInUse().mask().width(), controller.skinInUse().mask().height()),
             QSize(image.width(), image.height()));
         ASSERT_FALSE(area.isEmpty());
         int notRed = 0;

@@ -11,7 +11,7 @@
 #include "ui/OptionMenu.h"
 #include "ui/SkinMenuView.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "window/Transparency.h"
 #include "ui/Dialogs.h"
 
@@ -192,7 +192,7 @@ TEST_F(MenuOnTheClockTest, GroupClicksSelectOneItemAndKeepToggles) {
 // A click on the checked zoom runs it again: the face takes the zoom's size back.
 TEST_F(MenuOnTheClockTest, TheCheckedZoomClickedAgainAppliesItAgain) {
     QTemporaryDir programFolder;
-    controller.skins().setProgramFolder(programFolder.path());
+    controller.skinInUse().setProgramFolder(programFolder.path());
     controller.chooseSkin(QString());
     controller.triggerMenuEntry("N1501");
     const QSize zoomed = controller.window()->size();

@@ -16,7 +16,7 @@
 #include "ui/FaceView.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "window/Transparency.h"
 #include "skins/LayerAnimator.h"
 #include "skins/SkinCatalog.h"
@@ -34,7 +34,7 @@ protected:
         // Settings of its own: what other tests stored must not reach this clock.
         services.registry = &store;
         controller = std::make_unique<ClockUnderTest>(services);
-        controller->skins().setProgramFolder(root());
+        controller->skinInUse().setProgramFolder(root());
     }
 
     QString root() const { return dir.path() + "/"; }
@@ -106,16 +106,16 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     controller->refreshSkinMenu();
     entry("Beta")->trigger();
     EXPECT_EQ(controller->model().skinName(), "Beta");
-    EXPECT_EQ(controller->skins().skinFolder(), beta);
+    EXPECT_EQ(controller->skinInUse().skinFolder(), beta);
     EXPECT_EQ(controller->options().Skin, "Beta");
-    EXPECT_EQ(controller->skins().mask().width(), 60);
+    EXPECT_EQ(controller->skinInUse().mask().width(), 60);
     // The zoom its Defs.ini chose is the one ticked and the one shown.
     EXPECT_EQ(controller->window()->width(), 120);
     EXPECT_EQ(controller->window()->height(), 88);
     EXPECT_EQ(controller->options().Zoom, 4);
     EXPECT_TRUE(controller->menu()->action("N2001")->isChecked());
     EXPECT_EQ(controller->options().Arrows, ArrowColor::White);
-    EXPECT_EQ(controller->skins().dialRect(), (DialRect{10, 4, 50, 40}));
+    EXPECT_EQ(controller->skinInUse().dialRect(), (DialRect{10, 4, 50, 40}));
     EXPECT_EQ(controller->faceTimer()->interval(), 200);
     EXPECT_EQ(controller->layers().cache().find("stale"), nullptr);
     // Defs.ini ends with one step of every layer: the first frames are there at once.
@@ -123,7 +123,7 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     EXPECT_EQ(controller->layers().frame(SkinLayer::mech)->width(), 8);
     EXPECT_EQ(controller->layers().frame(SkinLayer::glass), nullptr);  // its sequence starts at 0001
     EXPECT_EQ(sound.lastPath, beta + "bell.wav");
-    EXPECT_FALSE(controller->skins().rotationTimer()->isActive());
+    EXPECT_FALSE(controller->skinInUse().rotationTimer()->isActive());
 
     controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Beta"}));
@@ -142,10 +142,10 @@ TEST_F(SkinMenuTest, ChoosingASkinAppliesItAtOnce) {
     EXPECT_EQ(controller->layers().frame(SkinLayer::mech)->width(), 12);
     EXPECT_FALSE(controller->layers().timer(SkinLayer::mech)->isActive());
     EXPECT_EQ(controller->model().skinName(), "");
-    EXPECT_EQ(controller->skins().skinFolder(), root());
+    EXPECT_EQ(controller->skinInUse().skinFolder(), root());
     EXPECT_EQ(controller->window()->width(), 265);
     EXPECT_EQ(controller->faceTimer()->interval(), 1000);
-    EXPECT_EQ(controller->skins().dialRect(), DialRect{});  // no Defs.ini: the centred dial, not Beta's
+    EXPECT_EQ(controller->skinInUse().dialRect(), DialRect{});  // no Defs.ini: the centred dial, not Beta's
     EXPECT_EQ(controller->options().Arrows, ArrowColor::White);  // the options stay as Beta left them
     controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Default"}));
@@ -199,7 +199,7 @@ TEST_F(SkinMenuTest, AmpersandInAFolderNameStillFindsItsFiles) {
     controller->refreshSkinMenu();
     entry("R&&B")->trigger();
     EXPECT_EQ(controller->model().skinName(), "R&B");
-    EXPECT_EQ(controller->skins().mask().width(), 70);
+    EXPECT_EQ(controller->skinInUse().mask().width(), 70);
     EXPECT_EQ(controller->options().Skin, "R&B");
     controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"R&&B"}));
@@ -214,23 +214,23 @@ TEST_F(SkinMenuTest, RandomRotatesAmongTheSkins) {
     entry("Random")->trigger();
     EXPECT_EQ(random.asked.back(), 3);
     EXPECT_EQ(controller->model().skinName(), "__random");
-    EXPECT_EQ(controller->skins().mask().width(), 32);
-    EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
+    EXPECT_EQ(controller->skinInUse().mask().width(), 32);
+    EXPECT_TRUE(controller->skinInUse().rotationTimer()->isActive());
     controller->refreshSkinMenu();
     EXPECT_EQ(checked(), QStringList({"Random"}));
 
     // A minute later another draw, through the event loop (the minute shortened here).
-    controller->skins().rotationTimer()->setInterval(20);
+    controller->skinInUse().rotationTimer()->setInterval(20);
     ASSERT_TRUE(waitUntil([&] { return random.asked.size() == 2; }));
-    EXPECT_EQ(controller->skins().mask().width(), 33);
+    EXPECT_EQ(controller->skinInUse().mask().width(), 33);
     EXPECT_EQ(random.asked.size(), 2u);
-    EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
+    EXPECT_TRUE(controller->skinInUse().rotationTimer()->isActive());
 
     // Any other choice stops the rotation.
     entry("a")->trigger();
-    EXPECT_FALSE(controller->skins().rotationTimer()->isActive());
+    EXPECT_FALSE(controller->skinInUse().rotationTimer()->isActive());
     // A tick already on its way draws nothing once Random is no longer checked.
-    fireTimer(controller->skins().rotationTimer());
+    fireTimer(controller->skinInUse().rotationTimer());
     EXPECT_EQ(random.asked.size(), 2u);
 }
 
@@ -239,10 +239,10 @@ TEST_F(SkinMenuTest, RandomWithoutSkinsShowsTheDefaultSkin) {
     controller->refreshSkinMenu();
     EXPECT_EQ(captions(), QStringList({"Default", "-", "-", "Random"}));
     entry("Random")->trigger();
-    EXPECT_EQ(controller->skins().skinFolder(), root());
-    EXPECT_EQ(controller->skins().mask().width(), 77);
+    EXPECT_EQ(controller->skinInUse().skinFolder(), root());
+    EXPECT_EQ(controller->skinInUse().mask().width(), 77);
     EXPECT_EQ(controller->model().skinName(), "__random");
-    EXPECT_TRUE(controller->skins().rotationTimer()->isActive());
+    EXPECT_TRUE(controller->skinInUse().rotationTimer()->isActive());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "ui/InfoWindow.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "window/Transparency.h"
 #include "platform/RegFileStore.h"
 #include "settings/Autostart.h"

@@ -12,7 +12,7 @@
 #include "ui/ClockWindow.h"
 #include "ui/OptionMenu.h"
 #include "skins/LayerAnimator.h"
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 #include "window/Transparency.h"
 
 namespace {

@@ -12,14 +12,15 @@ class LayerAnimator;
 class QTimer;
 
 // The skin in use: its folder, its mask and dial rectangle, and the minute timer of the
-// "Random" rotation. Switching empties the frame cache, loads the mask, lets the skin's
-// Defs.ini choose its options and steps every layer to its first frame.
-class SkinSwitcher : public QObject {
+// "Random" rotation. Switching to another (SkinChooser chooses which) empties the frame
+// cache, loads the mask, lets the skin's Defs.ini choose its options and steps every layer to
+// its first frame.
+class SkinInUse : public QObject {
     Q_OBJECT
 public:
     static constexpr int kRotationMs = 60000;
 
-    SkinSwitcher(LayerAnimator& layers, ISoundPlayer& sound, QObject* parent = nullptr);
+    SkinInUse(LayerAnimator& layers, ISoundPlayer& sound, QObject* parent = nullptr);
 
     // The folder of the program, which holds the Default skin and "Skins/". Ends with "/".
     void setProgramFolder(const QString& folder);

@@ -1,4 +1,4 @@
-#include "skins/SkinSwitcher.h"
+#include "skins/SkinInUse.h"
 
 #include <QTimer>
 
@@ -9,15 +9,15 @@
 #include "skins/SkinDefinitions.h"
 #include "skins/SkinCatalog.h"
 
-SkinSwitcher::SkinSwitcher(LayerAnimator& layers, ISoundPlayer& sound, QObject* parent)
+SkinInUse::SkinInUse(LayerAnimator& layers, ISoundPlayer& sound, QObject* parent)
     : QObject(parent), layers_(layers), sound_(sound), rotationTimer_(new QTimer(this)) {
     rotationTimer_->setObjectName(QStringLiteral("rotationTimer"));
     rotationTimer_->setTimerType(Qt::CoarseTimer);
     rotationTimer_->setInterval(kRotationMs);
-    connect(rotationTimer_, &QTimer::timeout, this, &SkinSwitcher::rotationDue);
+    connect(rotationTimer_, &QTimer::timeout, this, &SkinInUse::rotationDue);
 }
 
-void SkinSwitcher::setProgramFolder(const QString& folder) {
+void SkinInUse::setProgramFolder(const QString& folder) {
     programFolder_ = folder;
     if (!programFolder_.endsWith(QLatin1Char('/'))) programFolder_ += QLatin1Char('/');
     skinFolder_ = programFolder_;
@@ -25,17 +25,17 @@ void SkinSwitcher::setProgramFolder(const QString& folder) {
     layers_.setSkinFolder(skinFolder_);
 }
 
-QString SkinSwitcher::installedSkinFolder(const QString& folderName) const {
+QString SkinInUse::installedSkinFolder(const QString& folderName) const {
     // The first root that has it; a folder name that is not UTF-8 is reached as listed.
     const QString found = ::installedSkinFolder(skinRoots_, folderName);
     return found.isEmpty() ? programFolder_ + QStringLiteral("Skins/") + folderName + QLatin1Char('/') : found;
 }
 
-void SkinSwitcher::ensureMask() {
+void SkinInUse::ensureMask() {
     if (mask_.isEmpty()) loadMaskOfSkin();
 }
 
-void SkinSwitcher::loadMaskOfSkin() {
+void SkinInUse::loadMaskOfSkin() {
     if (loadMask(skinFolder_, mask_))
         loadDenseMask(skinFolder_, mask_, denseMask_);
     else {
@@ -46,7 +46,7 @@ void SkinSwitcher::loadMaskOfSkin() {
     layers_.setDensePicturesAvailable(!denseMask_.isEmpty());
 }
 
-void SkinSwitcher::switchTo(const QString& folder, ClockOptions& options) {
+void SkinInUse::switchTo(const QString& folder, ClockOptions& options) {
     skinFolder_ = folder;
     layers_.setSkinFolder(folder);
     layers_.cache().clear();
@@ -58,21 +58,21 @@ void SkinSwitcher::switchTo(const QString& folder, ClockOptions& options) {
     layers_.stepAll();
 }
 
-void SkinSwitcher::dropPictures() {
+void SkinInUse::dropPictures() {
     layers_.cache().clear();
     layers_.dropFrames();
 }
 
-void SkinSwitcher::ringBell() {
+void SkinInUse::ringBell() {
     const QString bell = Files::findNoCase(skinFolder_, QStringLiteral("bell.wav"));
     sound_.play(bell.isEmpty() ? skinFolder_ + QStringLiteral("bell.wav") : bell);
 }
 
-void SkinSwitcher::setRotating(bool on) {
+void SkinInUse::setRotating(bool on) {
     if (on)
         rotationTimer_->start();
     else
         rotationTimer_->stop();
 }
 
-bool SkinSwitcher::rotating() const { return rotationTimer_->isActive(); }
+bool SkinInUse::rotating() const { return rotationTimer_->isActive(); }
