@@ -3,20 +3,15 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 
 #include "lang/LanguageList.h"
 #include "options/ClockModel.h"
 #include "options/OptionLayout.h"
-#include "ui/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Logging.h"
 #include "platform/OwnerName.h"
-#include "platform/RegFileStore.h"
-#include "platform/SdlSoundPlayer.h"
 #include "platform/DesktopSession.h"
-#include "platform/X11ScreenSource.h"
 #include "settings/Autostart.h"
 #include "settings/AutostartKeeper.h"
 #include "settings/SettingsKeeper.h"
@@ -37,39 +32,30 @@
 #include "ui/UserNotices.h"
 
 ClockController::ClockController(ClockServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {
-    clock_ = services_.clock;
-    if (!clock_) clock_ = (ownClock_ = std::make_unique<SystemClock>()).get();
-    random_ = services_.random;
-    if (!random_) random_ = (ownRandom_ = std::make_unique<SystemRandom>()).get();
-    registry_ = services_.registry;
-    if (!registry_) registry_ = (ownRegistry_ = std::make_unique<RegFileStore>()).get();
-    sound_ = services_.sound;
-    if (!sound_) sound_ = (ownSound_ = std::make_unique<SdlSoundPlayer>()).get();
-    screen_ = services_.screen;
-    if (!screen_) screen_ = (ownScreen_ = std::make_unique<X11ScreenSource>()).get();
-
+    : QObject(parent), given_(std::move(services)), services_(given_) {
+    IClock& clock = services_.clock;
     model_ = new ClockModel(this);
-    settings_ = new SettingsKeeper(*model_, *registry_, this);
+    settings_ = new SettingsKeeper(*model_, services_.registry, this);
     autostart_ = new AutostartKeeper(
         *model_, QCoreApplication::applicationFilePath(),
-        services_.autostartEntry.isEmpty() ? Autostart::entryPath() : services_.autostartEntry, this);
+        given_.autostartEntry.isEmpty() ? Autostart::entryPath() : given_.autostartEntry, this);
     window_ = std::make_unique<ClockWindow>();
     menu_ = new OptionMenu(*model_, window_.get());
     skinMenu_ = new SkinMenuView(*model_, menu_->submenu(QStringLiteral("Skin1")),
                                  menu_->action(QStringLiteral("Default1")), this);
     languages_ = new LanguageList(*model_, this);
     layers_ = new LayerAnimator(this);
-    skinInUse_ = new SkinInUse(*layers_, *sound_, this);
-    chooser_ = new SkinChooser(*model_, *skinInUse_, *random_, this);
-    ticker_ = new FaceTicker({*model_, *skinInUse_, *layers_, *window_, *clock_, *random_, *sound_, *screen_}, this);
+    skinInUse_ = new SkinInUse(*layers_, services_.sound, this);
+    chooser_ = new SkinChooser(*model_, *skinInUse_, services_.random, this);
+    ticker_ = new FaceTicker(
+        {*model_, *skinInUse_, *layers_, *window_, clock, services_.random, services_.sound, services_.screen}, this);
     behaviour_ = new ClockWindowBehaviour({*model_, *window_, *skinInUse_, *layers_, *ticker_, *menu_->menu()}, this);
-    info_ = new InfoWindowPresenter({*model_, clock_, *window_, *languages_, *menu_, *settings_}, this);
+    info_ = new InfoWindowPresenter({*model_, &clock, *window_, *languages_, *menu_, *settings_}, this);
     visibility_ = new ClockVisibility(*window_, *model_, *ticker_, *menu_->menu(), this);
     notices_ = new UserNotices(window_.get(), this);
-    commands_ = new MenuCommands({*model_, *window_, *behaviour_, *chooser_, *layers_, *clock_}, this);
+    commands_ = new MenuCommands({*model_, *window_, *behaviour_, *chooser_, *layers_, clock}, this);
 
-    connect(menu_, &OptionMenu::entryTriggered, commands_, [this](const MenuEntry* e, QAction*) { commands_->run(e); });
+    connect(menu_, &OptionMenu::entryTriggered, commands_, &MenuCommands::run);
     connect(menu_, &OptionMenu::aboutToShow, this, &ClockController::refreshSkinMenu);
     connect(skinMenu_, &SkinMenuView::skinChosen, chooser_, &SkinChooser::choose);
     connect(languages_, &LanguageList::applied, menu_, &OptionMenu::retitle);
@@ -118,17 +104,12 @@ ClockController::~ClockController() {
 void ClockController::start() {
     if (started_) return;
     started_ = true;
-    // Fewer than 24 bits a pixel spoil the face, so the user is told.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        if (screen->depth() < 24)
-            Dialogs::showMessage(window_.get(), QStringLiteral("Orvanta"),
-                                 QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
-    }
-    skinInUse_->setProgramFolder(services_.programFolder.isEmpty() ? Files::dataFolder() : services_.programFolder);
+    notices_->checkColourDepth();
+    skinInUse_->setProgramFolder(given_.programFolder.isEmpty() ? Files::dataFolder() : given_.programFolder);
 
     // The skin's bell rings once the clock is on the screen: opening the sound device would
     // share the start's time.
-    sound_->setHeld(true);
+    services_.sound.setHeld(true);
     // The stored settings apply the stored skin. The information window comes right after
     // the clock's first frame is on the screen: the clock shows sooner, and the window
     // looks the same when it comes.
@@ -168,7 +149,7 @@ void ClockController::start() {
 }
 
 void ClockController::loadSettings() {
-    const StoredSettings stored = settings_->read(clock_->now());
+    const StoredSettings stored = settings_->read(services_.clock.now());
     languageStored_ = stored.languageStored;
     // The stored skin, with its Defs.ini; the stored options then win over what it chose,
     // the transparency level among them, and the window shows that level.
@@ -202,7 +183,7 @@ void ClockController::afterFirstFrame() {
     notices_->setTrayIcon(visibility_->makeTrayIcon());
     info_->clockOnScreen(visibility_->clockShown());
     // The bell of the skin chosen at start, held until now.
-    sound_->setHeld(false);
+    services_.sound.setHeld(false);
 }
 
 void ClockController::refreshSkinMenu() {

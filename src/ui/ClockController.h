@@ -3,11 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/Clock.h"
-#include "platform/Random.h"
-#include "platform/RegistryStore.h"
-#include "platform/ScreenSource.h"
-#include "platform/SoundPlayer.h"
+#include "ui/ClockServices.h"
 
 class AutostartKeeper;
 class ClockModel;
@@ -25,17 +21,6 @@ class SkinChooser;
 class SkinMenuView;
 class SkinInUse;
 class UserNotices;
-
-// What the clock is given from outside; anything left null gets the real thing.
-struct ClockServices {
-    IClock* clock = nullptr;
-    IRandom* random = nullptr;
-    IRegistryStore* registry = nullptr;
-    ISoundPlayer* sound = nullptr;
-    IScreenSource* screen = nullptr;  // the magnifier's source of desktop pixels
-    QString programFolder;            // the Default skin, Skins/, languages; empty: Files::dataFolder()
-    QString autostartEntry;           // empty: the user's XDG autostart entry
-};
 
 // The clock program's composition root: makes the services, the model, the windows and the
 // rooms that do the work (each a Qt child of this object), wires them, and runs start-up and
@@ -71,17 +56,8 @@ private:
     void refreshSkinMenu();
     void exit();
 
-    ClockServices services_;
-    std::unique_ptr<IClock> ownClock_;
-    std::unique_ptr<IRandom> ownRandom_;
-    std::unique_ptr<IRegistryStore> ownRegistry_;
-    std::unique_ptr<ISoundPlayer> ownSound_;
-    std::unique_ptr<IScreenSource> ownScreen_;
-    IClock* clock_ = nullptr;
-    IRandom* random_ = nullptr;
-    IRegistryStore* registry_ = nullptr;
-    ISoundPlayer* sound_ = nullptr;
-    IScreenSource* screen_ = nullptr;
+    ClockServices given_;
+    ServicesInUse services_;
 
     ClockModel* model_ = nullptr;
     std::unique_ptr<ClockWindow> window_;  // a top-level window; the option menu is its child

@@ -1,11 +1,21 @@
 #include "ui/UserNotices.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "options/ClockModel.h"
 #include "ui/Dialogs.h"
 #include "platform/ShownText.h"
 #include "ui/TrayIcon.h"
 
 UserNotices::UserNotices(QWidget* clockWindow, QObject* parent) : QObject(parent), clockWindow_(clockWindow) {}
+
+void UserNotices::checkColourDepth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->depth() < 24)
+        Dialogs::showMessage(clockWindow_, QStringLiteral("Orvanta"),
+                             QStringLiteral("We Strongly Recommend You Set Color Depth to 24 bit or more!"));
+}
 
 void UserNotices::storeFailed(const QString& why) {
     if (toldStoreFailure_ || stopped_) return;

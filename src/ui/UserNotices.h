@@ -20,6 +20,8 @@ public:
     // Nothing can be shown once the program ends.
     void stop() { stopped_ = true; }
 
+    // Fewer than 24 bits a pixel spoil the face: the user is told at start.
+    void checkColourDepth();
     void storeFailed(const QString& why);
     void skinGaveWay(const QString& skinName);
 
