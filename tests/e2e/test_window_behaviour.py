@@ -69,7 +69,8 @@ def main():
 
         # Auto: the pointer leaves, comes back (opaque), leaves (back to 30% some 3 s later).
         s.run("xdotool", "mousemove", "900", "600")
-        # Away a moment, as a hand is: a pointer back at once is one the clock never saw leave.
+        # Away a moment, as a hand is: an enter within 300 ms of the menu's closing is the menu
+        # giving the pointer back, which the clock rightly takes as no arrival.
         time.sleep(0.5)
         s.run("xdotool", "mousemove", "130", "130")
         wait_until(lambda: opacity(s, win) == FULL,
