@@ -58,14 +58,22 @@ def clock_window(s):
 
 
 def start_tray(s):
-    """trayer at the top right; returns once it stands on the screen."""
-    tray = subprocess.Popen(
-        ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64",
-         "--heighttype", "pixel", "--height", "32", "--SetDockType", "false", "--transparent", "false"],
-        env=s.tool_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_until(lambda: s.run("xdotool", "search", "--onlyvisible", "--class", "trayer", check=False).split()
-               or tray.poll() is not None, "the tray host's window")
-    return tray
+    """trayer at the top right; returns once it stands on the screen. A trayer that has not
+    shown its window after 20 s (seen once on a loaded machine, never again) is started anew
+    once."""
+    for attempt in (1, 2):
+        tray = subprocess.Popen(
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64",
+             "--heighttype", "pixel", "--height", "32", "--SetDockType", "false", "--transparent", "false"],
+            env=s.tool_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: s.run("xdotool", "search", "--onlyvisible", "--class", "trayer", check=False).split()
+                       or tray.poll() is not None, "the tray host's window", timeout=20)
+            return tray
+        except AssertionError:
+            stop(tray)
+            if attempt == 2:
+                raise
 
 
 def stop(proc):
