@@ -329,6 +329,20 @@ class Session:
             return next((w for w in self.visible_windows(name) if window_colours(self.env, w) > 1), None)
         return wait_until(painted, f"a painted window named {name!r}", timeout, interval)
 
+    def wait_ticks(self, window, count, timeout=15):
+        """Waits until the window's pixels have changed `count` times: a face that ticks once a
+        second has then stood at least `count - 1` seconds since the call."""
+        def pixels():
+            return subprocess.run(["xwd", "-silent", "-id", window], env=self.env, capture_output=True,
+                                  timeout=30).stdout
+        seen = [pixels()]
+        for n in range(count):
+            def changed():
+                self.check_running()
+                now = pixels()
+                return now if now != seen[-1] else None
+            seen.append(wait_until(changed, f"the face to change ({n + 1} of {count})", timeout))
+
     def focused_window(self):
         return self.run("xdotool", "getwindowfocus", check=False).strip()
 

@@ -7,7 +7,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 SKIPPED = 77
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -26,7 +25,7 @@ if not have_pyatspi():
     print("skipped: pyatspi is not installed")
     sys.exit(SKIPPED)
 
-from harness import Session, check, program_from_argv, wait_until  # noqa: E402
+from harness import FULL_OPACITY, Session, check, opacity, program_from_argv, wait_until  # noqa: E402
 
 # The pinned wall time; on the default start and dial the hands show it on a 12-hour dial.
 PINNED = "2024-05-17 10:30:15"
@@ -152,7 +151,9 @@ def main():
             about = in_tree(lambda: window_named(pyatspi, app, "About"), "the About window in the tree")
             links = in_tree(lambda: descendants(pyatspi, about, pyatspi.ROLE_LINK), "links in the About window")
             names = sorted(link.name for link in links)
-            time.sleep(1)  # the window's fade-in, for the screenshot only
+            # The screenshot once the window has faded in (its fade ends at 250 of 255).
+            wait_until(lambda: any(opacity(s, w) >= 249 / 255 * FULL_OPACITY for w in s.visible_windows("About")),
+                       "the About window faded in", 10)
             s.keep_screenshot("about")
             print(f"face: {faces[0].name!r}\nCommon: {values}\nlinks: {names}")
             check(len(links) == 7, f"links in About: {names}")

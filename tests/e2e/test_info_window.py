@@ -1,7 +1,6 @@
 """The information window under Xvfb: shown at first start, hidden by its close button,
 shown again from the option menu entry, and the statistics tabs switch with Ctrl+Tab. Closed
 when the clock ends, it stays closed at the next start until the menu entry asks for it."""
-import time
 
 from harness import Session, check, program_from_argv, round_mask, wait_until, write_bmp24
 
@@ -77,9 +76,10 @@ def main():
         s.proc.wait(timeout=15)
         s.start()
         clock = s.wait_painted()
-        # What is checked: nothing comes within a while after the first frame (the window
-        # would come right after it).
-        time.sleep(2.5)
+        # What is checked: nothing comes once the face has ticked twice after its first frame,
+        # past the moment the window would have come (right after that frame, a second after
+        # the start at the latest).
+        s.wait_ticks(clock, 2)
         check(not s.visible_windows(TITLE), "the information window came although it was closed")
         show_from_menu(s, clock, (ix, iy), "make after a restart")
         s.keep_screenshot("made-after-restart")
