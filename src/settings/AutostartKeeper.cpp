@@ -9,14 +9,18 @@ AutostartKeeper::AutostartKeeper(const ClockModel& model, QString programPath, Q
     connect(&model_, &ClockModel::optionsChanged, this, &AutostartKeeper::followOptions);
 }
 
-void AutostartKeeper::start() { sync(); }
+void AutostartKeeper::start() {
+    started_ = true;
+    sync();
+}
 
 void AutostartKeeper::retry() {
     if (pending_) sync();
 }
 
 void AutostartKeeper::followOptions(const ClockOptions& before) {
-    if (model_.options().Autostart != before.Autostart) sync();
+    // The start's load is no change of the user's: start() writes the entry once after it.
+    if (started_ && model_.options().Autostart != before.Autostart) sync();
 }
 
 void AutostartKeeper::sync() {

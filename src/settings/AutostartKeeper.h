@@ -13,7 +13,8 @@ class AutostartKeeper : public QObject {
 public:
     AutostartKeeper(const ClockModel& model, QString programPath, QString entryFile, QObject* parent = nullptr);
 
-    // The entry as the option says now (at start-up); it follows every change of the option.
+    // The entry as the option says now (at the end of the start's load); from here on it
+    // follows every change of the option.
     void start();
     // Tries again when the last write failed.
     void retry();
@@ -25,5 +26,6 @@ private:
     const ClockModel& model_;
     QString programPath_;
     QString entryFile_;
+    bool started_ = false;
     bool pending_ = false;
 };

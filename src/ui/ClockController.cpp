@@ -113,7 +113,7 @@ void ClockController::start() {
     // The stored settings apply the stored skin. The information window comes right after
     // the clock's first frame is on the screen: the clock shows sooner, and the window
     // looks the same when it comes.
-    loadSettings();
+    const bool languageStored = loadSettings();
     if (skinInUse_->mask().isEmpty()) {
         skinInUse_->ensureMask();
         window_->resizeFace(skinInUse_->mask().width(), skinInUse_->mask().height());
@@ -121,20 +121,18 @@ void ClockController::start() {
     // The language files retitle the menu (and the information window once it is made).
     // A first start speaks the locale's language where a file of it ships.
     languages_->findLanguageFiles(skinInUse_->programFolder(),
-                                  languageStored_ ? QString()
+                                  languageStored ? QString()
                                                   : languageOfLocale(qEnvironmentVariable("LC_ALL"),
                                                                      qEnvironmentVariable("LC_MESSAGES"),
                                                                      qEnvironmentVariable("LANG")));
 
     ticker_->setOwnerName(currentOwnerName());
     layers_->dropFrames();
-    window_->setStayOnTop(model_->options().StayOnTop);
     // One tick of each layer, so every layer has its first frame.
     behaviour_->fleeFromPointer();
     layers_->stepAll();
     ticker_->start();
     autostart_->start();
-    behaviour_->applyZoom();
     refreshSkinMenu();
     connect(window_->faceView(), &FaceView::firstFramePainted, this, &ClockController::afterFirstFrame,
             Qt::QueuedConnection);
@@ -148,17 +146,16 @@ void ClockController::start() {
     ticker_->tick();
 }
 
-void ClockController::loadSettings() {
+bool ClockController::loadSettings() {
     const StoredSettings stored = settings_->read(services_.clock.now());
-    languageStored_ = stored.languageStored;
     // The stored skin, with its Defs.ini; the stored options then win over what it chose,
-    // the transparency level among them, and the window shows that level.
+    // the transparency level among them. The window follows both changes (its level, size,
+    // stacking), as it follows every other.
     chooser_->choose(chooser_->nameOfStored(stored.skin));
     model_->edit([&](ClockOptions& o) {
         applyStoredOptions(stored, o);
         menuEntry("ransparency1").check(o, stored.transparencyLevel);
     });
-    behaviour_->applyLevel();
 
     // The four positions stop at the first one missing; the window follows the model.
     if (stored.clockTop) {
@@ -171,6 +168,7 @@ void ClockController::loadSettings() {
     model_->setClockPosition(window_->pos());
     // Saved from here on; the start's own steps that follow are no change to store.
     settings_->loaded();
+    return stored.languageStored;
 }
 
 void ClockController::afterFirstFrame() {

@@ -48,8 +48,9 @@ public:
     void bringToView();
 
 private:
-    // The stored settings go into the model; the windows follow it.
-    void loadSettings();
+    // The stored settings go into the model; the windows follow it. Whether a language
+    // choice was stored (a first start has none).
+    bool loadSettings();
     // Once the clock's first frame is on the screen: the tray icon, the information window,
     // the held bell.
     void afterFirstFrame();
@@ -77,7 +78,6 @@ private:
     MenuCommands* commands_ = nullptr;
 
     static constexpr int kInfoWindowLatestMs = 1000;
-    bool languageStored_ = false;  // a language choice was in the store at start
     bool started_ = false;
     bool shutDown_ = false;
 };

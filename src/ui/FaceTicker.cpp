@@ -36,15 +36,13 @@ FaceTicker::FaceTicker(Inputs in, QObject* parent)
 FaceTicker::~FaceTicker() = default;
 
 void FaceTicker::start() {
-    stopped_ = false;
-    running_ = true;
+    phase_ = Phase::Running;
     followSkin();
     timer_->start();
 }
 
 void FaceTicker::stop() {
-    stopped_ = true;
-    running_ = false;
+    phase_ = Phase::Stopped;
     timer_->stop();
     screenImage_.clear();
 }
@@ -66,7 +64,7 @@ void FaceTicker::fitScreenImage() {
     // The picture behind the clock spans every screen, in Qt's coordinates, so that the lens
     // reads wherever the clock stands.
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || stopped_) return;
+    if (!screen || phase_ == Phase::Stopped) return;
     const QRect desktop = screen->virtualGeometry();
     const int width = std::max(0, desktop.x() + desktop.width()), height = std::max(0, desktop.y() + desktop.height());
     if (width != screenImage_.width() || height != screenImage_.height()) screenImage_.setSize(width, height);
@@ -89,7 +87,7 @@ void FaceTicker::followScreens() {
 }
 
 void FaceTicker::tick() {
-    if (busy_ || stopped_) return;
+    if (busy_ || phase_ == Phase::Stopped) return;
     busy_ = true;
     struct Reset {
         bool& flag;

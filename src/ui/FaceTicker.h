@@ -43,7 +43,7 @@ public:
     void start();
     void stop();
     // Whether the face runs: started and not stopped.
-    bool running() const { return running_; }
+    bool running() const { return phase_ == Phase::Running; }
     // One face now, outside the timer's rhythm (a new skin, a move with the lens on).
     void tick();
     void setOwnerName(const QString& name) { ownerName_ = name; }
@@ -100,6 +100,6 @@ private:
     QElapsedTimer uptime_;
     bool chimeLatch_ = false;
     bool busy_ = false;
-    bool stopped_ = false;
-    bool running_ = false;
+    // Before the start a face is drawn when asked (tick()); once stopped, never again.
+    enum class Phase { NotStarted, Running, Stopped } phase_ = Phase::NotStarted;
 };

@@ -70,8 +70,12 @@ public:
         if (QAction* a = menu()->action(name)) a->trigger();
     }
     void chooseSkin(const QString& name) const { room<SkinChooser>()->choose(name); }
-    // What opening the option menu does first: the Skin submenu lists the skins again.
-    void refreshSkinMenu() const { emit menu()->menu()->aboutToShow(); }
+    // The option menu opened and closed again: the Skin submenu lists the skins anew.
+    void refreshSkinMenu() const {
+        QMenu* m = menu()->menu();
+        m->popup(window_->mapToGlobal(QPoint(1, 1)));
+        m->hide();
+    }
     void toggleClockShown() const { room<ClockVisibility>()->toggle(); }
     void saveSettings() const { settings().save(); }
 

@@ -157,6 +157,7 @@ TEST(StoredSettings, APartialPositionAndStrayMarksAreHandled) {
 
 TEST(StoredSettings, TheClocksAutostartHandlerWritesTheRunningProgram) {
     Fixture fx;
+    fx.controller->start();
     fx.controller->model().edit([](ClockOptions& o) { o.Autostart = false; });
     fx.controller->triggerMenuEntry("Autostart1");
     QFile written(fx.dir.path() + "/autostart/Orvanta.desktop");
