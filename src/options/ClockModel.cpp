@@ -31,6 +31,12 @@ void ClockModel::setInfoShown(bool shown) {
     edit([shown](ClockOptions& o) { o.InformationSettings = shown; });
 }
 
+void ClockModel::setClockShown(bool shown) {
+    if (shown == clockShown_) return;
+    clockShown_ = shown;
+    emit clockShownChanged(shown);
+}
+
 void ClockModel::setClockPosition(QPoint at) {
     if (at == clockPosition_) return;
     clockPosition_ = at;

@@ -46,6 +46,11 @@ public:
     bool infoShown() const { return options_.InformationSettings; }
     void setInfoShown(bool shown);
 
+    // Whether the clock is on the screen: the tray icon hides and shows it. Not stored: every
+    // start shows it.
+    bool clockShown() const { return clockShown_; }
+    void setClockShown(bool shown);
+
     // Where the windows stand (their top-left corners). The information window has none
     // until it is placed or one is loaded.
     QPoint clockPosition() const { return clockPosition_; }
@@ -56,6 +61,7 @@ public:
 signals:
     // The options changed (or a skin came in: newSkin()); `before` is what they were.
     void optionsChanged(const ClockOptions& before);
+    void clockShownChanged(bool shown);
     // The clock's place changed; the window follows unless it stands there already.
     void clockPositionChanged(QPoint at);
     // Anything changed: the options or a position.
@@ -66,6 +72,7 @@ private:
 
     ClockOptions options_;
     bool newSkin_ = false;
+    bool clockShown_ = false;
     QPoint clockPosition_;
     std::optional<QPoint> infoPosition_;
 };

@@ -139,7 +139,7 @@ void ClockController::start() {
     // Should the first frame never be painted (a window manager that keeps the clock
     // unmapped), the information window still comes.
     QTimer::singleShot(kInfoWindowLatestMs, this, &ClockController::afterFirstFrame);
-    visibility_->toggle();
+    model_->setClockShown(true);
     // What was loaded needs no save; a change from here on does.
     settings_->loaded();
     // The first face at once rather than a second later.
@@ -179,7 +179,7 @@ void ClockController::afterFirstFrame() {
     // The tray icon asks the desktop's session bus for a tray, which can take longer than
     // the clock's whole first frame: it comes once the clock is on the screen.
     notices_->setTrayIcon(visibility_->makeTrayIcon());
-    info_->clockOnScreen(visibility_->clockShown());
+    info_->clockOnScreen(model_->clockShown());
     // The bell of the skin chosen at start, held until now.
     services_.sound.setHeld(false);
 }

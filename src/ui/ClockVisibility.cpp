@@ -8,14 +8,18 @@
 #include "ui/TrayIcon.h"
 #include "window/BehindClock.h"
 
-ClockVisibility::ClockVisibility(ClockWindow& window, const ClockModel& model, FaceTicker& ticker, QMenu& menu,
+ClockVisibility::ClockVisibility(ClockWindow& window, ClockModel& model, FaceTicker& ticker, QMenu& menu,
                                  QObject* parent)
-    : QObject(parent), window_(window), model_(model), ticker_(ticker), menu_(menu) {}
+    : QObject(parent), window_(window), model_(model), ticker_(ticker), menu_(menu) {
+    connect(&model_, &ClockModel::clockShownChanged, this, &ClockVisibility::follow);
+}
 
-void ClockVisibility::toggle() {
+void ClockVisibility::toggle() { model_.setClockShown(!model_.clockShown()); }
+
+void ClockVisibility::follow(bool shown) {
     const QRect area(window_.x(), window_.y(), window_.width(), window_.height());
     BehindClock& behind = ticker_.behind();
-    if (shown_) {
+    if (!shown) {
         window_.hide();
         behind.left(area, ticker_.uptimeMs());
     } else {
@@ -28,12 +32,11 @@ void ClockVisibility::toggle() {
         window_.raise();
         window_.activateWindow();
     }
-    shown_ = !shown_;
 }
 
 void ClockVisibility::bringToView() {
-    if (!shown_) {
-        toggle();
+    if (!model_.clockShown()) {
+        model_.setClockShown(true);
         return;
     }
     window_.raise();

@@ -7,16 +7,14 @@ class ClockWindow;
 class FaceTicker;
 class QMenu;
 
-// Whether the clock is on the screen: the tray icon's click hides and shows it, a second
-// start of the program brings it to view. The tray icon (with the option menu as its own)
-// comes once the clock's first frame is on the screen.
+// The clock on the screen or not, as the model says: the tray icon's click hides and shows
+// it, a second start of the program brings it to view. The tray icon (with the option menu
+// as its own) comes once the clock's first frame is on the screen.
 class ClockVisibility : public QObject {
     Q_OBJECT
 public:
-    ClockVisibility(ClockWindow& window, const ClockModel& model, FaceTicker& ticker, QMenu& menu,
-                    QObject* parent = nullptr);
+    ClockVisibility(ClockWindow& window, ClockModel& model, FaceTicker& ticker, QMenu& menu, QObject* parent = nullptr);
 
-    bool clockShown() const { return shown_; }
     // Hides a shown clock, shows a hidden one.
     void toggle();
     // The clock shows (if the tray icon hid it) and comes forward.
@@ -28,10 +26,11 @@ public:
     void removeTrayIcon();
 
 private:
+    void follow(bool shown);
+
     ClockWindow& window_;
-    const ClockModel& model_;
+    ClockModel& model_;
     FaceTicker& ticker_;
     QMenu& menu_;
     ClockTrayIcon* tray_ = nullptr;
-    bool shown_ = false;
 };

@@ -89,21 +89,47 @@ def click(s, at, button):
     time.sleep(DOUBLE_CLICK_SECONDS)
 
 
-def start_openbox(s):
-    log = open(os.path.join(s.tmp, "openbox.log"), "w")
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=s.tool_env(), stdout=log, stderr=subprocess.STDOUT)
-    wait_until(lambda: "window id" in s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), "openbox")
+def session_bus(s):
+    """A D-Bus session bus of the session's own: the panel, its settings daemon and the
+    StatusNotifier item meet there."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=s.tool_env(),
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    s.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    return bus
+
+
+def start_tool(s, *cmd):
+    """A desktop program of the session's (window manager, panel, compositor), its output in
+    <tmp>/<name>.log."""
+    log = open(os.path.join(s.tmp, os.path.basename(cmd[0]) + ".log"), "w")
+    return subprocess.Popen(list(cmd), env=s.tool_env(), stdout=log, stderr=subprocess.STDOUT)
+
+
+def wait_for_window_manager(s):
+    wait_until(lambda: "window id" in s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+               "the window manager", timeout=30)
+
+
+def start_window_manager(s, *cmd):
+    """A window manager, once it has announced itself on the root."""
+    wm = start_tool(s, *cmd)
+    wait_for_window_manager(s)
     return wm
 
 
+def start_openbox(s):
+    return start_window_manager(s, "openbox", "--sm-disable")
+
+
 def find_managed(s, wm, name):
-    """The window, once openbox manages it (its frame holds the window's own)."""
+    """The window, once the window manager manages it (its frame holds the window's own)."""
     try:
         return s.find_window(name, timeout=60)
     except AssertionError:
-        log = open(os.path.join(s.tmp, "openbox.log")).read()
-        raise AssertionError(f"no {name!r} window; openbox {'ended' if wm.poll() is not None else 'runs'}: {log}; "
-                             f"all windows named so: {s.run('xdotool', 'search', '--name', name, check=False)}")
+        name_of_wm = os.path.basename(wm.args[0])
+        log = open(os.path.join(s.tmp, name_of_wm + ".log")).read()
+        raise AssertionError(f"no {name!r} window; {name_of_wm} {'ended' if wm.poll() is not None else 'runs'}: "
+                             f"{log}; all windows named so: {s.run('xdotool', 'search', '--name', name, check=False)}")
 
 
 def net_wm(s, wid):

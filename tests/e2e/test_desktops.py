@@ -11,7 +11,8 @@ import shutil
 import subprocess
 import time
 
-from desktop_support import mapped, orvanta_windows, stop, tray_icon
+from desktop_support import (mapped, orvanta_windows, session_bus, start_tool, stop, tray_icon,
+                             wait_for_window_manager)
 from harness import (Session, check, dword, program_from_argv, round_mask, stored_values, wait_until, write_bmp24,
                      write_registry)
 
@@ -46,25 +47,6 @@ XFCE_PANEL = """<?xml version="1.0" encoding="UTF-8"?>
   </property>
 </channel>
 """
-
-
-def session_bus(s):
-    """A D-Bus session bus of the session's own: the panel, its settings daemon and the
-    StatusNotifier item meet there."""
-    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=s.tool_env(),
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    s.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-    return bus
-
-
-def start_tool(s, *cmd):
-    log = open(os.path.join(s.tmp, os.path.basename(cmd[0]) + ".log"), "w")
-    return subprocess.Popen(list(cmd), env=s.tool_env(), stdout=log, stderr=subprocess.STDOUT)
-
-
-def wait_for_window_manager(s):
-    wait_until(lambda: "window id" in s.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
-               "the window manager", timeout=30)
 
 
 def stacking(s):

@@ -10,7 +10,7 @@ import os
 import signal
 import time
 
-from desktop_support import find_managed, gadget_hints, net_wm, start_openbox
+from desktop_support import find_managed, gadget_hints, net_wm, session_bus, start_openbox, start_window_manager, stop
 from face_support import close_to, face_colour
 from harness import (CLOCK_ONLY, Session, check, opacity, program_from_argv, round_mask, stored_values, wait_until,
                      write_bmp24, write_registry)
@@ -149,10 +149,14 @@ def skin_switches(program):
         s.wait_exit()
 
 
-def stay_on_top_in_place(program):
+def stay_on_top_in_place(program, *window_manager):
+    """Stay on Top changes the same window's layer, under each window manager's rules (IceWM
+    grants no change of a mapped window's layer; the clock maps it again)."""
     with Session(program, files={"Mask.bmp": lambda p: write_bmp24(p, SIZE, SIZE, round_mask(SIZE))}) as s:
         write_registry(s, dict(CLOCK_ONLY))
-        wm = start_openbox(s)
+        # xfwm4 reads its settings over the session bus.
+        bus = session_bus(s)
+        wm = start_window_manager(s, *window_manager)
         try:
             s.start()
             clock = find_managed(s, wm, "Orvanta")
@@ -168,9 +172,11 @@ def stay_on_top_in_place(program):
             check(gadget_hints(s, clock), f"the desktop hints went with Stay on Top: {net_wm(s, clock)}")
             s.proc.send_signal(signal.SIGTERM)
             s.wait_exit()
+        except AssertionError as e:
+            raise AssertionError(f"under {window_manager[0]}: {e}") from e
         finally:
-            wm.terminate()
-            wm.wait()
+            stop(wm)
+            stop(bus)
 
 
 def main():
@@ -178,7 +184,8 @@ def main():
     info_window_survives_every_end(program)
     window_managers_close_is_the_users(program)
     skin_switches(program)
-    stay_on_top_in_place(program)
+    for window_manager in (("openbox", "--sm-disable"), ("icewm",), ("xfwm4", "--compositor=off")):
+        stay_on_top_in_place(program, *window_manager)
     print("1 passed, 0 failed")
 
 

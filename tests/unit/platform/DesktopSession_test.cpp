@@ -157,16 +157,26 @@ TEST(DesktopSessionOnX11, FollowsAWindowManagerAndACompositorThatComeAndGo) {
     EXPECT_TRUE(waitUntil([&] { return session.compositorRunning() == composited; }, 10000));
 }
 
+// A native window of the application's, made but never mapped.
+struct UnmappedWindow {
+    QRasterWindow window;
+    xcb_window_t id;
+    UnmappedWindow() {
+        window.resize(20, 20);
+        window.create();
+        id = static_cast<xcb_window_t>(window.winId());
+    }
+};
+
 // Before the map the hints are the window's own properties, the whole list written anew: a
 // state the clock no longer wants is gone.
 TEST(DesktopSessionOnX11, TheHintsBeforeTheMapAreTheWindowsProperties) {
     if (!onX11()) GTEST_SKIP() << "needs an X server";
     DesktopSession& session = DesktopSession::instance();
     X11Peer peer;
-    QRasterWindow window;
-    window.resize(20, 20);
-    window.create();
-    const auto w = static_cast<xcb_window_t>(window.winId());
+    UnmappedWindow unmapped;
+    QRasterWindow& window = unmapped.window;
+    const xcb_window_t w = unmapped.id;
     const xcb_atom_t skipTaskbar = peer.atom("_NET_WM_STATE_SKIP_TASKBAR"), skipPager = peer.atom("_NET_WM_STATE_SKIP_PAGER"),
                      sticky = peer.atom("_NET_WM_STATE_STICKY"), above = peer.atom("_NET_WM_STATE_ABOVE"),
                      staysOnTop = peer.atom("_NET_WM_STATE_STAYS_ON_TOP");
@@ -192,10 +202,9 @@ TEST(DesktopSessionOnX11, TheWaitForTheWithdrawalNeverBlocks) {
     if (!onX11()) GTEST_SKIP() << "needs an X server";
     DesktopSession& session = DesktopSession::instance();
     X11Peer peer;
-    QRasterWindow window;
-    window.resize(20, 20);
-    window.create();
-    const auto w = static_cast<xcb_window_t>(window.winId());
+    UnmappedWindow unmapped;
+    QRasterWindow& window = unmapped.window;
+    const xcb_window_t w = unmapped.id;
     const xcb_atom_t wmState = peer.atom("WM_STATE");
     QObject context;
 

@@ -61,7 +61,7 @@ public:
     QTimer* saveTimer() const { return clock_->findChild<QTimer*>(QStringLiteral("saveTimer")); }
     const Bitmap24& screenImage() const { return ticker().screenImage(); }
     const WorldTimeResult& lastWorldTime() const { return ticker().lastWorldTime(); }
-    bool clockShown() const { return room<ClockVisibility>()->clockShown(); }
+    bool clockShown() const { return model().clockShown(); }
 
     // One face now, as the face timer draws it.
     void onFaceTick() const { ticker().tick(); }
