@@ -28,9 +28,8 @@ def no_pulse_autospawn(session):
 
 def choose_every_5_minutes(session, window):
     """Sound > "Every 5 minutes" from the option menu; returns once the menu has closed."""
-    before = session.program_windows()
     session.choose_menu_entry(window, "Sound1", "every5minutes1")
-    wait_until(lambda: not (session.program_windows() - before), "the option menu to close after the choice")
+    session.wait_popups_closed("the option menu to close after the choice")
 
 
 def exit_by_menu(session, window):

@@ -2,6 +2,7 @@
 read pixels, choose menu entries by name, read the store, stop."""
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -356,6 +357,19 @@ class Session:
         return set(self.run("xdotool", "search", "--onlyvisible", "--class", "orvanta",
                             check=False).split())
 
+    def popup_windows(self):
+        """The program's popups on the screen now (menus, drop-down lists): its override-redirect
+        windows, which no window manager frames, but for the tray icon embedded in a tray. A
+        window that comes meanwhile (the information window after the first frame) is none of
+        them."""
+        def popup(w):
+            info = self.run("xwininfo", "-id", w, "-all", check=False)
+            return "Override Redirect State: yes" in info and re.search(r"Parent window id: \S+ \(the root window\)", info)
+        return {w for w in self.program_windows() if popup(w)}
+
+    def wait_popups_closed(self, what, timeout=15):
+        wait_until(lambda: not self.popup_windows(), what, timeout)
+
     def open_menu(self, window, at=None, attempts=3):
         """Right-clicks `window` (its middle unless `at`) and waits until the option menu
         shows, as a user waits to see it before pressing keys: on a busy machine the first
@@ -364,10 +378,9 @@ class Session:
         x, y, w, h = self.geometry(window)
         px, py = at or (x + w // 2, y + h // 2)
         for _ in range(attempts):
-            before = self.program_windows()
             self.run("xdotool", "mousemove", str(px), str(py), "click", "3")
             try:
-                wait_until(lambda: self.program_windows() - before, "the option menu to open", 5)
+                wait_until(self.popup_windows, "the option menu to open", 5)
             except AssertionError:
                 continue
             # Mapped; the keyboard grab follows within the same turn of its loop.

@@ -11,11 +11,10 @@ OPACITY_30 = 3031741620
 
 
 def menu_picture(s, win):
-    before = s.program_windows()
     mx, my = s.open_menu(win)
     shot = s.screenshot()
     s.run("xdotool", "key", "Escape")
-    wait_until(lambda: not (s.program_windows() - before), "the option menu to close on Escape")
+    s.wait_popups_closed("the option menu to close on Escape")
     return [shot.pixel(mx + dx, my + dy) for dx in range(5, 200, 3) for dy in range(5, 300, 3)
             if mx + dx < s.width and my + dy < s.height]
 
@@ -76,11 +75,10 @@ def main():
             s.run("xdotool", "windowmove", clock, "640", "40")
             wait_until(lambda: s.geometry(clock)[:2] == (640, 40), "the clock moved off the information window")
             ix, iy, _, _ = s.geometry(info)
-            before = s.program_windows()
             s.run("xdotool", "mousemove", str(ix + 130), str(iy + 436), "click", "1")
-            wait_until(lambda: s.program_windows() - before, "the language list to open")
+            wait_until(s.popup_windows, "the language list to open")
             s.run("xdotool", "key", "--delay", "80", "Down", "Down", "Return")
-            wait_until(lambda: not (s.program_windows() - before), "the language list to close")
+            s.wait_popups_closed("the language list to close")
 
             def retitled():
                 now = menu_picture(s, clock)

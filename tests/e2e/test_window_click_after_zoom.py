@@ -13,9 +13,8 @@ def menu_opens_at_one_click(s, win, delay, what):
     # The moment after the change is what is checked: a click then was lost.
     time.sleep(delay)
     x, y, w, h = s.geometry(win)
-    before = s.program_windows()
     s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "3")
-    wait_until(lambda: s.program_windows() - before, what, 3)
+    wait_until(s.popup_windows, what, 3)
 
 
 def main():
@@ -29,10 +28,9 @@ def main():
             s.choose_menu_entry(win, "Zoom1", entry)
             wait_until(lambda: s.geometry(win)[2:] == size,
                        lambda: f"zoom {entry} gave {s.geometry(win)[2:]}, want {size}", 5, interval=0.05)
-            before = s.program_windows()
             menu_opens_at_one_click(s, win, 0.3, f"a right click just after zoom {entry} to open the menu")
             s.run("xdotool", "key", "Escape")
-            wait_until(lambda: not (s.program_windows() - before), "the option menu to close on Escape")
+            s.wait_popups_closed("the option menu to close on Escape")
     print("1 passed, 0 failed")
 
 
