@@ -21,8 +21,9 @@ def drag(s, start, end, steps=8):
     s.run("xdotool", "mouseup", "1")
 
 
-def position_after_drag(s, win):
-    """Where the window stands once a drag has ended: the same place twice in a row."""
+def position_at_rest(s, win, what="the window to stand still after the drag"):
+    """Where the window stands once it has stopped moving (a drag, a flight): the same place
+    twice in a row."""
     last = None
 
     def settled():
@@ -30,7 +31,7 @@ def position_after_drag(s, win):
         now = s.geometry(win)[:2]
         found, last = (now if now == last else None), now
         return found
-    return wait_until(settled, "the window to stand still after the drag", interval=0.2)
+    return wait_until(settled, what, interval=0.2)
 
 
 def main():
@@ -46,19 +47,19 @@ def main():
 
         # The window follows the pointer's delta.
         drag(s, (x0 + 130, y0 + 130), (x0 + 330, y0 + 280))
-        x1, y1 = position_after_drag(s, win)
+        x1, y1 = position_at_rest(s, win)
         check((x1 - x0, y1 - y0) == (200, 150), f"moved by {(x1 - x0, y1 - y0)}, pointer by (200, 150)")
 
         # Far to the bottom right: 1 pixel inside the screen (1024 - 265 - 1, 768 - 265 - 1),
         # as neither edge comes within 10 pixels of the work area's.
         drag(s, (x1 + 130, y1 + 130), (1020, 765))
-        pos = position_after_drag(s, win)
+        pos = position_at_rest(s, win)
         check(pos == (758, 502), f"after dragging past the corner the window is at {pos}")
 
         # Near the top left of the work area it snaps onto its edges.
         x, y, _, _ = s.geometry(win)
         drag(s, (x + 130, y + 130), (130 + 7, 130 + 6))
-        pos = position_after_drag(s, win)
+        pos = position_at_rest(s, win)
         check(pos == (0, 0), f"near the work area's corner the window is at {pos}, not snapped")
 
         # "30%".
@@ -90,7 +91,8 @@ def main():
         s.keep_screenshot("notice")
         s.run("xdotool", "key", "Return")
         wait_until(lambda: not s.visible_windows("Orvanta 2007"), "the notice to close on Return")
-        before = s.geometry(win)[:2]
+        # Turned on with the pointer still near the menu's place, the clock may be gliding away.
+        before = position_at_rest(s, win, "the clock to stand still after Mousephobia came on")
         # Ctrl held: fearless, the clock stays.
         s.run("xdotool", "keydown", "ctrl", "mousemove", str(before[0] + 120), str(before[1] + 140))
         # What is checked: the clock stays put for a while (a flight begins at once).
