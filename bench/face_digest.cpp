@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
         Skin skin(size);
         TextFitCache cache;
         FacePassCache passCache;
+        FaceBaseCache baseCache;
         int n = 0;
         for (MarkStyle m : marks)
             for (ArrowColor a : arrows)
@@ -102,12 +103,13 @@ int main(int argc, char** argv) {
                     FaceInputs withPassCache = in;
                     withPassCache.random = &cachedRandom;
                     withPassCache.passCache = &passCache;
+                    withPassCache.baseCache = &baseCache;
                     withPassCache.textCache = nullptr;
                     Bitmap24 work, cachedWork;
                     composeFace(in, work);
                     composeFace(withPassCache, cachedWork);
                     if (!(cachedWork == work)) {
-                        std::fprintf(stderr, "face %d %d differs with the pass cache\n", size, n);
+                        std::fprintf(stderr, "face %d %d differs with the caches\n", size, n);
                         return 1;
                     }
                     std::printf("%d %d %016llx\n", size, n, static_cast<unsigned long long>(digest(work)));

@@ -141,6 +141,12 @@ void TextFitCache::store(const QString& text, int limit, const QString& family, 
     // The time text changes every second; keep the table small rather than growing all day.
     if (fits_.size() > 64) fits_.clear();
     fits_.insert(QString::number(limit) + QLatin1Char('\n') + family + QLatin1Char('\n') + text, fit);
+    if (lastSizes_.size() > 16) lastSizes_.clear();
+    lastSizes_.insert(QString::number(limit) + QLatin1Char('\n') + family, fit.size);
+}
+
+int TextFitCache::lastSize(int limit, const QString& family) const {
+    return lastSizes_.value(QString::number(limit) + QLatin1Char('\n') + family, 0);
 }
 
 TextFitCache::Fit fitTextSize(Canvas& c, const QString& text, int limit, TextFitCache* cache) {
@@ -152,10 +158,28 @@ TextFitCache::Fit fitTextSize(Canvas& c, const QString& text, int limit, TextFit
             return *hit;
         }
     }
-    TextFitCache::Fit fit;
-    for (int size = 20; size >= 6; --size) {
+    const auto measure = [&](int size) -> TextFitCache::Fit {
         c.setFontSize(size);
-        fit = {size, c.textWidth(text)};
+        return {size, c.textWidth(text)};
+    };
+    // A text's width grows with its size: where it fits at the last size and not one
+    // larger, that size is the largest that fits, as the search from 20 down would find.
+    int from = 20;
+    if (const int hint = cache ? cache->lastSize(limit, family) : 0; hint > 6 && hint <= 20) {
+        const TextFitCache::Fit atHint = measure(hint);
+        if (atHint.width < limit) {
+            if (hint == 20 || measure(hint + 1).width >= limit) {
+                c.setFontSize(hint);
+                cache->store(text, limit, family, atHint);
+                return atHint;
+            }
+        } else {
+            from = hint - 1;
+        }
+    }
+    TextFitCache::Fit fit;
+    for (int size = from; size >= 6; --size) {
+        fit = measure(size);
         if (fit.width < limit) break;
     }
     if (cache) cache->store(text, limit, family, fit);

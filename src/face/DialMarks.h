@@ -39,9 +39,13 @@ public:
     };
     const Fit* find(const QString& text, int limit, const QString& family) const;
     void store(const QString& text, int limit, const QString& family, Fit fit);
+    // The size the last text of this room fitted at: the next time text (a second later)
+    // almost always fits at it too, which two measurements confirm.
+    int lastSize(int limit, const QString& family) const;
 
 private:
     QHash<QString, Fit> fits_;
+    QHash<QString, int> lastSizes_;
 };
 
 // The largest size from 20 down to 6 at which the text is narrower than `limit`, else 6,

@@ -29,6 +29,37 @@ struct PassLayers {
 };
 void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double scale, Bitmap24& work,
                         FacePassCache& cache);
+
+// Which pixels a layer holds (0: no such layer): the caches keep this of the pictures
+// handed in, not copies of them.
+uint64_t serialOf(const Bitmap24* layer) { return layer ? layer->serial() : 0; }
+
+// Copies the kept still part into `work` when everything it was drawn from is as it was.
+bool useFaceBase(const FaceInputs& in, const HandPalette& palette, Bitmap24& work) {
+    const FaceBaseCache* c = in.baseCache;
+    if (!c || !c->valid || c->base.width() != work.width() || c->base.height() != work.height() ||
+        c->scale != in.scale || c->densePictures != in.densePictures || !(c->dial == in.dial) ||
+        !(c->palette == palette) || !(c->options == *in.options) ||
+        c->mech != serialOf(in.mech) || c->points != serialOf(in.points))
+        return false;
+    for (int y = 0; y < work.height(); ++y) std::memcpy(work.row(y), c->base.row(y), 3 * static_cast<size_t>(work.width()));
+    return true;
+}
+
+void keepFaceBase(const FaceInputs& in, const HandPalette& palette, const Bitmap24& work) {
+    FaceBaseCache* c = in.baseCache;
+    if (!c) return;
+    c->valid = false;
+    c->base = work;
+    c->mech = serialOf(in.mech);
+    c->points = serialOf(in.points);
+    c->options = *in.options;
+    c->palette = palette;
+    c->dial = in.dial;
+    c->scale = in.scale;
+    c->densePictures = in.densePictures;
+    c->valid = true;
+}
 }  // namespace
 
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
@@ -56,20 +87,28 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
     glass = toDevice(in.glass, layerFactor, deviceGlass);
     points = toDevice(in.points, layerFactor, devicePoints);
     work.setSize(mask->width(), mask->height());
-    if (in.mech) stretchNearest(*in.mech, work, 0, 0, work.width(), work.height());
 
     const FaceGeometry g = faceGeometry(W, H, in.dial, o.ShortArrows);
     const HandPalette palette = computeHandPalette(o.Arrows, in.random ? *in.random : noShimmer);
     const CycleSpec dial = chooseCycle(o);
 
-    WorldTimeResult wt;
-    {
-        Canvas canvas(work, scale);
+    // The still part: the mech frame and the marks, or the copy kept of them. Texts and
+    // hands set every pen, brush and font they draw with, so a canvas that did not draw
+    // the marks draws them the same.
+    if (!useFaceBase(in, palette, work)) {
+        if (in.mech) stretchNearest(*in.mech, work, 0, 0, work.width(), work.height());
         if (o.Marks == MarkStyle::SkinNative) {
             if (points) copyPoints(*points, work);
         } else {
+            Canvas canvas(work, scale);
             drawMarksAndLabels(canvas, g, dial.CycleDivisions, palette, o);
         }
+        keepFaceBase(in, palette, work);
+    }
+
+    WorldTimeResult wt;
+    {
+        Canvas canvas(work, scale);
         drawFaceTexts(canvas, W, H, o.Date ? LocaleFormats::longTime(in.now) : QString(),
                       in.ownerName, o, in.textCache);
 
@@ -273,10 +312,6 @@ void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
     }
 }
 
-// Whether `copy` still holds what the pass reads from `layer` (null: no such layer).
-bool sameLayer(const Bitmap24& copy, bool had, const Bitmap24* layer) {
-    return had == (layer != nullptr) && (!layer || copy == *layer);
-}
 
 // The desktop rectangle the lens reads for a face of W x H: where it starts, and whether it
 // holds what the cache kept (copying it there when `keep`).
@@ -311,8 +346,9 @@ void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double s
     const bool lens = in.options->Magnifyer && in.screen && !in.screen->isEmpty() && !work.isEmpty();
     const int W = work.width(), H = work.height();
     const bool same = cache.valid && cache.before.width() == W && cache.before.height() == H && cache.lens == lens &&
-                      cache.scale == scale && sameLayer(cache.mask, true, &mask) && sameLayer(cache.box, cache.hasBox, box) &&
-                      sameLayer(cache.glass, cache.hasGlass, glass) &&
+                      cache.scale == scale && cache.densePictures == in.densePictures &&
+                      cache.mask == serialOf(in.holes ? in.holes : in.mask) && cache.box == serialOf(in.box) &&
+                      cache.glass == serialOf(in.glass) &&
                       (!lens || (cache.window == in.window && lensSourceSame(*in.screen, in.window, W, H, scale, cache, false)));
     if (!same) {
         // Something the passes read changed: the whole face, kept for the next one.
@@ -320,11 +356,10 @@ void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double s
         maskPassSpans(mask, box, glass, work, nullptr);
         if (lens) magnifierSpans(*in.screen, in.window, work, scale, nullptr);
         cache.after = work;
-        cache.mask = mask;
-        cache.hasBox = box != nullptr;
-        cache.box = box ? *box : Bitmap24();
-        cache.hasGlass = glass != nullptr;
-        cache.glass = glass ? *glass : Bitmap24();
+        cache.mask = serialOf(in.holes ? in.holes : in.mask);
+        cache.box = serialOf(in.box);
+        cache.glass = serialOf(in.glass);
+        cache.densePictures = in.densePictures;
         cache.lens = lens;
         cache.scale = scale;
         cache.window = in.window;

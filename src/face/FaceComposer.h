@@ -6,6 +6,7 @@
 
 #include "options/ClockOptions.h"
 #include "face/DialRect.h"
+#include "face/HandPalette.h"
 #include "face/Outline.h"
 #include "face/WorldTime.h"
 #include "platform/Bitmap24.h"
@@ -20,13 +21,28 @@ class TextFitCache;
 // is the hands, the texts and the shimmer. Everything the passes read is kept and compared,
 // so a changed layer, window place or desktop picture runs them over the whole face again.
 struct FacePassCache {
-    Bitmap24 before, after;     // the last face before and after the passes
-    Bitmap24 mask, box, glass;  // the layers they read
-    bool hasBox = false, hasGlass = false, lens = false;
+    Bitmap24 before, after;  // the last face before and after the passes
+    // The layers they read (their serials; 0: absent), as handed in.
+    uint64_t mask = 0, box = 0, glass = 0;
+    bool lens = false, densePictures = false;
     double scale = 1.0;
     WindowRect window;
     Bitmap24 lensSource;        // the part of the desktop picture the lens read
     int lensLeft = 0, lensTop = 0;
+    bool valid = false;
+};
+
+// The face's still part: the mech frame stretched over the face and the dial's marks (or
+// the skin's own points), kept with everything it was drawn from. From one tick to the next
+// only the texts and the hands are drawn over a copy of it.
+struct FaceBaseCache {
+    Bitmap24 base;
+    uint64_t mech = 0, points = 0;  // the layers it was made from (serials; 0: absent)
+    ClockOptions options;
+    HandPalette palette;
+    DialRect dial;
+    double scale = 1.0;
+    bool densePictures = false;
     bool valid = false;
 };
 
@@ -49,6 +65,8 @@ struct FaceInputs {
     TextFitCache* textCache = nullptr;
     // The last face's pixel passes; optional. The face is the same with it or without.
     FacePassCache* passCache = nullptr;
+    // The last face's still part; optional. The face is the same with it or without.
+    FaceBaseCache* baseCache = nullptr;
     // Device pixels per face pixel (the screen's device pixel ratio). Above 1 the face is
     // composed at device pixels: the skin's pictures and the mask stretched to that size,
     // marks, labels, texts and hands drawn at it. At 1 the face is the mask's size.

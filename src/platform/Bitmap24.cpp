@@ -2,12 +2,20 @@
 
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 void Bitmap24::setSize(int width, int height) { allocate(width, height, true); }
 
+uint64_t Bitmap24::serial() const {
+    static std::atomic<uint64_t> last{0};
+    if (!serial_) serial_ = ++last;
+    return serial_;
+}
+
 void Bitmap24::allocate(int width, int height, bool black) {
+    serial_ = 0;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     // Rows aligned to 4 bytes, as QImage prefers.
@@ -25,6 +33,7 @@ Bitmap24& Bitmap24::operator=(const Bitmap24& other) {
     // Every byte is copied over: no need to blacken them first.
     if (other.width_ != width_ || other.height_ != height_ || !data_) allocate(other.width_, other.height_, false);
     if (bytes() != 0) std::memcpy(data_.get(), other.data_.get(), bytes());
+    serial_ = other.serial_;
     return *this;
 }
 
@@ -52,6 +61,7 @@ void Bitmap24::setPixel(int x, int y, uint32_t colour) {
 }
 
 QImage Bitmap24::view() {
+    serial_ = 0;
     if (isEmpty()) return QImage();
     return QImage(data_.get(), width_, height_, stride_, QImage::Format_BGR888);
 }

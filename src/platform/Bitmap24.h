@@ -22,6 +22,7 @@ public:
         height_ = std::exchange(other.height_, 0);
         stride_ = std::exchange(other.stride_, 0);
         data_ = std::move(other.data_);
+        serial_ = std::exchange(other.serial_, 0);
         return *this;
     }
 
@@ -35,7 +36,11 @@ public:
     bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
     int stride() const { return stride_; }
 
-    uint8_t* row(int y) { return data_.get() + static_cast<size_t>(y) * stride_; }
+    // Writable rows: the pixels may change, so the serial is made anew when next asked.
+    uint8_t* row(int y) {
+        serial_ = 0;
+        return data_.get() + static_cast<size_t>(y) * stride_;
+    }
     const uint8_t* row(int y) const { return data_.get() + static_cast<size_t>(y) * stride_; }
 
     // Colour value red + 256*green + 65536*blue of one pixel.
@@ -57,6 +62,12 @@ public:
 
     bool operator==(const Bitmap24& other) const;
 
+    // Which pixels it holds: a number that changes with every change made through this
+    // class and that a copy keeps, so that a cache tells a picture it has seen from a
+    // changed one without reading it. Drawing through a view() made before the number was
+    // read is not seen: a picture is finished before a cache reads it.
+    uint64_t serial() const;
+
 private:
     int width_ = 0;
     int height_ = 0;
@@ -67,6 +78,7 @@ private:
         void operator()(uint8_t* p) const { std::free(p); }
     };
     std::unique_ptr<uint8_t[], Free> data_;
+    mutable uint64_t serial_ = 0;  // 0: not given yet (or changed since)
     size_t bytes() const { return static_cast<size_t>(stride_) * height_; }
     void allocate(int width, int height, bool black);
 };

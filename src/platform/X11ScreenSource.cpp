@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <xcb/composite.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>  // xcb_poll_for_reply
 #define ORVANTA_X11 1
 #endif
 
@@ -120,6 +122,7 @@ public:
         // The connection goes with the application object.
         if (state_ != State::Ready || !qGuiApp) return;
         QCoreApplication::instance()->removeNativeEventFilter(this);
+        dropRootSample();
         for (const auto& entry : pixmaps_) xcb_free_pixmap(c_, entry.second);
         for (const auto& entry : damages_) dropDamage(entry.second);
         xcb_flush(c_);
@@ -172,8 +175,18 @@ private:
     QPoint samplePoint_{-1, -1};  // a point where the root shows, for its colour
     uint8_t background_[3] = {0, 0, 0};
     // The root's own colour changes without an event (xsetroot sets it and clears the root):
-    // while it shows beneath us, one pixel of it is asked for at every reading.
+    // while it shows beneath us, one pixel of it is asked for every ten seconds and its
+    // answer taken at a later reading, so that a still clock neither waits for the server
+    // nor is woken by its answer at every tick.
+    static constexpr int kRootSampleMs = 10000;
     bool rootShows_ = false;
+    QElapsedTimer rootSampled_;
+    bool rootSamplePending_ = false;
+    unsigned int rootSampleRequest_ = 0;
+    void dropRootSample() {
+        if (rootSamplePending_) xcb_discard_reply(c_, rootSampleRequest_);
+        rootSamplePending_ = false;
+    }
     // Damage: the windows read report when their pixels change, so that a tick over an
     // unchanged desktop reads nothing.
     uint8_t damageEvent_ = 0;  // 0: no Damage extension, every tick reads
@@ -358,13 +371,25 @@ void X11ScreenSource::Beneath::readRootPixmap() {
 
 bool X11ScreenSource::Beneath::rootRecoloured() {
     if (!screen_.contains(samplePoint_)) return false;
+    if (rootSamplePending_) {
+        void* answer = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (!xcb_poll_for_reply(c_, rootSampleRequest_, &answer, &error)) return false;  // not yet
+        rootSamplePending_ = false;
+        std::free(error);
+        Reply<xcb_get_image_reply_t> r(static_cast<xcb_get_image_reply_t*>(answer));
+        return r && xcb_get_image_data_length(r.get()) >= 4 &&
+               std::memcmp(xcb_get_image_data(r.get()), background_, 3) != 0;
+    }
+    if (rootSampled_.isValid() && rootSampled_.elapsed() < kRootSampleMs) return false;
     fetched.requests = 1;
-    Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(
-        c_,
-        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(samplePoint_.x()),
-                      static_cast<int16_t>(samplePoint_.y()), 1, 1, ~0u),
-        nullptr));
-    return r && xcb_get_image_data_length(r.get()) >= 4 && std::memcmp(xcb_get_image_data(r.get()), background_, 3) != 0;
+    rootSampleRequest_ = xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(samplePoint_.x()),
+                                       static_cast<int16_t>(samplePoint_.y()), 1, 1, ~0u)
+                             .sequence;
+    rootSamplePending_ = true;
+    rootSampled_.start();
+    xcb_flush(c_);
+    return false;
 }
 
 void X11ScreenSource::Beneath::forget(xcb_window_t window) {
@@ -435,6 +460,9 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
                       wantedArea == lastWanted_ && imageSize == lastImageSize_;
     if (same && !(rootShows_ && rootRecoloured())) return BeneathRead::Done;
     changed_ = false;
+    // This reading takes the root's colour itself.
+    dropRootSample();
+    rootSampled_.start();
     lastArea_ = area;
     lastWanted_ = wantedArea;
     lastImageSize_ = imageSize;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -19,13 +20,23 @@
 #include "window/WindowGeometry.h"
 
 FaceTicker::FaceTicker(Inputs in, QObject* parent)
-    : QObject(parent), in_(in), timer_(new QTimer(this)) {
+    : QObject(parent), in_(in), timer_(new QTimer(this)), aligner_(new QTimer(this)) {
     uptime_.start();
     behind_ = std::make_unique<BehindClock>(in_.screen, screenImage_);
+    // Precise: a coarse timer may fire up to 5 % off, which shows one second twice and skips
+    // the next. A precise one keeps its phase, so it wakes the clock once per face and no more.
     timer_->setObjectName(QStringLiteral("faceTimer"));
-    timer_->setTimerType(Qt::CoarseTimer);
+    timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(200);
-    connect(timer_, &QTimer::timeout, this, &FaceTicker::tick);
+    connect(timer_, &QTimer::timeout, this, &FaceTicker::timerTick);
+    aligner_->setObjectName(QStringLiteral("faceAlignTimer"));
+    aligner_->setTimerType(Qt::PreciseTimer);
+    aligner_->setSingleShot(true);
+    connect(aligner_, &QTimer::timeout, this, [this] {
+        if (phase_ != Phase::Running) return;
+        timer_->start();
+        tick();
+    });
     connect(&in_.window, &ClockWindow::aboutToCover, this,
             [this](const QRect& from, const QRect& to) { behind_->beforeMove(from, to, uptime_.elapsed()); });
     connect(&in_.model, &ClockModel::optionsChanged, this, &FaceTicker::followOptions);
@@ -39,11 +50,13 @@ void FaceTicker::start() {
     phase_ = Phase::Running;
     followSkin();
     timer_->start();
+    alignToWallClock();
 }
 
 void FaceTicker::stop() {
     phase_ = Phase::Stopped;
     timer_->stop();
+    aligner_->stop();
     screenImage_.clear();
 }
 
@@ -57,7 +70,24 @@ void FaceTicker::followOptions(const ClockOptions& before) {
 void FaceTicker::followSkin() {
     // setInterval restarts a running timer: only when the rhythm really changes.
     const int interval = faceIntervalFor(in_.skin.skinFolder());
-    if (interval != timer_->interval()) timer_->setInterval(interval);
+    if (interval == timer_->interval()) return;
+    timer_->setInterval(interval);
+    if (phase_ == Phase::Running) alignToWallClock();
+}
+
+void FaceTicker::timerTick() {
+    tick();
+    // The timer keeps its phase on the monotonic clock; a wall clock set or slewed, a
+    // suspend or a late tick moves it off the turn of the second: it is put back once.
+    const int interval = timer_->interval();
+    const int phase = int(QDateTime::currentMSecsSinceEpoch() % interval);
+    if (phase > 4 * kTickLeadMs + 30 && !aligner_->isActive()) alignToWallClock();
+}
+
+void FaceTicker::alignToWallClock() {
+    const int interval = timer_->interval();
+    const int phase = int(QDateTime::currentMSecsSinceEpoch() % interval);
+    aligner_->start((interval - phase + kTickLeadMs) % interval);
 }
 
 void FaceTicker::fitScreenImage() {
@@ -106,6 +136,7 @@ void FaceTicker::tick() {
     in.window = in_.window.geometry();
     in.textCache = &textFitCache_;
     in.passCache = &passCache_;
+    in.baseCache = &baseCache_;
 
     // The face is composed at the window's device pixels: the screen's device pixel ratio
     // times an enlarging zoom (a smaller one is composed at the ratio and shown smaller).
@@ -149,6 +180,7 @@ void FaceTicker::tick() {
     } catch (const std::bad_alloc&) {
         // The pictures the last faces kept go; the window keeps its last face meanwhile.
         passCache_ = {};
+        baseCache_ = {};
         outline_ = {};
         emit outOfMemory();
         return;

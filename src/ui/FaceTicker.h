@@ -52,6 +52,9 @@ public:
     const Bitmap24& screenImage() const { return screenImage_; }
     const WorldTimeResult& lastWorldTime() const { return lastWorldTime_; }
     QTimer* timer() const { return timer_; }
+    // The wall clock's milliseconds into the face timer's rhythm at which a tick is due: just
+    // after the hands' second (or fifth of one) has turned, so that each tick shows a new one.
+    static constexpr int kTickLeadMs = 3;
     // Milliseconds since the ticker was made (the lens's clock for settling areas).
     int64_t uptimeMs() const { return uptime_.elapsed(); }
 
@@ -67,11 +70,15 @@ private:
     void followOptions(const ClockOptions& before);
     // The timer's interval follows the skin, its phase kept when it stays.
     void followSkin();
+    // A tick of the face timer, which keeps the timer on the wall clock's whole seconds.
+    void timerTick();
+    void alignToWallClock();
     void fitScreenImage();
     void followScreens();
 
     Inputs in_;
     QTimer* timer_;
+    QTimer* aligner_;  // once, to the wall clock's next turn, where the timer drifted off it
     Bitmap24 screenImage_;  // what lies behind the clock, for the lens
     std::unique_ptr<BehindClock> behind_;
     QString ownerName_;
@@ -87,6 +94,7 @@ private:
     } spoken_;
     TextFitCache textFitCache_;
     FacePassCache passCache_;
+    FaceBaseCache baseCache_;
     struct Outline {
         Bitmap24 mask;  // the mask the holes were made from
         Bitmap24 holes;

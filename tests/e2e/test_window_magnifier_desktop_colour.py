@@ -1,6 +1,6 @@
 """The lens follows a change of the desktop's background: the root's colour changes
-(xsetroot -solid) under a still clock, and the lens shows the new colour at the next face
-ticks, without a menu or anything else happening first. Without a window manager and with
+(xsetroot -solid) under a still clock, and the lens shows the new colour within its next
+look at the root (no event tells of it), without a menu or anything else happening first. Without a window manager and with
 openbox."""
 import subprocess
 import sys
@@ -9,6 +9,7 @@ from harness import CLOCK_ONLY, Session, check, program_from_argv, wait_until, w
 from lens_support import grey_clock_files, lens_mix, majority_face, near
 
 TICK = 1.0      # the face timer of a still skin
+SAMPLE = 10.0   # the root's own colour has no event: the lens looks at it this often
 SLACK = 6.0     # a loaded machine answers late; a lens that does not follow never turns
 
 
@@ -32,7 +33,7 @@ def run(program, manager):
                 s.run("xsetroot", "-solid", name)
                 check(s.screenshot().pixel(40, s.height - 40) == colour, f"{label}: xsetroot gave no {name} desktop")
                 wait_until(lambda: near(majority_face(s, clock), lens_mix(colour)),
-                           f"{label}: lens over the {name} desktop", 2 * TICK + SLACK)
+                           f"{label}: lens over the {name} desktop", 2 * TICK + SAMPLE + SLACK)
             check(s.proc.poll() is None, f"{label}: the clock ended")
         finally:
             for p in helpers:

@@ -205,6 +205,26 @@ TEST(FaceTexts, CachedFitEqualsMeasuredFitAndSetsTheSize) {
     EXPECT_EQ(fitTextSize(canvas, name, 50).size, first.size);
 }
 
+// The cache starts from the size the last text of the room fitted at: texts that grow,
+// shrink or stay from one call to the next fit exactly as measured afresh.
+TEST(FaceTexts, FitsFromTheLastSizeEqualTheSearchFromTwenty) {
+    Bitmap24 image(265, 265);
+    Canvas canvas(image);
+    const QStringList texts = {QStringLiteral("10:30:15"), QStringLiteral("10:30:16"), QStringLiteral("Bartholomew Maximilian"),
+                               QStringLiteral("Ada"), QStringLiteral("W"), QStringLiteral("Maximilian Fitz"),
+                               QStringLiteral("10:30:17"), QStringLiteral("Mo 10:30:18 PM")};
+    for (const int limit : {20, 50, 132}) {
+        TextFitCache cache;
+        for (const QString& text : texts) {
+            const TextFitCache::Fit viaCache = fitTextSize(canvas, text, limit, &cache);
+            EXPECT_EQ(canvas.font().pointSize(), viaCache.size) << text.toStdString();
+            const TextFitCache::Fit measured = fitTextSize(canvas, text, limit);
+            EXPECT_EQ(viaCache.size, measured.size) << text.toStdString() << " in " << limit;
+            EXPECT_EQ(viaCache.width, measured.width) << text.toStdString() << " in " << limit;
+        }
+    }
+}
+
 TEST(FaceTexts, YellowWithABlackShadowAtAThirdAndTwoThirds) {
     ClockOptions o = plainOptions();
     o.Date = true;

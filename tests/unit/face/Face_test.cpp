@@ -425,10 +425,12 @@ Bitmap24 pattern(int w, int h, int seed) {
 }
 }  // namespace
 
-// The pixel passes run only where the face before them changed; whatever they read that
-// changes (a layer, the window's place, the desktop picture, the lens switch, the face size)
-// makes them run over the whole face. Every face must be the one composed without the cache.
-TEST(FaceComposer, PassCacheGivesTheSameFaceTickAfterTick) {
+// The pixel passes run only where the face before them changed, and the still part (mech
+// frame and marks) is drawn only when what it is made of changed; whatever they read that
+// changes (a layer, the window's place, the desktop picture, the lens switch, the face size,
+// the mech frame, the marks' style) makes them work over the whole face again. Every face
+// must be the one composed without the caches.
+TEST(FaceComposer, CachesGiveTheSameFaceTickAfterTick) {
     ClockOptions o = plainOptions();
     o.Arrows = ArrowColor::Gold;  // shimmers: the hands change colour every tick
     o.Marks = MarkStyle::Dots;
@@ -451,8 +453,12 @@ TEST(FaceComposer, PassCacheGivesTheSameFaceTickAfterTick) {
     in.screen = &screen;
     in.window = {100, 80, 120, 100};
     in.now = at(10, 0, 0);
+    Bitmap24 points(120, 100);
+    points.setPixel(60, 12, colourValue(0, 200, 0));
+    in.points = &points;
     Sequence cachedDraws, plainDraws;
     FacePassCache cache;
+    FaceBaseCache base;
 
     const std::function<void()> steps[] = {
         [] {},
@@ -468,12 +474,22 @@ TEST(FaceComposer, PassCacheGivesTheSameFaceTickAfterTick) {
         [&] { in.scale = 2; },
         [&] { in.now.second += 1; },
         [&] { in.scale = 1; mask = Bitmap24(90, 90); },
+        [&] { in.now.second += 1; },
+        [&] { mech.setPixel(3, 3, colourValue(250, 250, 0)); },
+        [&] { o.Arrows = ArrowColor::Colored; },  // no shimmer: the still part is kept
+        [&] { in.now.second += 1; },
+        [&] { o.Marks = MarkStyle::SkinNative; },
+        [&] { points.setPixel(40, 40, colourValue(0, 0, 250)); },
+        [&] { in.mech = nullptr; },
+        [&] { in.now.second += 1; },
+        [&] { in.dial = DialRect{10, 10, 70, 70}; },
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i);
         steps[i]();
         FaceInputs withCache = in, without = in;
         withCache.passCache = &cache;
+        withCache.baseCache = &base;
         withCache.random = &cachedDraws;
         without.random = &plainDraws;
         Bitmap24 cached, plain;
