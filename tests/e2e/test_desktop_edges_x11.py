@@ -71,6 +71,7 @@ def picom_beside_window_manager(program, wm):
     edges, keep the grey desktop: no shadow of the frame's rectangle."""
     with Session(program, files=ROUND_FACE) as s:
         grey_desktop(s)
+        bus = session_bus(s)  # xfwm4 asks its settings daemon there
         manager = start_window_manager(s, *WINDOW_MANAGERS[wm])
         picom = start_picom(s)
         try:
@@ -88,16 +89,18 @@ def picom_beside_window_manager(program, wm):
                 """The screen once picom shows the face (its shadow, if any, comes with it)."""
                 shot = s.screenshot()
                 return shot if shot.pixel(x + w // 2, y + h // 2) != GREY_DESKTOP else None
-            shot = wait_until(drawn, f"{wm}: picom drawing the clock")
-            # The frame's hint is set when the manager reparents the clock, maybe just after
-            # picom drew the frame a first time: what counts is the screen once it is set.
-            wait_until(lambda: "= 0" in s.run("xprop", "-id", frame, "_COMPTON_SHADOW", check=False),
-                       f"{wm}: the frame's shadow hint")
-            shot = wait_until(drawn, f"{wm}: picom drawing the clock with the hint")
-            dark = [(p, shot.pixel(*p)) for p in spots if shot.pixel(*p) != GREY_DESKTOP]
+            wait_until(drawn, f"{wm}: picom drawing the clock")
+            # The frame is told when the manager reparents the clock, which may be just after
+            # picom drew the frame a first time: what counts is the screen once it settles.
+            dark = []
+
+            def no_shadow():
+                shot = drawn()
+                dark[:] = [(p, shot.pixel(*p)) for p in spots if shot and shot.pixel(*p) != GREY_DESKTOP]
+                return shot is not None and not dark
+            wait_until(no_shadow, lambda: f"{wm}: a shadow around the round clock: {dark}")
             s.keep_screenshot(f"picom-{wm}")
             check(picom.poll() is None, f"{wm}: picom ended")
-            check(not dark, f"{wm}: a shadow around the round clock: {dark}")
             # The manager's manners are its own: the frame is still its, mapped, and the clock
             # still managed inside it.
             check(mapped(s, frame) and "WM_STATE" in s.run("xprop", "-id", clock, "WM_STATE", check=False),
@@ -106,28 +109,39 @@ def picom_beside_window_manager(program, wm):
         finally:
             stop(picom)
             stop(manager)
+            stop(bus)
 
 
 def lens_under_mutter(program):
-    """A white window on the first workspace lies under the clock; on the second workspace,
-    and on the first once the window is minimised, the lens shows the desktop again."""
+    """A white window on the first workspace lies under the clock (kept above); on the second
+    workspace, and on the first once the window is minimised, the lens shows the desktop as
+    it did before the window opened."""
     with Session(program, files=grey_clock_files(), root="black") as s:
         bus = session_bus(s)
         manager = start_window_manager(s, "mutter", "--x11", "--sm-disable", "--replace")
         white = None
         try:
-            write_registry(s, dict(CLOCK_ONLY, Left=300, Top=200))
+            write_registry(s, {"InfoSet": 0, "Left": 300, "Top": 200})
             s.start()
             clock = find_managed(s, manager, "Orvanta")
             s.wait_painted()
             x, y, w, h = s.geometry(clock)
+            over_white = lens_mix((255, 255, 255))
+            # The lens over the empty desktop, once two face ticks read the same.
+            readings = [None]
+
+            def steady():
+                readings.append(majority_face(s, clock))
+                return readings[-1] if readings[-1] == readings[-2] else None
+            desktop = wait_until(steady, "the lens over the empty desktop", interval=1.1)
+            check(not near(desktop, over_white, slack=20), f"the desktop reads like the white window: {desktop}")
             white = subprocess.Popen(["xlogo", "-bg", "white", "-fg", "white", "-geometry",
                                       f"{w + 200}x{h + 200}+{x - 100}+{y - 100}"], env=s.tool_env(),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             logo = wait_until(lambda: next(iter(s.run("xdotool", "search", "--onlyvisible", "--class", "xlogo",
                                                       check=False).split()), None), "the white window")
-            over_white = lens_mix((255, 255, 255))
-            wait_until(lambda: near(majority_face(s, clock), over_white), "the lens over the white window")
+            wait_until(lambda: near(majority_face(s, clock), over_white),
+                       lambda: f"the lens over the white window: {majority_face(s, clock)}")
             # mutter keeps an empty workspace after the last one in use.
             wait_until(lambda: re.search(r"= ([2-9]|\d\d)", s.run("xprop", "-root", "_NET_NUMBER_OF_DESKTOPS",
                                                                   check=False)), "mutter's second workspace")
@@ -135,18 +149,18 @@ def lens_under_mutter(program):
             wait_until(lambda: s.run("xprop", "-root", "_NET_CURRENT_DESKTOP", check=False).strip().endswith("= 1"),
                        "the second workspace")
             check(mapped(s, logo), "mutter unmapped the window of the first workspace: nothing to show")
-            wait_until(lambda: not near(majority_face(s, clock), over_white, slack=20),
-                       lambda: f"the lens shows the other workspace's window: {majority_face(s, clock)}")
-            desktop = majority_face(s, clock)
+            wait_until(lambda: near(majority_face(s, clock), desktop),
+                       lambda: f"the lens shows the other workspace's window: {majority_face(s, clock)}, "
+                               f"not {desktop}")
+            s.keep_screenshot("mutter-second-workspace")
             s.run("wmctrl", "-s", "0")
             wait_until(lambda: near(majority_face(s, clock), over_white), "the lens over the white window again")
             s.run("xdotool", "windowminimize", logo)
             wait_until(lambda: "_NET_WM_STATE_HIDDEN" in s.run("xprop", "-id", logo, "_NET_WM_STATE", check=False),
                        "the white window minimised")
             wait_until(lambda: near(majority_face(s, clock), desktop),
-                       lambda: f"the lens shows a minimised window: {majority_face(s, clock)}")
-            s.keep_screenshot("mutter-lens")
-            print(f"mutter: the lens shows {desktop} on the empty workspace and over the minimised window")
+                       lambda: f"the lens shows a minimised window: {majority_face(s, clock)}, not {desktop}")
+            print(f"mutter: the lens shows the desktop ({desktop}) on an empty workspace and over a minimised window")
         finally:
             if white:
                 stop(white)
@@ -202,7 +216,7 @@ def keyboard_without_window_manager(program):
             wait_until(lambda: s.visible_windows("typed"), "the window to type into")
 
             def typed(key):
-                return f"({key})" in open(log.name).read()
+                return f", {key}), same_screen" in open(log.name).read()
             # Clicked on, the clock has the keyboard.
             s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
             wait_until(lambda: s.focused_window() == str(int(clock)), "the clock to take the keyboard after a click")
