@@ -315,11 +315,12 @@ TEST(Magnifier, BlendsAThirdOfTheScreenAndKeepsOnlyHoles) {
         }
     }
     // Mixed with holes and black in one vector: each pixel by its own colour.
+    const std::array<uint32_t, 3> before = {kKeyColour, colourValue(1, 0, 0), 0u};
+    const std::array<uint32_t, 3> after = {kKeyColour, colourValue(85, 85, 85), 0u};
     Bitmap24 row(40, 1);
-    for (int x = 0; x < 40; ++x) row.setPixel(x, 0, std::array{kKeyColour, colourValue(1, 0, 0), 0u}[x % 3]);
+    for (int x = 0; x < 40; ++x) row.setPixel(x, 0, before[static_cast<size_t>(x % 3)]);
     applyMagnifier(screen, {20, 20, 40, 1}, row);
-    for (int x = 0; x < 40; ++x)
-        EXPECT_EQ(row.pixel(x, 0), std::array{kKeyColour, colourValue(85, 85, 85), 0u}[x % 3]) << "at " << x;
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(row.pixel(x, 0), after[static_cast<size_t>(x % 3)]) << "at " << x;
 }
 
 TEST(Magnifier, ReadsTheScreenMagnifiedAroundTheWindowCentreAndClamped) {
