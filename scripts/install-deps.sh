@@ -13,7 +13,7 @@ PACKAGES=(
   clang libclang-rt-dev
   lintian appstream weston qt6-wayland xwayland
   # the desktops the end-to-end tests run the clock on, and a screen reader's view
-  xfwm4 xfce4-panel icewm picom wmctrl dbus-daemon libglib2.0-bin
+  xfwm4 xfce4-panel icewm picom wmctrl dbus-daemon libglib2.0-bin mutter kwin-x11
   sway grim at-spi2-core python3-pyatspi
 )
 if [[ -n "${ORVANTA_EXTRA_PACKAGES:-}" ]]; then

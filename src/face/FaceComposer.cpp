@@ -240,6 +240,9 @@ int lensRow(const WindowRect& window, int H, int y, int maxY, double step) {
     return std::clamp(static_cast<int>(std::trunc(window.top + window.height / 2 - (H / 2 - y) * step)), 0, maxY);
 }
 
+// A hole of the face: all three bytes are the key colour's.
+bool isKeyPixel(const uint8_t* p) { return p[0] == kKeyBytes[0] && p[1] == kKeyBytes[1] && p[2] == kKeyBytes[2]; }
+
 void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale,
                     const std::vector<RowSpan>* spans) {
     if (screen.isEmpty() || work.isEmpty()) return;
@@ -270,7 +273,8 @@ void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
         // colour are left as they are; others get the screen bytes under their non-black
         // pixels (zero under black ones, so that (2 * 0 + 0) / 3 keeps them black) and are
         // mixed in 16-bit lanes, where x / 3 is (x * 21846) >> 16 for x <= 765, with no cap
-        // needed as (2 * 255 + 255) / 3 is 255. Bytes equal to the key colour's byte stay.
+        // needed as (2 * 255 + 255) / 3 is 255. Only whole key-coloured pixels (holes) stay:
+        // a face pixel that merely shares one byte with the key is mixed like any other.
         for (; x + 16 <= end; x += 16) {
             uint8_t* p = row + 3 * x;
             __m128i face[3];
@@ -282,6 +286,7 @@ void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
                 _mm_cmpeq_epi8(face[2], keys[2]));
             if (_mm_movemask_epi8(allKey) == 0xFFFF) continue;
             alignas(16) uint8_t under[48];
+            alignas(16) uint8_t hole[48];
             for (int i = 0; i < 16; ++i) {
                 const uint8_t* pp = p + 3 * i;
                 const uint8_t* sp = s + columns[static_cast<size_t>(x + i)];
@@ -289,6 +294,8 @@ void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
                 under[3 * i] = sp[0] & keep;
                 under[3 * i + 1] = sp[1] & keep;
                 under[3 * i + 2] = sp[2] & keep;
+                const uint8_t isKey = isKeyPixel(pp) ? 0xFF : 0;
+                hole[3 * i] = hole[3 * i + 1] = hole[3 * i + 2] = isKey;
             }
             for (int k = 0; k < 3; ++k) {
                 const __m128i back = _mm_load_si128(reinterpret_cast<const __m128i*>(under + 16 * k));
@@ -297,17 +304,16 @@ void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
                 hi = _mm_add_epi16(_mm_add_epi16(hi, hi), _mm_unpackhi_epi8(back, zero));
                 const __m128i mixed =
                     _mm_packus_epi16(_mm_mulhi_epu16(lo, third), _mm_mulhi_epu16(hi, third));
-                const __m128i keep = _mm_cmpeq_epi8(face[k], keys[k]);
+                const __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(hole + 16 * k));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k),
                                  _mm_or_si128(_mm_and_si128(keep, face[k]), _mm_andnot_si128(keep, mixed)));
             }
         }
 #endif
         for (uint8_t* p = row + 3 * x; x < end; ++x, p += 3) {
-            if ((p[0] | p[1] | p[2]) == 0) continue;
+            if ((p[0] | p[1] | p[2]) == 0 || isKeyPixel(p)) continue;
             const uint8_t* sp = s + columns[static_cast<size_t>(x)];
-            for (int i = 0; i < 3; ++i)
-                if (p[i] != kKeyBytes[i]) p[i] = static_cast<uint8_t>((2 * p[i] + sp[i]) / 3);
+            for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>((2 * p[i] + sp[i]) / 3);
         }
     }
 }

@@ -95,8 +95,10 @@ void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* gl
 void copyPoints(const Bitmap24& points, Bitmap24& work);
 
 // The lens: the screen behind the window, magnified 1.5 times around the window's centre,
-// mixed one third into every non-black face pixel. Bytes equal to the key colour's byte
-// keep their value, so holes stay holes. An empty screen image leaves the face as it is.
+// mixed one third into every non-black face pixel. Pixels of the key colour keep it, so
+// holes stay holes; a pixel that shares only some bytes with the key is mixed whole (kept
+// bytes would tint dark edges over a light desktop). An empty screen image leaves the face
+// as it is.
 // `scale` is the face's device pixels per screen pixel.
 void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale = 1.0);
 

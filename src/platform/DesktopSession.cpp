@@ -1,6 +1,7 @@
 #include "platform/DesktopSession.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
@@ -8,6 +9,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply: an answer picked up without waiting
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,11 +25,29 @@ constexpr std::array<const char*, static_cast<size_t>(X11Atom::Count)> kAtomName
     "_NET_WM_STATE_ABOVE",
     "_NET_WM_STATE_STAYS_ON_TOP",
     "_NET_WM_DESKTOP",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_CURRENT_DESKTOP",
     "_NET_SUPPORTING_WM_CHECK",
     "_COMPTON_SHADOW",  // picom and its forks read it
     "_XROOTPMAP_ID",
     "ESETROOT_PMAP_ID",
     "_XSETROOT_ID",
+};
+
+// Client messages about our windows that Qt's X11 backend does not know and would log
+// ("Unhandled client message") at every minimise and close: the requests a task bar or pager
+// sends to the root about a window (they reach us because we watch the root's children),
+// and a window manager's notice of a state change that WM_STATE carries as well (openbox).
+// Qt handles _NET_ACTIVE_WINDOW itself and passes over _NET_WM_STATE and WM_CHANGE_STATE.
+constexpr std::array<const char*, 8> kQuietMessageNames = {
+    "_NET_CLOSE_WINDOW",
+    "_NET_WM_DESKTOP",
+    "_NET_MOVERESIZE_WINDOW",
+    "_NET_WM_MOVERESIZE",
+    "_NET_RESTACK_WINDOW",
+    "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_WM_FULLSCREEN_MONITORS",
+    "_KDE_WM_CHANGE_STATE",
 };
 
 xcb_connection_t* qtX11Connection() {
@@ -140,6 +160,7 @@ DesktopSession::~DesktopSession() {
 void DesktopSession::internAtoms() {
     // Every question first, then every answer: one round trip in all.
     std::vector<std::string> names(kAtomNames.begin(), kAtomNames.end());
+    names.insert(names.end(), kQuietMessageNames.begin(), kQuietMessageNames.end());
     const int screens = xcb_setup_roots_length(xcb_get_setup(c_));
     for (int i = 0; i < screens; ++i) names.push_back("_NET_WM_CM_S" + std::to_string(i));
     std::vector<xcb_intern_atom_cookie_t> cookies;
@@ -153,6 +174,8 @@ void DesktopSession::internAtoms() {
         std::free(reply);
         if (i < atoms_.size())
             atoms_[i] = found;
+        else if (i < atoms_.size() + kQuietMessageNames.size())
+            quietMessages_.push_back(found);
         else if (found != XCB_ATOM_NONE)
             compositorSelections_.push_back(found);
     }
@@ -250,6 +273,14 @@ void DesktopSession::prepareShow(QWindow* window, bool keepAbove) {
     // A shadow of the rectangle around a shaped window shows as a square around the round clock.
     const uint32_t none = 0;
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom(X11Atom::ComptonShadow), XCB_ATOM_CARDINAL, 32, 1, &none);
+    std::erase_if(gadgets_, [](const QPointer<QWindow>& g) { return g.isNull(); });
+    if (!gadgetOf(w)) {
+        gadgets_.emplace_back(window);
+        window->installEventFilter(this);  // its leaves, for the keyboard without a manager
+    }
+    // Already in a frame (shown again while managed): the frame is told now, else at the
+    // reparenting.
+    if (window->isVisible()) unshadowFrame(w);
     keepAboveUnmanaged(keepAbove ? window : nullptr);
     xcb_flush(c_);
 }
@@ -284,7 +315,7 @@ void DesktopSession::installNativeEventFilter(QAbstractNativeEventFilter* filter
     if (!app || !filter) return;
     app->installNativeEventFilter(filter);
     // The filter installed last sees an event first: the session's own, which consumes
-    // none, goes in front again, so that a filter that keeps the root's events from Qt
+    // none of the root's events, goes in front again, so that a filter that keeps the root's events from Qt
     // keeps them from nobody else.
     if (c_) {
         app->removeNativeEventFilter(this);
@@ -309,6 +340,59 @@ void DesktopSession::beep() {
 
 void DesktopSession::keepAboveUnmanaged(QWindow* window) { keptAbove_ = window; }
 
+QWindow* DesktopSession::gadgetOf(uint32_t window) const {
+    for (const QPointer<QWindow>& g : gadgets_)
+        if (g && g->handle() && nativeId(g) == window) return g;
+    return nullptr;
+}
+
+void DesktopSession::unshadowFrame(uint32_t window) {
+    // A reparenting window manager puts the window into a frame of its own, and a compositor
+    // draws the shadow of that frame, the root's child, which by default is a square around
+    // the round clock. The shadow hint is only a compositor's (no window manager reads it),
+    // so the frame's stacking, focus and decorations stay the manager's.
+    xcb_window_t w = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+        if (!tree) return;  // gone meanwhile
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root_ || parent == XCB_WINDOW_NONE) break;
+        w = parent;
+    }
+    if (w == window) return;  // not in a frame: its own hint is set
+    const uint32_t none = 0;
+    // The manager may destroy its frame at any time: an error is dropped here rather than
+    // reaching Qt's error log.
+    xcb_discard_reply(c_, xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, atom(X11Atom::ComptonShadow),
+                                                      XCB_ATOM_CARDINAL, 32, 1, &none)
+                              .sequence);
+    xcb_flush(c_);
+}
+
+void DesktopSession::returnFocus(uint32_t window, bool evenUnderPointer) {
+    // Without a window manager nobody moves the keyboard's focus: a click into another
+    // window leaves it on the clock. Where it is ours, it goes back to the window under the
+    // pointer (the X server's own default).
+    const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(c_);
+    const xcb_query_pointer_cookie_t pointerCookie = xcb_query_pointer(c_, window);
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c_, focusCookie, nullptr);
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c_, pointerCookie, nullptr);
+    const bool ours = focus && focus->focus == window;
+    // The pointer's place relative to the window; a shaped window's corners count as on it.
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(c_, window);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c_, geometryCookie, nullptr);
+    const bool underPointer = pointer && geometry && pointer->same_screen && pointer->win_x >= 0 &&
+                              pointer->win_y >= 0 && pointer->win_x < geometry->width &&
+                              pointer->win_y < geometry->height;
+    std::free(focus);
+    std::free(pointer);
+    std::free(geometry);
+    if (!ours || (underPointer && !evenUnderPointer)) return;
+    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    xcb_flush(c_);
+}
+
 void DesktopSession::raiseUnmanaged() {
     if (!keptAbove_ || !keptAbove_->isVisible()) return;
     const uint32_t above = XCB_STACK_MODE_ABOVE;
@@ -316,10 +400,25 @@ void DesktopSession::raiseUnmanaged() {
     xcb_flush(c_);
 }
 
+bool DesktopSession::eventFilter(QObject* watched, QEvent* event) {
+    // Qt reads the pointer's crossings through the X input extension; its leave is the one
+    // to follow.
+    if (event->type() == QEvent::Leave && c_) {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (window && window->handle() && !windowManagerRuns()) returnFocus(nativeId(window), true);
+    }
+    return false;
+}
+
 bool DesktopSession::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* ev = static_cast<const xcb_generic_event_t*>(message);
     switch (ev->response_type & 0x7f) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(ev);
+            return m->type != XCB_ATOM_NONE &&
+                   std::find(quietMessages_.begin(), quietMessages_.end(), m->type) != quietMessages_.end();
+        }
         case XCB_PROPERTY_NOTIFY: {
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
             if (p->window == root_ && p->atom == atom(X11Atom::NetSupportingWmCheck)) windowManagerKnown_ = false;
@@ -330,6 +429,19 @@ bool DesktopSession::nativeEventFilter(const QByteArray& eventType, void* messag
             if (!keptAbove_ || map->event != root_ || map->window == nativeId(keptAbove_) || map->override_redirect)
                 return false;
             break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            const auto* r = reinterpret_cast<const xcb_reparent_notify_event_t*>(ev);
+            if (r->event == r->window && r->parent != root_ && gadgetOf(r->window)) unshadowFrame(r->window);
+            return false;
+        }
+        case XCB_FOCUS_IN: {
+            // Taken at a show or by a click: kept only while the pointer is on the window.
+            const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(ev);
+            if (f->mode == XCB_NOTIFY_MODE_NORMAL && f->detail != XCB_NOTIFY_DETAIL_POINTER && gadgetOf(f->event) &&
+                !windowManagerRuns())
+                returnFocus(f->event, false);
+            return false;
         }
         case XCB_CONFIGURE_NOTIFY: {
             // Another window raised to the top of the stack (its sibling below is ours).

@@ -34,9 +34,10 @@ public:
     virtual bool compositorRunning() = 0;
 
     // Called before a top-level window maps (its show event): the desktop-gadget hints (no
-    // task-bar button, no pager entry, every workspace, no compositor shadow) and whether it
-    // is kept above the others, also where no window manager runs. X11 only; the requests
-    // are sent without waiting for any answer.
+    // task-bar button, no pager entry, every workspace, no compositor shadow, also on the
+    // frame a window manager puts it in) and whether it is kept above the others, also where
+    // no window manager runs; where none runs, the window keeps the keyboard only while the
+    // pointer is on it. X11 only; the requests are sent without waiting for any answer.
     virtual void prepareShow(QWindow* window, bool keepAbove) = 0;
     // Cuts the native window to `rects` in its device pixels; false (nothing done) where the
     // platform has no such shape or the window no native window yet.
@@ -73,6 +74,8 @@ enum class X11Atom {
     NetWmStateAbove,
     NetWmStateStaysOnTop,
     NetWmDesktop,
+    NetWmStateHidden,
+    NetCurrentDesktop,
     NetSupportingWmCheck,
     ComptonShadow,
     XRootPmapId,
@@ -108,7 +111,8 @@ public:
     uint32_t atom(X11Atom a) const { return atoms_[static_cast<size_t>(a)]; }
     static const char* atomName(X11Atom a);
     // Installs a native event filter of the platform layer's: it sees the events after the
-    // session, which consumes none.
+    // session, which consumes only client messages about our windows that Qt would log as
+    // unhandled.
     void installNativeEventFilter(QAbstractNativeEventFilter* filter);
 
 private:
@@ -118,7 +122,11 @@ private:
     void askCompositor();
     void keepAboveUnmanaged(QWindow* window);
     void raiseUnmanaged();
+    QWindow* gadgetOf(uint32_t window) const;
+    void unshadowFrame(uint32_t window);
+    void returnFocus(uint32_t window, bool evenUnderPointer);
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     class Withdrawal;
 
@@ -127,6 +135,7 @@ private:
     uint32_t root_ = 0;
     std::array<uint32_t, static_cast<size_t>(X11Atom::Count)> atoms_{};
     std::vector<uint32_t> compositorSelections_;  // _NET_WM_CM_S<n>, one per screen
+    std::vector<uint32_t> quietMessages_;         // client messages kept from Qt's log
     // Asked again only after the root's _NET_SUPPORTING_WM_CHECK changes.
     bool windowManagerKnown_ = false;
     bool windowManager_ = false;
@@ -138,4 +147,6 @@ private:
     // Without a window manager nobody keeps the window above: it is raised again whenever
     // another window comes up.
     QPointer<QWindow> keptAbove_;
+    // The windows prepared as desktop gadgets (the clock).
+    std::vector<QPointer<QWindow>> gadgets_;
 };

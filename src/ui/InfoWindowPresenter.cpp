@@ -23,10 +23,14 @@ void InfoWindowPresenter::clockOnScreen(bool clockShown) {
     clockOnScreen_ = true;
     if (window_ || !parts_.model.infoShown()) return;
     ensureWindow();
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Shown as any window is: a window shown "without activating" (user time 0) is one a
+    // focus-stealing prevention refuses and then marks as demanding attention (KWin). The
+    // clock takes the focus back at once and stays above it.
     window_->show();
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    if (clockShown) parts_.clockWindow.comeToFront();
+    if (clockShown) {
+        parts_.clockWindow.comeToFront();
+        parts_.clockWindow.activateWindow();
+    }
 }
 
 void InfoWindowPresenter::updateLifeStatistics(int64_t elapsedSeconds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <set>
 
@@ -286,18 +287,40 @@ TEST(PixelPass, KeyColourStaysExactWhenTheFaceIsStretched) {
     }
 }
 
-TEST(Magnifier, BlendsAThirdOfTheScreenAndKeepsKeyBytes) {
-    Bitmap24 work(4, 1);
-    work.setPixel(0, 0, kKeyColour);
-    work.setPixel(1, 0, 0);                            // black face stays black
-    work.setPixel(2, 0, colourValue(90, 90, 90));      // (2 * 90 + 255) / 3 = 145
-    work.setPixel(3, 0, colourValue(1, 100, 100));     // red equals the key's red byte
-    const Bitmap24 screen = filled(20, 20, 0xFFFFFF);
-    applyMagnifier(screen, {5, 5, 4, 1}, work);
-    EXPECT_EQ(work.pixel(0, 0), kKeyColour);
-    EXPECT_EQ(work.pixel(1, 0), 0u);
-    EXPECT_EQ(work.pixel(2, 0), colourValue(145, 145, 145));
-    EXPECT_EQ(work.pixel(3, 0), colourValue(1, 151, 151));
+TEST(Magnifier, BlendsAThirdOfTheScreenAndKeepsOnlyHoles) {
+    // Pixels that share one or two bytes with the key colour (1, 2, 3) are no holes: over a
+    // white desktop they mix like any other, with no byte left behind (the dark edge of a
+    // mark, 1,0,0, once came out teal, 1,85,85). A row of 40 runs the vector path too.
+    struct Case {
+        uint32_t face, mixed;
+    };
+    const Case cases[] = {
+        {kKeyColour, kKeyColour},                                    // a hole stays a hole
+        {0, 0},                                                      // black stays black
+        {colourValue(90, 90, 90), colourValue(145, 145, 145)},       // (2 * 90 + 255) / 3
+        {colourValue(1, 0, 0), colourValue(85, 85, 85)},             // the key's red byte only
+        {colourValue(1, 100, 100), colourValue(85, 151, 151)},
+        {colourValue(0, 2, 0), colourValue(85, 86, 85)},             // the key's green byte only
+        {colourValue(200, 200, 3), colourValue(218, 218, 87)},       // the key's blue byte only
+        {colourValue(1, 2, 0), colourValue(85, 86, 85)},             // two of the three
+        {colourValue(1, 2, 4), colourValue(85, 86, 87)},
+    };
+    const Bitmap24 screen = filled(80, 80, 0xFFFFFF);
+    for (int width : {1, 40}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.face << " in a row of " << std::dec << width);
+            Bitmap24 work = filled(width, 1, c.face);
+            applyMagnifier(screen, {20, 20, width, 1}, work);
+            for (int x = 0; x < width; ++x) ASSERT_EQ(work.pixel(x, 0), c.mixed) << "at " << x;
+        }
+    }
+    // Mixed with holes and black in one vector: each pixel by its own colour.
+    const std::array<uint32_t, 3> before = {kKeyColour, colourValue(1, 0, 0), 0u};
+    const std::array<uint32_t, 3> after = {kKeyColour, colourValue(85, 85, 85), 0u};
+    Bitmap24 row(40, 1);
+    for (int x = 0; x < 40; ++x) row.setPixel(x, 0, before[static_cast<size_t>(x % 3)]);
+    applyMagnifier(screen, {20, 20, 40, 1}, row);
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(row.pixel(x, 0), after[static_cast<size_t>(x % 3)]) << "at " << x;
 }
 
 TEST(Magnifier, ReadsTheScreenMagnifiedAroundTheWindowCentreAndClamped) {
