@@ -183,7 +183,7 @@ TEST_F(SingleInstanceTest, OnlyInAFolderOfTheUsersOwn) {
     for (const auto& c : cases) {
         qputenv("XDG_RUNTIME_DIR", c.runtime.toUtf8());
         SingleInstance instance(QStringLiteral("orvanta"), QStringLiteral(":8"));
-        EXPECT_EQ(QFileInfo(instance.basePath()).path(), c.folder) << c.runtime;
+        EXPECT_EQ(QFileInfo(instance.basePath()).path(), c.folder) << c.runtime.toStdString();
         if (c.folder == fallback) {
             struct stat st {};
             ASSERT_EQ(::lstat(QFile::encodeName(fallback).constData(), &st), 0);
@@ -199,7 +199,7 @@ TEST_F(SingleInstanceTest, OnlyInAFolderOfTheUsersOwn) {
     SingleInstance homeless(QStringLiteral("orvanta"), QStringLiteral(":8"));
     EXPECT_TRUE(homeless.basePath().isEmpty());
     EXPECT_EQ(homeless.claim(), SingleInstance::Claim::Alone);
-    EXPECT_TRUE(homeless.problem().contains(QStringLiteral("XDG_RUNTIME_DIR"))) << homeless.problem();
+    EXPECT_TRUE(homeless.problem().contains(QStringLiteral("XDG_RUNTIME_DIR"))) << homeless.problem().toStdString();
     EXPECT_EQ(homeless.send(ClockCommand::Show), SingleInstance::Sent::NoClock);
     ::chmod(QFile::encodeName(home_.path()).constData(), 0700);
 }
@@ -232,7 +232,7 @@ TEST_F(SingleInstanceTest, AFifoFolderOrLinkAtTheLockOrSocketPath) {
             SingleInstance instance(QStringLiteral("orvanta"), QStringLiteral(":9"));
             const auto claim = whileLoopRuns([&] { return instance.claim(); });
             EXPECT_EQ(claim, c.atLock ? SingleInstance::Claim::Alone : SingleInstance::Claim::First) << c.what;
-            EXPECT_TRUE(instance.problem().contains(QString::fromUtf8(c.words))) << c.what << ": " << instance.problem();
+            EXPECT_TRUE(instance.problem().contains(QString::fromUtf8(c.words))) << c.what << ": " << instance.problem().toStdString();
         }
         EXPECT_EQ(FileLock::kindAt(path), kind) << c.what << ": left as it was";
         QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);

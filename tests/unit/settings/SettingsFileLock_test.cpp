@@ -88,7 +88,7 @@ TEST(SettingsFileLock, SomethingElseAtTheLocksPathNeitherBlocksNorStopsSaving) {
         ASSERT_TRUE(c.make(path + ".lock")) << c.what;
         SettingsFileLock settings(path);
         EXPECT_FALSE(settings.readOnly()) << c.what;
-        EXPECT_TRUE(settings.unlockedBecause().contains(c.words)) << c.what << ": " << settings.unlockedBecause();
+        EXPECT_TRUE(settings.unlockedBecause().contains(c.words)) << c.what << ": " << settings.unlockedBecause().toStdString();
         EXPECT_FALSE(settings.unlockedBecause().contains("Another")) << c.what;
         EXPECT_TRUE(store(settings.store(), 2)) << c.what;
         EXPECT_TRUE(readFile(path).contains("Zoom")) << c.what;

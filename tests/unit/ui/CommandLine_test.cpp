@@ -55,8 +55,8 @@ TEST(CommandLine, CommandsForTheRunningClock) {
     };
     for (const auto& c : cases) {
         const CommandLineRequest r = parseCommandLine(QStringList{"orvanta"} + c.args);
-        EXPECT_EQ(r.action, Action::RunClock) << c.args.join(' ');
-        EXPECT_EQ(r.command, c.command) << c.args.join(' ');
+        EXPECT_EQ(r.action, Action::RunClock) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.command, c.command) << c.args.join(' ').toStdString();
     }
 }
 
