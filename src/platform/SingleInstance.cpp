@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocalSocket>
@@ -23,6 +24,7 @@ constexpr int kMaxLine = 16;          // the longest word and its newline, with 
 constexpr int kAcceptRetryMs = 200;   // after running out of descriptors
 constexpr int kConnectMs = 1000;
 constexpr int kAnswerMs = 3000;
+constexpr int kClaimPatienceMs = 5000;
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -191,11 +193,14 @@ SingleInstance::Claim SingleInstance::claim() {
         case FileLock::Result::HeldElsewhere: break;
     }
     lock_.reset();
-    // The first one may still be starting: it listens right after taking the lock.
-    for (int attempt = 0; attempt < 25; ++attempt) {
+    // The first one may still be starting: it listens right after taking the lock. A few
+    // seconds in all, however the tries go.
+    QElapsedTimer waited;
+    waited.start();
+    do {
         if (send(ClockCommand::Show) == Sent::Done) return Claim::AlreadyRunning;
         QThread::msleep(200);
-    }
+    } while (waited.elapsed() < kClaimPatienceMs);
     return Claim::Unreachable;
 }
 

@@ -1,7 +1,8 @@
-"""A quit signal ends the clock whatever window of it is open: About (which fades out when
-the user closes it), the settings file dialog and a message box. The process ends at once
+"""A quit signal or --quit ends the clock whatever window of it is open: About (which fades out when
+the user closes it), the settings file dialog, a message box and the option menu. The process ends at once
 and a change made just before is in the store."""
 import signal
+import subprocess
 import time
 
 from harness import CLOCK_ONLY, Session, check, dword, program_from_argv, round_mask, stored_values, wait_until, \
@@ -13,7 +14,11 @@ WINDOWS = (
     ("About", ("About1",)),
     ("the open settings file dialog", ("OpenSettings1",)),
     ("the Mousephobia message box", ("MouseTransparent1",)),
+    ("the option menu", ()),
+    ("About, ended by --quit", ("About1",)),
 )
+# How each case is ended: a signal, or the command for the running clock.
+ENDS = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGTERM, "--quit")
 # Long enough for a loaded machine; a clock that waits for a second close never ends at all.
 END_TIMEOUT = 5
 
@@ -32,26 +37,34 @@ def main():
     figures = []
     with Session(program, files=files) as s:
         write_registry(s, CLOCK_ONLY)
-        for number, (what, entry) in zip((signal.SIGTERM, signal.SIGHUP, signal.SIGINT), WINDOWS):
+        for end, (what, entry) in zip(ENDS, WINDOWS):
             s.start()
             win = s.wait_painted()
             # A change the store must keep: zoom 150 %.
             s.choose_menu_entry(win, "Zoom1", "N1501")
             wait_until(lambda: s.geometry(win)[2:] == (SIZE * 3 // 2,) * 2, "the zoom applied", 8)
-            before = s.program_windows()
-            s.choose_menu_entry(win, *entry)
-            wait_until(new_window(s, before), f"{what} on the screen")
+            if entry:
+                before = s.program_windows()
+                s.choose_menu_entry(win, *entry)
+                wait_until(new_window(s, before), f"{what} on the screen")
+            else:
+                s.open_menu(win)
+            how = getattr(end, "name", end)
             sent = time.monotonic()
-            s.proc.send_signal(number)
+            if end == "--quit":
+                done = subprocess.run([s.program, "--quit"], env=s.env, capture_output=True, timeout=30)
+                check(done.returncode == 0, f"--quit with {what} open: status {done.returncode}")
+            else:
+                s.proc.send_signal(end)
             try:
                 status = s.proc.wait(timeout=END_TIMEOUT)
-            except Exception:
-                raise AssertionError(f"{number.name} with {what} open: the clock still runs {END_TIMEOUT} s later")
+            except subprocess.TimeoutExpired:
+                raise AssertionError(f"{how} with {what} open: the clock still runs {END_TIMEOUT} s later") from None
             figures.append(f"{what}: {time.monotonic() - sent:.2f} s")
-            check(status == 0, f"{number.name} with {what} open: exit status {status}")
-            check(stored_values(s).get("Zoom") == dword(3), f"{number.name} with {what} open: the zoom not stored")
+            check(status == 0, f"{how} with {what} open: exit status {status}")
+            check(stored_values(s).get("Zoom") == dword(3), f"{how} with {what} open: the zoom not stored")
             write_registry(s, CLOCK_ONLY)
-    print("time to end after the signal: " + ", ".join(figures))
+    print("time to end: " + ", ".join(figures))
     print("1 passed, 0 failed")
 
 
