@@ -34,6 +34,16 @@ QString FileLock::kindAt(const QString& path) {
 FileLock::Result FileLock::tryLock() {
     if (fd_ >= 0) return Result::Locked;
     problem_.clear();
+    // A holder removes the file as it lets go; one that opened the old file just then finds
+    // its lock on a file that is no longer at the path, and tries the new one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (const std::optional<Result> result = tryLockOnce()) return *result;
+    }
+    problem_ = QStringLiteral("%1 keeps being replaced.").arg(path_);
+    return Result::Failed;
+}
+
+std::optional<FileLock::Result> FileLock::tryLockOnce() {
     const QByteArray name = QFile::encodeName(path_);
     // O_NONBLOCK: opening a FIFO or a device returns at once instead of waiting for a peer.
     // O_NOFOLLOW: a link is refused, whatever it points to.
@@ -64,7 +74,14 @@ FileLock::Result FileLock::tryLock() {
         problem_ = QStringLiteral("%1 cannot be locked: %2.").arg(path_, QString::fromLocal8Bit(std::strerror(error)));
         return Result::Failed;
     }
+    struct stat atPath {};
+    if (::lstat(name.constData(), &atPath) != 0 || atPath.st_ino != st.st_ino || atPath.st_dev != st.st_dev) {
+        ::close(fd);
+        return std::nullopt;
+    }
     fd_ = fd;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
     // The holder's process number, for a person who looks; the lock itself is the flock.
     const QByteArray pid = QByteArray::number(static_cast<qlonglong>(::getpid())) + '\n';
     if (::ftruncate(fd_, 0) == 0) {
@@ -75,8 +92,12 @@ FileLock::Result FileLock::tryLock() {
 
 void FileLock::unlock() {
     if (fd_ < 0) return;
-    // The file stays: removing it would let a third process lock a name that a second one
-    // has open already, and both would believe they hold it.
+    // Removed while still held, and only if it is still our file; a later locker checks that
+    // the file it locked is the one at the path.
+    const QByteArray name = QFile::encodeName(path_);
+    struct stat atPath {};
+    if (::lstat(name.constData(), &atPath) == 0 && atPath.st_ino == inode_ && atPath.st_dev == device_)
+        ::unlink(name.constData());
     ::close(fd_);
     fd_ = -1;
 }

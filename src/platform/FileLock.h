@@ -1,8 +1,11 @@
 #pragma once
 #include <QString>
+#include <optional>
+#include <sys/types.h>
 
-// An exclusive lock on a file, held while this object lives or until unlock(). The kernel
-// frees it when the holder dies, so no lock is ever stale. The path is opened without
+// An exclusive lock on a file, held while this object lives or until unlock(), which also
+// removes the file. The kernel frees the lock when the holder dies, so no lock is ever stale
+// (the file of a holder that died stays, and is simply locked again). The path is opened without
 // following a link and without blocking, and only a regular file is locked: a FIFO, a
 // folder, a device or a link at the path is refused at once and named in problem().
 class FileLock {
@@ -32,7 +35,12 @@ public:
     static QString kindAt(const QString& path);
 
 private:
+    // Nothing when the file locked was no longer the one at the path.
+    std::optional<Result> tryLockOnce();
+
     QString path_;
     QString problem_;
     int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
