@@ -25,6 +25,7 @@ constexpr int kAcceptRetryMs = 200;   // after running out of descriptors
 constexpr int kConnectMs = 1000;
 constexpr int kAnswerMs = 3000;
 constexpr int kClaimPatienceMs = 5000;
+constexpr int kAcceptWarningGapMs = 10000;
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -272,7 +273,6 @@ void SingleInstance::acceptPeers() {
     for (;;) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd >= 0) {
-            acceptFailing_ = false;
             peers_.removeAll(nullptr);
             while (peers_.size() >= kMaxPeers) dropOldestPeer();
             peers_.append(new Peer(fd, this));
@@ -282,11 +282,18 @@ void SingleInstance::acceptPeers() {
         if (error == EAGAIN || error == EWOULDBLOCK) return;
         if (error == EINTR || error == ECONNABORTED || error == EPROTO) continue;
         // Out of descriptors or memory: the connection waits in the queue while the oldest
-        // one here makes room, and the socket stays open for the next try.
-        if (!acceptFailing_)
+        // one here makes room; with none left to close, the next try comes a moment later.
+        // The socket stays open either way.
+        // Told once in a while, not at every connection of a flood.
+        if (!lastAcceptFailure_.isValid() || lastAcceptFailure_.hasExpired(kAcceptWarningGapMs)) {
             qCWarning(lcDesktop) << "a later start's connection cannot be taken now:" << std::strerror(error);
-        acceptFailing_ = true;
-        dropOldestPeer();
+            lastAcceptFailure_.start();
+        }
+        peers_.removeAll(nullptr);
+        if (!peers_.isEmpty()) {
+            dropOldestPeer();
+            continue;
+        }
         listener_->setEnabled(false);
         QTimer::singleShot(kAcceptRetryMs, this, [this] {
             if (listener_) listener_->setEnabled(true);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -83,5 +84,5 @@ private:
     int listenFd_ = -1;
     QSocketNotifier* listener_ = nullptr;
     QList<QPointer<Peer>> peers_;  // oldest first
-    bool acceptFailing_ = false;
+    QElapsedTimer lastAcceptFailure_;
 };

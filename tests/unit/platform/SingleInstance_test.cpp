@@ -5,9 +5,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <future>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PrintQString.h"
@@ -148,6 +151,54 @@ TEST_F(SingleInstanceTest, StrangersAndFloodsLeaveTheServerListening) {
 
     SingleInstance later(QStringLiteral("orvanta"), QStringLiteral(":7"));
     EXPECT_EQ(whileLoopRuns([&] { return later.send(ClockCommand::Toggle); }), SingleInstance::Sent::Done);
+}
+
+// Out of file descriptors, a connection cannot be taken: the clock says so once, closes its
+// oldest connections to make room, keeps its socket and answers a command that waits behind
+// a crowd of silent connections.
+TEST_F(SingleInstanceTest, OutOfDescriptorsTheServerMakesRoomAndGoesOn) {
+    SingleInstance clock(QStringLiteral("orvanta"), QStringLiteral(":10"));
+    ASSERT_EQ(clock.claim(), SingleInstance::Claim::First);
+    QSignalSpy commands(&clock, &SingleInstance::commandReceived);
+    const QString path = clock.basePath();
+
+    // The crowd and the command come from a process of their own, with its own descriptors.
+    constexpr int kSilent = 40;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<int> silent;
+        for (int i = 0; i < kSilent; ++i)
+            if (const int fd = connectRaw(path); fd >= 0) silent.push_back(fd);
+        const int fd = connectRaw(path);
+        if (fd < 0 || ::send(fd, "toggle\n", 7, MSG_NOSIGNAL) != 7) _exit(2);
+        timeval patience {10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        char answer[3] = {};
+        _exit(::recv(fd, answer, 3, MSG_WAITALL) == 3 && std::memcmp(answer, "ok\n", 3) == 0 ? 0 : 3);
+    }
+
+    // This process may open only a few more files than it has open now.
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    const auto open = static_cast<rlim_t>(QDir(QStringLiteral("/proc/self/fd")).count());
+    rlimit tight = before;
+    tight.rlim_cur = open + 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    int status = -1;
+    const bool ended = waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 20000);
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the command was not answered";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.at(0).at(0).value<ClockCommand>(), ClockCommand::Toggle);
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode)) << "the socket stays";
 }
 
 // The lock and the socket lie only in a folder of the user's that no one else may enter:
