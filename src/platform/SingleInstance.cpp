@@ -26,6 +26,7 @@ constexpr int kConnectMs = 1000;
 constexpr int kAnswerMs = 3000;
 constexpr int kClaimPatienceMs = 5000;
 constexpr int kAcceptWarningGapMs = 10000;
+constexpr int kAcceptsPerTurn = 32;
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -270,7 +271,9 @@ void SingleInstance::stopListening() {
 }
 
 void SingleInstance::acceptPeers() {
-    for (;;) {
+    // A few at a time: a flood that never lets the queue run empty still leaves the clock
+    // its turn; the notifier calls again.
+    for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd >= 0) {
             peers_.removeAll(nullptr);
