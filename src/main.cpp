@@ -42,16 +42,40 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance(QStringLiteral("orvanta"), SingleInstance::currentDisplay());
+    if (request.command && *request.command != ClockCommand::Show) {
+        // A command for the running clock; none runs: nothing to start either.
+        switch (instance.send(*request.command)) {
+            case SingleInstance::Sent::Done: return 0;
+            case SingleInstance::Sent::NoClock:
+                if (!instance.problem().isEmpty())
+                    std::fprintf(stderr, "Orvanta: %s\n", instance.problem().toLocal8Bit().constData());
+                std::fputs("No Orvanta clock runs on this display.\n", stderr);
+                return 1;
+            case SingleInstance::Sent::NoAnswer:
+                std::fputs("An Orvanta clock runs on this display but does not answer.\n", stderr);
+                return 1;
+        }
+    }
     switch (instance.claim()) {
-        case SingleInstance::Claim::First: break;
+        case SingleInstance::Claim::First:
+            // Runs, but a later start cannot reach it (something else lies at the socket's path).
+            if (!instance.problem().isEmpty())
+                std::fprintf(stderr, "Orvanta: %s\n", instance.problem().toLocal8Bit().constData());
+            break;
         case SingleInstance::Claim::AlreadyRunning: return 0;
         case SingleInstance::Claim::Unreachable:
             std::fputs("Orvanta already runs on this display but does not answer.\n", stderr);
             return 1;
+        case SingleInstance::Claim::Alone:
+            // The clock runs all the same; its user learns why a later start cannot find it.
+            std::fprintf(stderr, "Orvanta: %s\n", instance.problem().toLocal8Bit().constData());
+            break;
     }
 
     // A clock of the same user on another display may own the settings file.
     SettingsFileLock settings;
+    if (!settings.unlockedBecause().isEmpty())
+        std::fprintf(stderr, "Orvanta: %s\n", settings.unlockedBecause().toLocal8Bit().constData());
     ClockServices services;
     services.registry = &settings.store();
 
@@ -63,7 +87,7 @@ int main(int argc, char** argv) {
     try {
         auto clock = std::make_unique<ClockController>(services);
         QObject::connect(&app, &ClockApplication::quitRequested, clock.get(), &ClockController::noteQuitting);
-        QObject::connect(&instance, &SingleInstance::showRequested, clock.get(), &ClockController::bringToView);
+        QObject::connect(&instance, &SingleInstance::commandReceived, clock.get(), &ClockController::runCommand);
         clock->start();
         {
             // The X server going away ends the process inside exec() (Qt calls exit()): the

@@ -16,14 +16,23 @@ SettingsFileLock::SettingsFileLock(const QString& settingsPath) : lock_(settings
     // the store says why it saves nothing.
     if (path.isEmpty()) return;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Only a dead holder frees the lock, never its age: a clock runs for months.
-    lock_.setStaleLockTime(0);
-    // A lock that cannot be made at all (a folder we may not write) is no other clock:
-    // this one writes, as it would without the lock.
-    readOnly_ = !lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError;
-    if (readOnly_) {
-        qCDebug(lcSettings) << "another clock writes" << path << "- this one only reads it";
-        store_->refuseSaving(
-            QStringLiteral("Another Orvanta clock of yours, on another display, keeps them in %1.").arg(path));
+    switch (lock_.tryLock()) {
+        case FileLock::Result::Locked: break;
+        case FileLock::Result::HeldElsewhere:
+            readOnly_ = true;
+            qCDebug(lcSettings) << "another clock writes" << path << "- this one only reads it";
+            store_->refuseSaving(
+                QStringLiteral("Another Orvanta clock of yours, on another display, keeps them in %1.").arg(path));
+            break;
+        case FileLock::Result::NotALockFile:
+            // Something else than a lock lies there (a FIFO, a folder): it is no other clock,
+            // so this one writes, as it would without the lock, and says why it holds none.
+            unlockedBecause_ = lock_.problem() + QStringLiteral(" The settings are stored without it.");
+            qCDebug(lcSettings) << unlockedBecause_;
+            break;
+        case FileLock::Result::Failed:
+            // A lock that cannot be made at all (a folder we may not write) is no other clock either.
+            qCDebug(lcSettings) << "no settings lock:" << lock_.problem();
+            break;
     }
 }

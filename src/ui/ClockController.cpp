@@ -28,6 +28,7 @@
 #include "ui/InfoWindowPresenter.h"
 #include "ui/MenuCommands.h"
 #include "ui/OptionMenu.h"
+#include "ui/RemoteCommands.h"
 #include "ui/SkinMenuView.h"
 #include "ui/UserNotices.h"
 
@@ -54,6 +55,7 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     visibility_ = new ClockVisibility(*window_, *model_, *ticker_, *menu_->menu(), this);
     notices_ = new UserNotices(window_.get(), this);
     commands_ = new MenuCommands({*model_, *window_, *behaviour_, *chooser_, *layers_, clock}, this);
+    remote_ = new RemoteCommands(*visibility_, *commands_, this);
 
     connect(menu_, &OptionMenu::entryTriggered, commands_, &MenuCommands::run);
     connect(menu_, &OptionMenu::aboutToShow, this, &ClockController::refreshSkinMenu);
@@ -63,6 +65,8 @@ ClockController::ClockController(ClockServices services, QObject* parent)
 
     connect(commands_, &MenuCommands::exitRequested, this, &ClockController::exit);
     connect(window_.get(), &ClockWindow::closeRequested, this, &ClockController::exit, Qt::QueuedConnection);
+    // --quit ends the program as a quit signal does: the settings are stored on the way out.
+    connect(remote_, &RemoteCommands::quitRequested, this, [] { QCoreApplication::quit(); });
 
     // A skin that wants more memory than there is gives way, after the step that failed has
     // unwound; the user is told once.
@@ -191,8 +195,8 @@ void ClockController::refreshSkinMenu() {
 
 void ClockController::noteQuitting() { info_->noteQuitting(); }
 
-void ClockController::bringToView() {
-    if (started_ && !shutDown_) visibility_->bringToView();
+void ClockController::runCommand(ClockCommand command) {
+    if (started_ && !shutDown_) remote_->run(command);
 }
 
 void ClockController::exit() {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/SingleInstance.h"
 #include "ui/ClockServices.h"
 
 class AutostartKeeper;
@@ -16,6 +17,7 @@ class LanguageList;
 class LayerAnimator;
 class MenuCommands;
 class OptionMenu;
+class RemoteCommands;
 class SettingsKeeper;
 class SkinChooser;
 class SkinMenuView;
@@ -27,7 +29,8 @@ class UserNotices;
 // shutdown. Every job lives in its room: the face tick (FaceTicker), the clock window's
 // behaviour (ClockWindowBehaviour), the information window (InfoWindowPresenter), the menu's
 // commands (MenuCommands), the clock shown or hidden and its tray icon (ClockVisibility), the
-// user's notices (UserNotices), the store (SettingsKeeper), autostart (AutostartKeeper).
+// user's notices (UserNotices), the store (SettingsKeeper), autostart (AutostartKeeper), the
+// commands of later starts (RemoteCommands).
 class ClockController : public QObject {
     Q_OBJECT
 public:
@@ -44,8 +47,9 @@ public:
     // The program is about to end (Exit, a quit signal, the session): Qt's closing of the
     // windows that follows is no user's close.
     void noteQuitting();
-    // A second start of the program: the clock shows (if the tray icon hid it) and comes forward.
-    void bringToView();
+    // A command of a later start of the program (RemoteCommands); none before the start or
+    // after the end.
+    void runCommand(ClockCommand command);
 
 private:
     // The stored settings go into the model; the windows follow it. Whether a language
@@ -76,6 +80,7 @@ private:
     ClockVisibility* visibility_ = nullptr;
     UserNotices* notices_ = nullptr;
     MenuCommands* commands_ = nullptr;
+    RemoteCommands* remote_ = nullptr;
 
     static constexpr int kInfoWindowLatestMs = 1000;
     bool started_ = false;

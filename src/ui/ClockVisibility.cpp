@@ -16,6 +16,8 @@ ClockVisibility::ClockVisibility(ClockWindow& window, ClockModel& model, FaceTic
 
 void ClockVisibility::toggle() { model_.setClockShown(!model_.clockShown()); }
 
+void ClockVisibility::hide() { model_.setClockShown(false); }
+
 void ClockVisibility::follow(bool shown) {
     const QRect area(window_.x(), window_.y(), window_.width(), window_.height());
     BehindClock& behind = ticker_.behind();

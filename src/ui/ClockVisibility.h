@@ -8,7 +8,7 @@ class FaceTicker;
 class QMenu;
 
 // The clock on the screen or not, as the model says: the tray icon's click hides and shows
-// it, a second start of the program brings it to view. The tray icon (with the option menu
+// it, a later start of the program shows, hides or toggles it. The tray icon (with the option menu
 // as its own) comes once the clock's first frame is on the screen.
 class ClockVisibility : public QObject {
     Q_OBJECT
@@ -17,6 +17,8 @@ public:
 
     // Hides a shown clock, shows a hidden one.
     void toggle();
+    // The clock leaves the screen (the tray icon brings it back).
+    void hide();
     // The clock shows (if the tray icon hid it) and comes forward.
     void bringToView();
 

@@ -18,8 +18,17 @@ QString usage(const QString& program) {
                "  -h, --help     Show this help and exit.\n"
                "  -v, --version  Show the version and exit.\n"
                "\n"
-               "Qt's own options (-platform, -display, -style ...) are accepted as well.\n"
-               "A second start on the same display brings the running clock to view.\n")
+               "Commands for the clock that runs on this display (one at a time):\n"
+               "  --show         Show the clock and bring it forward; start one if none runs.\n"
+               "  --hide         Hide the clock (the tray icon stays).\n"
+               "  --toggle       Hide a shown clock, show a hidden one.\n"
+               "  --info         Open or close the information window, as its menu entry does.\n"
+               "  --quit         End the clock, as Exit does; the settings are stored.\n"
+               "A command exits with 0 once the clock has taken it, and with 1 and a line on\n"
+               "standard error when no clock runs. A start without a command brings a running\n"
+               "clock to view.\n"
+               "\n"
+               "Qt's own options (-platform, -display, -style ...) are accepted as well.\n")
         .arg(program);
 }
 
@@ -34,6 +43,12 @@ CommandLineRequest parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(help);
     parser.addOption(version);
+    const std::pair<const char*, ClockCommand> commands[] = {{"show", ClockCommand::Show},
+                                                              {"hide", ClockCommand::Hide},
+                                                              {"toggle", ClockCommand::Toggle},
+                                                              {"info", ClockCommand::Info},
+                                                              {"quit", ClockCommand::Quit}};
+    for (const auto& [name, command] : commands) parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
     // Options that QGuiApplication and QApplication take for themselves.
     for (const char* valued : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                                "geometry", "qwindowicon", "icon", "qwindowtitle", "title", "session", "display",
@@ -64,6 +79,20 @@ CommandLineRequest parseCommandLine(const QStringList& arguments) {
     } else if (parser.isSet(version)) {
         request.action = CommandLineRequest::Action::ShowVersion;
         request.text = QStringLiteral("Orvanta %1\n").arg(QStringLiteral(ORVANTA_VERSION));
+    } else {
+        QStringList given;
+        for (const auto& [name, command] : commands)
+            if (parser.isSet(QString::fromLatin1(name))) {
+                given << QStringLiteral("--") + QString::fromLatin1(name);
+                request.command = command;
+            }
+        if (given.size() > 1) {
+            request.action = CommandLineRequest::Action::Refuse;
+            request.command.reset();
+            request.text = program + QStringLiteral(": one command at a time, not ") + given.join(QStringLiteral(" and ")) +
+                           QStringLiteral("\n\n") + usage(program);
+            request.exitCode = 2;
+        }
     }
     return request;
 }

@@ -1,12 +1,17 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
-// What the command line asks of the program. The clock itself takes no options; Qt's own
-// (-platform, -display, -session ...) are left for QApplication.
+#include "platform/SingleInstance.h"
+
+// What the command line asks of the program: run the clock, or send one command to the clock
+// that runs (--show starts one if none does). Qt's own options (-platform, -display,
+// -session ...) are left for QApplication.
 struct CommandLineRequest {
     enum class Action { RunClock, ShowHelp, ShowVersion, Refuse };
     Action action = Action::RunClock;
+    std::optional<ClockCommand> command;  // with RunClock: for the running clock
     QString text;  // what to print: usage, version, or the error followed by the usage
     int exitCode = 0;
 };

@@ -2,9 +2,12 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,4 +66,32 @@ TEST(SettingsFileLock, TheLockPassesOnWhenItsHolderEndsOrDied) {
     EXPECT_FALSE(next.readOnly());
     EXPECT_TRUE(store(next.store(), 2));
     EXPECT_FALSE(readFile(path).isEmpty());
+}
+
+// A FIFO or a folder at the lock's path is no other clock: the start does not wait for it,
+// this clock stores its settings, says truly why it holds no lock, and leaves the thing there.
+TEST(SettingsFileLock, SomethingElseAtTheLocksPathNeitherBlocksNorStopsSaving) {
+    const struct {
+        const char* what;
+        bool (*make)(const QString&);
+        const char* words;
+    } cases[] = {
+        {"FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         "is a FIFO, not a lock file"},
+        {"folder", [](const QString& p) { return QDir().mkdir(p); }, "is a folder, not a lock file"},
+        {"link", [](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); },
+         "is a symbolic link, not a lock file"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Orvanta.reg";
+        ASSERT_TRUE(c.make(path + ".lock")) << c.what;
+        SettingsFileLock settings(path);
+        EXPECT_FALSE(settings.readOnly()) << c.what;
+        EXPECT_TRUE(settings.unlockedBecause().contains(c.words)) << c.what << ": " << settings.unlockedBecause().toStdString();
+        EXPECT_FALSE(settings.unlockedBecause().contains("Another")) << c.what;
+        EXPECT_TRUE(store(settings.store(), 2)) << c.what;
+        EXPECT_TRUE(readFile(path).contains("Zoom")) << c.what;
+        EXPECT_FALSE(QFileInfo(path + ".lock").isFile() && !QFileInfo(path + ".lock").isSymLink()) << c.what;
+    }
 }

@@ -35,7 +35,7 @@ public:
     ClockController& controller() { return *clock_; }
     void start() { clock_->start(); }
     void shutdown() { clock_->shutdown(); }
-    void bringToView() { clock_->bringToView(); }
+    void runCommand(ClockCommand command) { clock_->runCommand(command); }
     // The controller goes, with its windows.
     void reset() { clock_.reset(); }
 

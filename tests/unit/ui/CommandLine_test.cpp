@@ -27,6 +27,9 @@ TEST(CommandLine, HelpVersionQtOptionsAndRefusals) {
         {{"-x"}, Action::Refuse, 2, "Usage: orvanta"},
         {{"clock.orv"}, Action::Refuse, 2, "unexpected argument 'clock.orv'"},
         {{"-platform"}, Action::Refuse, 2, "Usage:"},
+        {{"--help"}, Action::ShowHelp, 0, "--toggle"},
+        {{"--hide", "--quit"}, Action::Refuse, 2, "one command at a time, not --hide and --quit"},
+        {{"--show", "-show"}, Action::RunClock, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -34,6 +37,26 @@ TEST(CommandLine, HelpVersionQtOptionsAndRefusals) {
         EXPECT_EQ(r.action, c.action);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE(r.text.contains(QString::fromUtf8(c.text))) << r.text.toStdString();
+    }
+}
+
+TEST(CommandLine, CommandsForTheRunningClock) {
+    const struct {
+        QStringList args;
+        std::optional<ClockCommand> command;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"--show"}, ClockCommand::Show},
+        {{"--hide"}, ClockCommand::Hide},
+        {{"--toggle"}, ClockCommand::Toggle},
+        {{"--info"}, ClockCommand::Info},
+        {{"--quit", "-platform", "xcb"}, ClockCommand::Quit},
+        {{"-display", ":3", "-toggle"}, ClockCommand::Toggle},
+    };
+    for (const auto& c : cases) {
+        const CommandLineRequest r = parseCommandLine(QStringList{"orvanta"} + c.args);
+        EXPECT_EQ(r.action, Action::RunClock) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.command, c.command) << c.args.join(' ').toStdString();
     }
 }
 
