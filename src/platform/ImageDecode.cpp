@@ -141,7 +141,8 @@ private:
 // cut-off file is not shown with a part missing.
 bool decodeRle(BmpSource& src, Bitmap24& out, const KeptPixels& kept, qint64 height, bool topDown, bool fourBit,
                const uint8_t (*palette)[3], int paletteSize) {
-    if (paletteSize > 0)
+    // New rows are black already: a black first colour costs no pass (nor the pages it would touch).
+    if (paletteSize > 0 && (palette[0][0] | palette[0][1] | palette[0][2]) != 0)
         for (int y = 0; y < out.height(); ++y)
             for (int x = 0; x < out.width(); ++x) std::memcpy(out.row(y) + 3 * x, palette[0], 3);
     RleStream stream(src);

@@ -95,11 +95,13 @@ QSize zoomSize(int zoomIndex, QSize mask) {
 }
 
 ShownZoom zoomWithin(int zoomIndex, QSize mask, QSize ceiling) {
+    // No screen to measure: nothing to keep within.
+    if (ceiling.isEmpty()) return {zoomIndex, zoomSize(zoomIndex, mask)};
     const auto fits = [&](QSize s) { return s.width() <= ceiling.width() && s.height() <= ceiling.height(); };
     int zoom = zoomIndex;
     while (zoom > 0 && zoom <= 4 && !fits(zoomSize(zoom, mask))) --zoom;
     QSize size = zoomSize(zoom, mask);
-    if (!fits(size) && !ceiling.isEmpty()) size = size.scaled(ceiling, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (!fits(size)) size = size.scaled(ceiling, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     return {zoom, size};
 }
 

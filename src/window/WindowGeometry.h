@@ -53,7 +53,8 @@ QSize zoomSize(int zoomIndex, QSize mask);
 
 // The face's size and zoom entry on screen for the chosen entry: the largest entry up to it
 // whose size lies within `ceiling` (the largest screen's work area); a face too large even at
-// 50 % is that size scaled down to fit, keeping its shape.
+// 50 % is that size scaled down to fit, keeping its shape. An empty ceiling (no screen) keeps
+// the chosen entry.
 struct ShownZoom {
     int zoom;
     QSize size;

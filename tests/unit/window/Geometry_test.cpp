@@ -142,6 +142,7 @@ TEST(Zoom, TheFaceStaysWithinTheLargestWorkArea) {
         {2, {1000, 800}, {1024, 768}, 1, {666, 533}},
         {0, {5000, 5000}, {1920, 1080}, 0, {1080, 1080}},  // too large even at 50 %: scaled
         {4, {5000, 1000}, {3840, 2160}, 1, {3333, 666}},
+        {4, {265, 265}, {}, 4, {530, 530}},  // no screen to measure
     };
     for (const auto& c : cases) {
         const ShownZoom shown = zoomWithin(c.zoom, c.mask, c.ceiling);
