@@ -37,6 +37,12 @@ void ClockModel::setClockShown(bool shown) {
     emit clockShownChanged(shown);
 }
 
+void ClockModel::setZoomShown(int zoom) {
+    if (zoom == zoomShown_) return;
+    zoomShown_ = zoom;
+    emit zoomShownChanged();
+}
+
 void ClockModel::setClockPosition(QPoint at) {
     if (at == clockPosition_) return;
     clockPosition_ = at;

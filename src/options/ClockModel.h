@@ -51,6 +51,13 @@ public:
     bool clockShown() const { return clockShown_; }
     void setClockShown(bool shown);
 
+    // The Zoom entry the window shows: the chosen one (options().Zoom), or a smaller one when
+    // the chosen size would pass the largest screen's work area. Not stored: the choice is,
+    // and comes back on a screen that can show it.
+    int zoomShown() const { return zoomShown_ < 0 ? options_.Zoom : zoomShown_; }
+    // -1: the chosen entry.
+    void setZoomShown(int zoom);
+
     // Where the windows stand (their top-left corners). The information window has none
     // until it is placed or one is loaded.
     QPoint clockPosition() const { return clockPosition_; }
@@ -62,6 +69,7 @@ signals:
     // The options changed (or a skin came in: newSkin()); `before` is what they were.
     void optionsChanged(const ClockOptions& before);
     void clockShownChanged(bool shown);
+    void zoomShownChanged();
     // The clock's place changed; the window follows unless it stands there already.
     void clockPositionChanged(QPoint at);
     // Anything changed: the options or a position.
@@ -73,6 +81,7 @@ private:
     ClockOptions options_;
     bool newSkin_ = false;
     bool clockShown_ = false;
+    int zoomShown_ = -1;
     QPoint clockPosition_;
     std::optional<QPoint> infoPosition_;
 };

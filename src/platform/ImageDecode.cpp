@@ -29,64 +29,6 @@ namespace {
 quint32 le32(const uchar* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<quint32>(p[3]) << 24); }
 quint16 le16(const uchar* p) { return static_cast<quint16>(p[0] | (p[1] << 8)); }
 
-// Walks an RLE stream to its end-of-bitmap code without going past the data, so that a
-// cut-off file is not shown with its lower part missing.
-bool rleComplete(const uchar* p, qint64 size, bool fourBit) {
-    qint64 i = 0;
-    while (i + 1 < size) {
-        const uchar count = p[i], value = p[i + 1];
-        i += 2;
-        if (count != 0) continue;
-        if (value == 1) return true;   // end of bitmap
-        if (value == 0) continue;      // end of line
-        if (value == 2) { i += 2; continue; }  // delta
-        const qint64 bytes = fourBit ? (value + 1) / 2 : value;
-        i += bytes + (bytes & 1);
-    }
-    return false;
-}
-
-// The checks the reader library leaves to us: the size caps before anything is
-// allocated, and enough pixel data for the rows the header promises.
-bool bmpHeaderSound(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const qint64 size = bytes.size();
-    if (size < 26 || p[0] != 'B' || p[1] != 'M') return false;
-    const qint64 offset = le32(p + 10);
-    const quint32 infoSize = le32(p + 14);
-    qint64 width = 0, height = 0;
-    int bpp = 0;
-    quint32 compression = 0;
-    if (infoSize == 12) {  // the old OS/2 header
-        width = le16(p + 18);
-        height = static_cast<qint16>(le16(p + 20));
-        bpp = le16(p + 24);
-    } else {
-        if (infoSize < 40 || size < 14 + 40) return false;
-        width = static_cast<qint32>(le32(p + 18));
-        height = static_cast<qint32>(le32(p + 22));
-        bpp = le16(p + 28);
-        compression = le32(p + 30);
-    }
-    if (height < 0) height = -height;
-    if (!sizeAllowed(width, height)) return false;
-    if (offset < 14 + infoSize || offset > size) return false;
-    switch (compression) {
-        case 0:  // plain
-        case 3:  // bit fields
-        case 6: {
-            const qint64 stride = ((width * bpp + 31) / 32) * 4;
-            return bpp > 0 && offset + stride * height <= size;
-        }
-        case 1:
-            return bpp == 8 && rleComplete(p + offset, size - offset, false);
-        case 2:
-            return bpp == 4 && rleComplete(p + offset, size - offset, true);
-        default:
-            return false;
-    }
-}
-
 // The step n (every n-th pixel of every n-th row) at which the region `region` still
 // covers `atLeast`; 1 when it must be read whole.
 int coveringStep(QSize region, QSize atLeast) {
@@ -103,20 +45,6 @@ int coveringStep(QSize region, QSize atLeast) {
 QSize croppedRegion(int width, int height, QSize crop) {
     if (crop.isEmpty()) return QSize(width, height);
     return QSize(std::min(width, crop.width()), std::min(height, crop.height()));
-}
-
-// A picture decoded whole, reduced to what the face uses.
-Bitmap24 reduced(const Bitmap24& whole, QSize atLeast, QSize crop) {
-    const QSize region = croppedRegion(whole.width(), whole.height(), crop);
-    const int step = coveringStep(region, atLeast);
-    if (step == 1 && region == QSize(whole.width(), whole.height())) return whole;
-    Bitmap24 out((region.width() + step - 1) / step, (region.height() + step - 1) / step);
-    for (int y = 0; y < out.height(); ++y) {
-        const uint8_t* from = whole.row(y * step);
-        uint8_t* to = out.row(y);
-        for (int x = 0; x < out.width(); ++x) std::memcpy(to + 3 * x, from + 3 * x * step, 3);
-    }
-    return out;
 }
 
 // The bytes of a bitmap in order: a file read piece by piece, or bytes in memory.
@@ -140,6 +68,13 @@ struct BmpSource {
         }
         pos += count;
         return true;
+    }
+    // Up to `capacity` bytes: the number read, 0 at the end, -1 on an error.
+    qint64 readSome(uchar* into, qint64 capacity) {
+        const qint64 n = file ? file->read(reinterpret_cast<char*>(into), capacity) : std::min(capacity, size - pos);
+        if (n > 0 && !file) std::memcpy(into, data + pos, static_cast<size_t>(n));
+        if (n > 0) pos += n;
+        return n;
     }
     bool skip(qint64 count) {
         if (count < 0 || (file ? !file->skip(count) : count > size - pos)) return false;
@@ -165,10 +100,112 @@ struct BitChannel {
     }
 };
 
-enum class BmpResult { Decoded, Unreadable, Compressed };
+enum class BmpResult { Decoded, Unreadable };
 
-// Decodes an uncompressed bitmap row by row: only the rows and pixels the face uses are
-// converted, the rest of the file is passed over. RLE pictures are left to the caller.
+// The rows and columns of a picture that are kept: every `step`-th of the top-left `region`.
+struct KeptPixels {
+    QSize region;
+    int step = 1;
+    bool keeps(qint64 x, qint64 y) const {
+        return x < region.width() && y < region.height() && x % step == 0 && y % step == 0;
+    }
+};
+
+// Bytes of an RLE stream two at a time, through a small buffer: a file is read in pieces.
+class RleStream {
+public:
+    explicit RleStream(BmpSource& src) : src_(src) {}
+    // False at the end of the bytes (or a failed read).
+    bool next(uchar& a) {
+        if (at_ == filled_) {
+            const qint64 n = src_.readSome(buffer_, sizeof buffer_);
+            if (n <= 0) return false;
+            at_ = 0;
+            filled_ = static_cast<int>(n);
+        }
+        a = buffer_[at_++];
+        return true;
+    }
+    bool pair(uchar& a, uchar& b) { return next(a) && next(b); }
+
+private:
+    BmpSource& src_;
+    uchar buffer_[16 * 1024];
+    int at_ = 0;
+    int filled_ = 0;
+};
+
+// Decodes an RLE8 or RLE4 stream row by row straight into the kept pixels of `out`: nothing
+// larger than `out` is held, whatever size the header claims. Pixels the stream never sets
+// take the first palette colour. The stream must end with its end-of-bitmap code, so that a
+// cut-off file is not shown with a part missing.
+bool decodeRle(BmpSource& src, Bitmap24& out, const KeptPixels& kept, qint64 height, bool topDown, bool fourBit,
+               const uint8_t (*palette)[3], int paletteSize) {
+    // New rows are black already: a black first colour costs no pass (nor the pages it would touch).
+    if (paletteSize > 0 && (palette[0][0] | palette[0][1] | palette[0][2]) != 0)
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) std::memcpy(out.row(y) + 3 * x, palette[0], 3);
+    RleStream stream(src);
+    qint64 r = 0, x = 0;  // the row in the stream's order, the column
+    // Where the pixels of stream row r land in `out`, or null for a row not kept.
+    uint8_t* to = nullptr;
+    const auto findRow = [&] {
+        to = nullptr;
+        if (r >= height) return;
+        const qint64 y = topDown ? r : height - 1 - r;
+        if (kept.keeps(0, y)) to = out.row(static_cast<int>(y / kept.step));
+    };
+    const auto put = [&](int index) {
+        if (to && x < kept.region.width() && x % kept.step == 0 && index < paletteSize)
+            std::memcpy(to + 3 * (x / kept.step), palette[index], 3);
+        ++x;
+    };
+    findRow();
+    uchar count = 0, value = 0;
+    while (stream.pair(count, value)) {
+        if (count != 0) {
+            // A run: one index, or two alternating ones for four bits.
+            if (!to || x >= kept.region.width()) {
+                x += count;
+                continue;
+            }
+            for (int i = 0; i < count; ++i) put(fourBit ? (i & 1 ? value & 0x0F : value >> 4) : value);
+            continue;
+        }
+        if (value == 0) {  // end of line
+            ++r, x = 0;
+            findRow();
+        } else if (value == 1) {  // end of bitmap
+            return true;
+        } else if (value == 2) {  // delta: right and on
+            uchar dx = 0, dy = 0;
+            if (!stream.pair(dx, dy)) return false;
+            x += dx;
+            if (dy) {
+                r += dy;
+                findRow();
+            }
+        } else {  // absolute: `value` indices, padded to a whole number of pairs
+            const int bytes = fourBit ? (value + 1) / 2 : value;
+            for (int i = 0, pixel = 0; i < bytes + (bytes & 1); ++i) {
+                uchar b = 0;
+                if (!stream.next(b)) return false;
+                if (i >= bytes) continue;
+                if (fourBit) {
+                    put(b >> 4);
+                    if (++pixel < value) put(b & 0x0F);
+                    ++pixel;
+                } else {
+                    put(b);
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Decodes a bitmap row by row: only the rows and pixels the face uses are converted, the
+// rest of the file is passed over (an RLE stream is walked to its end, holding nothing more).
 BmpResult decodeBmpRows(BmpSource& src, Bitmap24& out, QSize atLeast, QSize crop) {
     uchar head[14 + 124];
     if (!src.read(head, 18) || head[0] != 'B' || head[1] != 'M') return BmpResult::Unreadable;
@@ -203,9 +240,10 @@ BmpResult decodeBmpRows(BmpSource& src, Bitmap24& out, QSize atLeast, QSize crop
     const bool topDown = height < 0;
     if (topDown) height = -height;
     if (!sizeAllowed(width, height)) return BmpResult::Unreadable;
-    if (compression == 1 || compression == 2) return BmpResult::Compressed;
+    const bool rle = compression == 1 || compression == 2;
+    if (rle && bpp != (compression == 1 ? 8 : 4)) return BmpResult::Unreadable;
     const bool bitFields = compression == 3 || compression == 6;
-    if ((compression != 0 && !bitFields) || (bitFields && bpp != 16 && bpp != 32)) return BmpResult::Unreadable;
+    if ((compression != 0 && !bitFields && !rle) || (bitFields && bpp != 16 && bpp != 32)) return BmpResult::Unreadable;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return BmpResult::Unreadable;
     if (bitFields && !masksInHeader) {
         uchar m[16];
@@ -237,6 +275,10 @@ BmpResult decodeBmpRows(BmpSource& src, Bitmap24& out, QSize atLeast, QSize crop
     const QSize region = croppedRegion(static_cast<int>(width), static_cast<int>(height), crop);
     const int step = coveringStep(region, atLeast);
     out.setSize((region.width() + step - 1) / step, (region.height() + step - 1) / step);
+    if (rle)
+        return decodeRle(src, out, KeptPixels{region, step}, height, topDown, compression == 2, palette, paletteSize)
+                   ? BmpResult::Decoded
+                   : BmpResult::Unreadable;
     const qint64 stride = ((width * bpp + 31) / 32) * 4;
     std::vector<uchar> row(static_cast<size_t>(stride));
     qint64 passOver = 0;  // rows not used, passed over at once before the next one used
@@ -271,23 +313,6 @@ BmpResult decodeBmpRows(BmpSource& src, Bitmap24& out, QSize atLeast, QSize crop
     }
     // A bottom-up picture's rows past the crop lie at the file's end: they need not be there.
     return BmpResult::Decoded;
-}
-
-// An RLE picture through the reader library, decoded whole and then reduced.
-bool decodeBmpWhole(const QByteArray& bytes, Bitmap24& out, QSize atLeast, QSize crop) {
-    out.clear();
-    if (!bmpHeaderSound(bytes)) return false;
-    QByteArray copy = bytes;  // QBuffer wants a modifiable array; this shares, not copies
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    // The reader reports a top-down bitmap with a negative height.
-    const QSize size = reader.size();
-    if (!sizeAllowed(size.width(), qAbs(size.height()))) return false;
-    const QImage image = reader.read();
-    if (image.isNull()) return false;
-    out = reduced(Bitmap24::fromImage(image), atLeast, crop);
-    return !out.isEmpty();
 }
 
 // Regular files only (a FIFO would block, a device never end), within the byte cap.
@@ -479,11 +504,7 @@ bool decodeBmp(const QByteArray& bytes, Bitmap24& out, QSize atLeast, QSize crop
     BmpSource source;
     source.data = reinterpret_cast<const uchar*>(bytes.constData());
     source.size = bytes.size();
-    switch (decodeBmpRows(source, out, atLeast, crop)) {
-        case BmpResult::Decoded: return true;
-        case BmpResult::Compressed: return decodeBmpWhole(bytes, out, atLeast, crop);
-        case BmpResult::Unreadable: break;
-    }
+    if (decodeBmpRows(source, out, atLeast, crop) == BmpResult::Decoded) return true;
     out.clear();
     return false;
 }
@@ -518,14 +539,7 @@ bool loadBmpFile(const QString& path, Bitmap24& out, QSize atLeast, QSize crop) 
     if (reader.open(path, kMaxFileBytes) != FileIo::ReadStatus::Ok) return false;
     BmpSource source;
     source.file = &reader;
-    switch (decodeBmpRows(source, out, atLeast, crop)) {
-        case BmpResult::Decoded: return true;
-        case BmpResult::Compressed: {
-            QByteArray bytes;
-            return readFile(path, kMaxFileBytes, bytes) && decodeBmpWhole(bytes, out, atLeast, crop);
-        }
-        case BmpResult::Unreadable: break;
-    }
+    if (decodeBmpRows(source, out, atLeast, crop) == BmpResult::Decoded) return true;
     out.clear();
     return false;
 }

@@ -35,8 +35,9 @@ bool sizeAllowed(qint64 width, qint64 height);
 // Empty sizes: the whole picture at full size.
 
 // Windows bitmap of any depth (1, 4, 8, 16, 24, 32 bits; top-down or bottom-up; RLE4,
-// RLE8 and bit-field compression). Uncompressed rows are decoded one at a time, so only the
-// reduced picture is ever held; RLE pictures are decoded whole first.
+// RLE8 and bit-field compression). Rows are decoded one at a time straight into the kept
+// pixels, RLE streams included: only the reduced picture is ever held, whatever size the
+// header claims.
 bool decodeBmp(const QByteArray& bytes, Bitmap24& out, QSize atLeast = QSize(), QSize crop = QSize());
 // Baseline or progressive JPEG (grey or colour) through libjpeg; a picture too large for the
 // caps at full size is still shown when the face needs less of it.

@@ -13,9 +13,13 @@ qint64 pixelBytes(const Bitmap24* image) { return image ? qint64{image->stride()
 }  // namespace
 
 bool ImageCache::add(const QString& key, std::shared_ptr<const Bitmap24> image) {
-    if (full()) return false;
+    if (full()) {
+        ++refusals_;
+        return false;
+    }
     const qint64 cost = pixelBytes(image.get());
     if (bytes_ + cost > kBudgetBytes) {
+        ++refusals_;
         if (!noted_)
             qCDebug(lcSkins) << "the skin's frames pass" << kBudgetBytes / (1024 * 1024)
                              << "MB: frames from" << key << "on are decoded when shown, not kept";
@@ -32,4 +36,5 @@ void ImageCache::clear() {
     entries_.clear();
     bytes_ = 0;
     noted_ = false;
+    refusals_ = 0;
 }

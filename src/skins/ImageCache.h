@@ -33,6 +33,8 @@ public:
     bool add(const QString& key, std::shared_ptr<const Bitmap24> image);
     // The bytes of pixels held.
     qint64 bytes() const { return bytes_; }
+    // How many names it has refused since the last clear.
+    int refusals() const { return refusals_; }
     // Frees the images from the last entry to the first, then the keys.
     void clear();
 
@@ -44,4 +46,5 @@ private:
     std::vector<Entry> entries_;
     qint64 bytes_ = 0;
     bool noted_ = false;  // the budget was reached and logged since the last clear
+    int refusals_ = 0;
 };

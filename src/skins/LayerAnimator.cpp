@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/Files.h"
+#include "platform/Logging.h"
 #include "skins/SkinImages.h"
 
 namespace {
@@ -31,7 +32,7 @@ int faceIntervalFor(const QString& skinFolder) {
 }
 
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
-               SkinFrame& slot, QSize faceSize, int density) {
+               SkinFrame& slot, QSize faceSize, int density, int* kept) {
     // The mech frame is stretched over the face; the other layers are read pixel for pixel
     // at the face's coordinates, so only their top-left part of the face's size is used.
     const bool stretched = layer == SkinLayer::mech;
@@ -42,12 +43,22 @@ void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, in
         return density == 2 ? loadDenseSkinImage(name, slot, cache, !stretched, atLeast, crop)
                             : loadSkinImage(name, slot, cache, atLeast, crop);
     };
+    const int limit = kept ? *kept : kAllFrames;
+    // Not even a second frame could be kept: the layer shows what it has.
+    if (limit < 2 && slot) return;
+    const int refusedBefore = cache.refusals();
     // A counter that would overflow (years of stepping a skin with thousands of frames)
     // starts over rather than going negative.
-    counter = counter == std::numeric_limits<int>::max() ? 0 : counter + 1;
+    counter = counter == std::numeric_limits<int>::max() || counter + 1 >= limit ? 0 : counter + 1;
+    const int tried = counter;
     if (!load(counter)) {
         counter = 0;
         load(0);
+    }
+    if (kept && *kept == kAllFrames && cache.refusals() > refusedBefore) {
+        *kept = tried;
+        qCDebug(lcSkins).nospace() << "the cache holds " << tried << " frames of " << frameName(skinFolder, layer, 0)
+                                   << " and no more: the layer steps through these";
     }
 }
 
@@ -66,14 +77,21 @@ LayerAnimator::LayerAnimator(QObject* parent) : QObject(parent) {
     }
 }
 
+void LayerAnimator::setSkinFolder(const QString& folder) {
+    skinFolder_ = folder;
+    kept_.fill(kAllFrames);
+}
+
 void LayerAnimator::dropFrames() {
     for (auto& f : frames_) f.reset();
+    kept_.fill(kAllFrames);
 }
 
 void LayerAnimator::step(SkinLayer layer) {
     if (skinFolder_.isEmpty()) return;
     try {
-        stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_, pictureDensity());
+        stepLayer(layer, skinFolder_, cache_, counters_[index(layer)], frames_[index(layer)], faceSize_, pictureDensity(),
+                  &kept_[index(layer)]);
     } catch (const std::bad_alloc&) {
         // What the frames held is given back at once, so that the clock can go on.
         cache_.clear();
@@ -88,6 +106,7 @@ void LayerAnimator::setDensePicturesWanted(bool wanted) {
     const int before = pictureDensity();
     denseWanted_ = wanted;
     if (pictureDensity() == before) return;
+    kept_.fill(kAllFrames);
     // The frames shown now, from the other set: one step back, then the step to them.
     for (int l = 0; l < kSkinLayerCount; ++l) {
         int& counter = counters_[static_cast<size_t>(l)];

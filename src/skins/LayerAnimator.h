@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <limits>
 #include <memory>
 
 #include "platform/Bitmap24.h"
@@ -30,8 +31,13 @@ int faceIntervalFor(const QString& skinFolder);
 // need not be decoded larger. The other layers are read pixel for pixel: only their top-left
 // part of that size is decoded.
 // `density` 2: the face is composed from the skin's dense pictures (loadDenseSkinImage).
+// `kept` (optional): the number of the layer's frames the cache keeps, the frames it steps
+// through. It starts at kAllFrames; the first frame the cache refuses ends the sequence there,
+// so that a layer with more frames than the cache holds is not decoded again at every step.
+// Below 2 the layer stays on the frame it shows.
+constexpr int kAllFrames = std::numeric_limits<int>::max();
 void stepLayer(SkinLayer layer, const QString& skinFolder, ImageCache& cache, int& counter,
-               SkinFrame& slot, QSize faceSize = QSize(), int density = 1);
+               SkinFrame& slot, QSize faceSize = QSize(), int density = 1, int* kept = nullptr);
 
 // The current frame of each layer of the current skin, the decoded frames it has seen and
 // one timer per layer. A layer steps every 200 ms while its skin has a second frame for it;
@@ -44,8 +50,9 @@ public:
 
     explicit LayerAnimator(QObject* parent = nullptr);
 
-    // The folder the frames come from; empty: no layer steps.
-    void setSkinFolder(const QString& folder) { skinFolder_ = folder; }
+    // The folder the frames come from; empty: no layer steps. Every layer may step through all
+    // of the new folder's frames again.
+    void setSkinFolder(const QString& folder);
     const QString& skinFolder() const { return skinFolder_; }
     // The size of the skin's mask, which the face is composed at.
     void setFaceSize(QSize size) { faceSize_ = size; }
@@ -92,5 +99,6 @@ private:
     bool denseWanted_ = false;
     std::array<SkinFrame, kSkinLayerCount> frames_;
     std::array<int, kSkinLayerCount> counters_{-1, -1, -1, -1};
+    std::array<int, kSkinLayerCount> kept_{kAllFrames, kAllFrames, kAllFrames, kAllFrames};
     std::array<QTimer*, kSkinLayerCount> timers_{};
 };

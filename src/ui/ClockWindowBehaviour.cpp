@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 #include "skins/LayerAnimator.h"
 #include "skins/SkinInUse.h"
@@ -46,12 +47,23 @@ void ClockWindowBehaviour::followPosition(QPoint at) {
 
 void ClockWindowBehaviour::applyLevel() { fade_->applyLevel(); }
 
+namespace {
+// No face is larger than this: what it costs grows with its area, and no screen shows more.
+QSize largestWorkArea() {
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableGeometry().size());
+    return largest;
+}
+}  // namespace
+
 void ClockWindowBehaviour::applyZoom() {
     // No checked entry: nothing to run, the face keeps its size.
     const Bitmap24& mask = parts_.skin.mask();
     const int zoom = parts_.model.options().Zoom;
     if (mask.isEmpty() || zoom < 0 || zoom > 4) return;
-    const QSize size = window::zoomSize(zoom, QSize(mask.width(), mask.height()));
+    const window::ShownZoom shown = window::zoomWithin(zoom, QSize(mask.width(), mask.height()), largestWorkArea());
+    parts_.model.setZoomShown(shown.zoom == zoom ? -1 : shown.zoom);
+    const QSize size = shown.size;
     // A clock that grows near an edge stays on the screen it grew on.
     const WindowRect screen = parts_.window.screenFor(parts_.window.geometry());
     parts_.window.resizeFace(size.width(), size.height());

@@ -27,6 +27,7 @@ OptionMenu::OptionMenu(const ClockModel& model, QWidget* owner)
     }
     connect(menu_, &QMenu::aboutToShow, this, &OptionMenu::aboutToShow);
     connect(&model_, &ClockModel::optionsChanged, this, &OptionMenu::showOptions);
+    connect(&model_, &ClockModel::zoomShownChanged, this, &OptionMenu::showOptions);
     showOptions();
 }
 
@@ -81,7 +82,9 @@ QAction* OptionMenu::submenuAction(const QString& submenuName, int index) const 
 }
 
 void OptionMenu::showOptions() {
-    const ClockOptions& options = model_.options();
+    // The Zoom submenu ticks the size shown, which the screen may have made smaller than chosen.
+    ClockOptions options = model_.options();
+    options.Zoom = model_.zoomShown();
     for (auto it = entries_.constBegin(); it != entries_.constEnd(); ++it) {
         QAction* a = const_cast<QAction*>(it.key());
         const MenuEntry* e = it.value();

@@ -94,6 +94,17 @@ QSize zoomSize(int zoomIndex, QSize mask) {
     }
 }
 
+ShownZoom zoomWithin(int zoomIndex, QSize mask, QSize ceiling) {
+    // No screen to measure: nothing to keep within.
+    if (ceiling.isEmpty()) return {zoomIndex, zoomSize(zoomIndex, mask)};
+    const auto fits = [&](QSize s) { return s.width() <= ceiling.width() && s.height() <= ceiling.height(); };
+    int zoom = zoomIndex;
+    while (zoom > 0 && zoom <= 4 && !fits(zoomSize(zoom, mask))) --zoom;
+    QSize size = zoomSize(zoom, mask);
+    if (!fits(size)) size = size.scaled(ceiling, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return {zoom, size};
+}
+
 QPoint fitInto(WindowRect w, WindowRect area) {
     const int left = std::max(area.left, std::min(w.left, area.right() - w.width));
     const int top = std::max(area.top, std::min(w.top, area.bottom() - w.height));

@@ -51,4 +51,14 @@ QPoint fitInto(WindowRect window, WindowRect area);
 // Face size for zoom entry 0..4 (50, 75 = two thirds, 100, 150, 200 %); the mask size for any other.
 QSize zoomSize(int zoomIndex, QSize mask);
 
+// The face's size and zoom entry on screen for the chosen entry: the largest entry up to it
+// whose size lies within `ceiling` (the largest screen's work area); a face too large even at
+// 50 % is that size scaled down to fit, keeping its shape. An empty ceiling (no screen) keeps
+// the chosen entry.
+struct ShownZoom {
+    int zoom;
+    QSize size;
+};
+ShownZoom zoomWithin(int zoomIndex, QSize mask, QSize ceiling);
+
 }  // namespace window

@@ -157,6 +157,20 @@ TEST_F(LanguageFilesTest, TheListedNameIsWhatTheFileSays) {
     }
 }
 
+// A text longer than any caption needs is cut, the language's name as well; shorter ones
+// are handed on whole.
+TEST_F(LanguageFilesTest, TextsLongerThanAnyCaptionAreCut) {
+    const QByteArray huge(3 * 1024 * 1024 / 2, 'x');
+    write("a.lang", "[Main]\nLanguage=" + huge + "\n[Menu]\nExit=" + huge + "\nZoom=" +
+                        QByteArray(int(kMaxTextChars), 'z') + "\n");
+    list.findLanguageFiles(folder.path());
+    ASSERT_EQ(comboItems().size(), 2);
+    EXPECT_EQ(comboItems()[1], QString(kMaxTextChars, 'x'));
+    pick(1);
+    EXPECT_EQ(textFor("Exit1"), QString(kMaxTextChars, 'x'));
+    EXPECT_EQ(textFor("Zoom1"), QString(kMaxTextChars, 'z'));
+}
+
 // A FIFO, a link to a device or a huge file costs nothing to list or to pick, and a text
 // holding markup is shown as the text it is.
 TEST_F(LanguageFilesTest, FilesThatAreNoLanguageFilesAndMarkupStayHarmless) {

@@ -256,6 +256,74 @@ TEST(ImageDecode, BmpIsDecodedOnlyAsFarAsTheFaceUsesIt) {
     EXPECT_FALSE(ImageDecode::decodeBmp(topDown.left(topDown.size() - 10 * stride), top));
 }
 
+// An RLE bitmap of the fixtures' four colours, with the stream as written: its header may
+// claim any size.
+QByteArray rleBmp(int width, int height, bool fourBit, const QByteArray& stream) {
+    QByteArray palette;
+    for (const Rgb& c : kPalette) palette.append(char(c.b)).append(char(c.g)).append(char(c.r)).append('\0');
+    const int offset = 14 + 40 + static_cast<int>(palette.size());
+    QByteArray b("BM");
+    const auto put = [&](qint64 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    put(offset + stream.size(), 4), put(0, 4), put(offset, 4);
+    put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(fourBit ? 4 : 8, 2), put(fourBit ? 2 : 1, 4);
+    put(stream.size(), 4), put(2835, 4), put(2835, 4), put(4, 4), put(0, 4);
+    return b + palette + stream;
+}
+
+// Every code of an RLE stream lands where it says, rows bottom-up: runs (clipped at the
+// right edge), absolute runs with their padding, a delta over a whole row, an early end of
+// line; what the stream never sets takes the first palette colour. A stream without its
+// end-of-bitmap code, or cut inside a code, is refused.
+TEST(ImageDecode, RleCodesLandWhereTheySay) {
+    const QByteArray rle8 = QByteArray::fromHex("0301" "0003020300" "00" "0000" "00020201" "0203" "0000" "0a02" "0001");
+    const int expected8[4][6] = {{2, 2, 2, 2, 2, 2}, {0, 0, 3, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 0}};
+    Bitmap24 out;
+    ASSERT_TRUE(ImageDecode::decodeBmp(rleBmp(6, 4, false, rle8), out));
+    ASSERT_EQ(QSize(out.width(), out.height()), QSize(6, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_TRUE(sameRgb(rgbAt(out, x, y), kPalette[expected8[y][x]])) << x << "," << y;
+
+    // Four bits: a run alternates two indices, an absolute run of five takes three bytes and a pad.
+    const QByteArray rle4 = QByteArray::fromHex("0005" "123010" "00" "0000" "0513" "0001");
+    const int expected4[2][5] = {{1, 3, 1, 3, 1}, {1, 2, 3, 0, 1}};
+    ASSERT_TRUE(ImageDecode::decodeBmp(rleBmp(5, 2, true, rle4), out));
+    ASSERT_EQ(QSize(out.width(), out.height()), QSize(5, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_TRUE(sameRgb(rgbAt(out, x, y), kPalette[expected4[y][x]])) << x << "," << y;
+
+    for (const QByteArray& broken : {rle8.left(rle8.size() - 2), rle8.left(5), QByteArray::fromHex("0004" "0102")}) {
+        Bitmap24 none(3, 3);
+        EXPECT_FALSE(ImageDecode::decodeBmp(rleBmp(6, 4, false, broken), none)) << broken.toHex().constData();
+        EXPECT_TRUE(none.isEmpty());
+    }
+}
+
+// A frame of 1 kB whose header claims 16384 x 2048 is decoded at the size the face draws,
+// from memory and from a file, as the whole picture would have it there.
+TEST(ImageDecode, AnRleHeadersClaimCostsOnlyWhatTheFaceDraws) {
+    // A delta to the row 1984 from the top, a run of three there, the end.
+    const QByteArray claim = rleBmp(16384, 2048, false, QByteArray::fromHex("0002003f" "0303" "0001"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("glass_0000.bmp");
+    ASSERT_TRUE(writeFile(path, claim));
+    Bitmap24 fromMemory, fromFile;
+    ASSERT_TRUE(ImageDecode::decodeBmp(claim, fromMemory, QSize(), QSize(200, 200)));
+    ASSERT_TRUE(ImageDecode::loadBmpFile(path, fromFile, QSize(), QSize(200, 200)));
+    ASSERT_EQ(QSize(fromMemory.width(), fromMemory.height()), QSize(200, 200));
+    EXPECT_TRUE(fromFile == fromMemory);
+    // Its only run lies far below the face.
+    for (const QPoint at : {QPoint(0, 0), QPoint(199, 199), QPoint(0, 199)})
+        EXPECT_TRUE(sameRgb(rgbAt(fromMemory, at.x(), at.y()), kPalette[0])) << at.x() << "," << at.y();
+    // Stretched, it is read at the smallest size that covers the face: every 64th pixel.
+    ASSERT_TRUE(ImageDecode::decodeBmp(claim, fromMemory, QSize(256, 32)));
+    EXPECT_EQ(QSize(fromMemory.width(), fromMemory.height()), QSize(256, 32));
+    EXPECT_TRUE(sameRgb(rgbAt(fromMemory, 0, 31), kPalette[3]));
+    EXPECT_TRUE(sameRgb(rgbAt(fromMemory, 1, 31), kPalette[0]));
+    EXPECT_TRUE(sameRgb(rgbAt(fromMemory, 0, 30), kPalette[0]));
+}
+
 TEST(ImageDecode, JpegIsCroppedToWhatTheFaceUses) {
     // Left half one colour, right half another: a crop across the middle keeps both.
     for (const bool progressive : {false, true}) {
@@ -367,6 +435,45 @@ TEST_F(SkinLoaderTest, KeysAreCaseSensitiveAndTheCacheStopsAtOneHundred) {
     write("glass_0000.bmp", solidBmp(2, 2, {0, 0, 255}));
     EXPECT_TRUE(loadSkinImage(folder() + "glass_0000", slot, cache));
     EXPECT_EQ(cache.size(), 100);
+}
+
+// A layer with more frames than the cache holds steps through the frames it keeps: after the
+// first frame refused, no step decodes again. One that cannot keep even its first frame stays
+// on it. A new skin folder may step through all its frames again.
+TEST_F(SkinLoaderTest, ALayerLongerThanTheCacheStepsThroughTheFramesKept) {
+    for (int n = 0; n < 6; ++n) write(QString("glass_%1.bmp").arg(n, 4, 10, QChar('0')), solidBmp(2, 2, {255, 0, 0}));
+    for (int i = 0; i < ImageCache::kCapacity - 3; ++i) cache.add(QString("other_%1").arg(i), nullptr);
+    int counter = -1, kept = kAllFrames;
+    std::vector<int> shown;
+    for (int i = 0; i < 4; ++i) {
+        stepLayer(SkinLayer::glass, folder(), cache, counter, slot, QSize(2, 2), 1, &kept);
+        shown.push_back(counter);
+    }
+    // Frames 0 to 2 are kept; frame 3 was decoded once, shown, and ends the sequence.
+    EXPECT_EQ(kept, 3);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3}));
+    const auto decodes = skinLoaderStats().decodes;
+    shown.clear();
+    for (int i = 0; i < 7; ++i) {
+        stepLayer(SkinLayer::glass, folder(), cache, counter, slot, QSize(2, 2), 1, &kept);
+        ASSERT_TRUE(slot);
+        shown.push_back(counter);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
+    EXPECT_EQ(skinLoaderStats().decodes, decodes);
+
+    // A full cache: the first frame is shown and the layer stays on it.
+    int pointsCounter = -1, pointsKept = kAllFrames;
+    SkinFrame points;
+    for (int n = 0; n < 3; ++n) write(QString("points_%1.bmp").arg(n, 4, 10, QChar('0')), solidBmp(2, 2, {0, 0, 255}));
+    stepLayer(SkinLayer::points, folder(), cache, pointsCounter, points, QSize(2, 2), 1, &pointsKept);
+    ASSERT_TRUE(points);
+    EXPECT_EQ(pointsKept, 0);
+    const auto still = skinLoaderStats().decodes;
+    for (int i = 0; i < 5; ++i) stepLayer(SkinLayer::points, folder(), cache, pointsCounter, points, QSize(2, 2), 1, &pointsKept);
+    EXPECT_EQ(pointsCounter, 0);
+    EXPECT_EQ(skinLoaderStats().decodes, still);
+    EXPECT_TRUE(sameRgb(rgbAt(*points, 1, 1), {0, 0, 255}));
 }
 
 // Past its budget in bytes the cache keeps no more frames (they are decoded when shown);

@@ -101,6 +101,22 @@ TEST(OptionMenu, MarksFollowTheModelNotTheClicks) {
     EXPECT_TRUE(menu.action("NoTransparent1")->isChecked());
 }
 
+// The Zoom submenu ticks the size the window shows, which the screen may make smaller than
+// the stored choice; the choice itself stays in the model.
+TEST(OptionMenu, TheZoomTickedIsTheOneShown) {
+    QWidget owner;
+    ClockModel model;
+    OptionMenu menu(model, &owner);
+    model.edit([](ClockOptions& o) { o.Zoom = 4; });
+    model.setZoomShown(2);
+    EXPECT_TRUE(menu.action("N1001")->isChecked());
+    EXPECT_FALSE(menu.action("N2001")->isChecked());
+    EXPECT_EQ(model.options().Zoom, 4);
+    model.setZoomShown(-1);
+    EXPECT_TRUE(menu.action("N2001")->isChecked());
+    EXPECT_FALSE(menu.action("N1001")->isChecked());
+}
+
 // The Skin submenu checks the model's skin, whichever way it changes, also after a click on
 // the entry already checked; a folder named "Random" is not the rotation.
 TEST(SkinMenuView, TheCheckFollowsTheModelsSkin) {

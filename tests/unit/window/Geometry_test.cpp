@@ -127,6 +127,30 @@ TEST(Zoom, SizesOfTheFiveEntries) {
     EXPECT_EQ(zoomSize(-1, {265, 200}), QSize(265, 200));
 }
 
+// The face never passes the largest work area: the chosen entry while it fits, else the
+// largest entry that does, else 50 % scaled down to fit with the mask's shape.
+TEST(Zoom, TheFaceStaysWithinTheLargestWorkArea) {
+    const struct {
+        int zoom;
+        QSize mask, ceiling;
+        int shownZoom;
+        QSize size;
+    } cases[] = {
+        {4, {265, 265}, {1024, 768}, 4, {530, 530}},      // fits: as chosen
+        {4, {3840, 2160}, {3840, 2160}, 2, {3840, 2160}},  // the screen's size at 100 %
+        {3, {3840, 2160}, {3840, 2130}, 1, {2560, 1440}},  // a panel takes the full size away
+        {2, {1000, 800}, {1024, 768}, 1, {666, 533}},
+        {0, {5000, 5000}, {1920, 1080}, 0, {1080, 1080}},  // too large even at 50 %: scaled
+        {4, {5000, 1000}, {3840, 2160}, 1, {3333, 666}},
+        {4, {265, 265}, {}, 4, {530, 530}},  // no screen to measure
+    };
+    for (const auto& c : cases) {
+        const ShownZoom shown = zoomWithin(c.zoom, c.mask, c.ceiling);
+        EXPECT_EQ(shown.zoom, c.shownZoom) << c.zoom << " " << c.mask.width() << "x" << c.mask.height();
+        EXPECT_EQ(shown.size, c.size) << c.zoom << " " << c.mask.width() << "x" << c.mask.height();
+    }
+}
+
 // Two monitors side by side, the second larger, lower and with a panel on top.
 class TwoMonitors : public ::testing::Test {
 protected:
