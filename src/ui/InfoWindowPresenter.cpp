@@ -29,6 +29,16 @@ void InfoWindowPresenter::clockOnScreen(bool clockShown) {
     if (clockShown) parts_.clockWindow.comeToFront();
 }
 
+bool InfoWindowPresenter::restoreMinimised() {
+    if (!window_ || !clockOnScreen_ || !parts_.model.infoShown() || !window_->isVisible() || !window_->isMinimized())
+        return false;
+    // A minimised window stays visible to Qt: the window manager only unmapped it.
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->raise();
+    window_->activateWindow();
+    return true;
+}
+
 void InfoWindowPresenter::updateLifeStatistics(int64_t elapsedSeconds) {
     if (window_) window_->updateLifeStatistics(elapsedSeconds);
 }

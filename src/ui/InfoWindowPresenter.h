@@ -33,6 +33,10 @@ public:
     // had been there before the clock (beneath it, the clock keeping the focus). From here on
     // the window follows every change.
     void clockOnScreen(bool clockShown);
+    // "Information / Settings" chosen while the window is open but minimised: it comes back
+    // (restored, raised, active) and stays open, as its tick says. False when it is not
+    // minimised: the choice then opens or closes it.
+    bool restoreMinimised();
     // The statistics of a shown window follow the face's world time.
     void updateLifeStatistics(int64_t elapsedSeconds);
     // The program ends: the windows Qt closes then are no user's close.
