@@ -1,4 +1,5 @@
 #pragma once
+#include <QMargins>
 #include <QObject>
 #include <cstdint>
 
@@ -49,6 +50,10 @@ private:
     // Sized to the work area and placed: beside the clock at first, else where it stood,
     // brought back onto a monitor.
     void place();
+    // The manager's frame around the window: as now, else as when it was last shown.
+    QMargins frame();
+    // The top-left corner of the window's frame.
+    QPoint framePosition();
 
     static constexpr int kBesideGap = 8;  // between the clock and its information window
 
@@ -56,4 +61,5 @@ private:
     InfoWindow* window_ = nullptr;  // a top-level window of its own, owned here
     bool clockOnScreen_ = false;
     bool quitting_ = false;
+    QMargins knownFrame_;
 };
