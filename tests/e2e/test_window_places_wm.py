@@ -2,7 +2,7 @@
 the information window, minimised and chosen from the menu, comes back open, focused and in
 one choice; closed and reopened against the screen's right edge it stands where it stood,
 every time, and so does its stored place; the clock hidden and shown from the tray stands
-where it stood, and its stored place with it."""
+where it stood, also reaching past the screen's edge, and its stored place with it."""
 import re
 import shutil
 import sys
@@ -118,7 +118,8 @@ def info_reopens_where_it_was(s, clock, info):
 def clock_keeps_its_place_through_the_tray(s, clock):
     tray = start_tray(s)
     try:
-        place = move_to(s, clock, (700, 420))
+        # Reaching past the bottom of the screen, where a manager pulls a window it maps.
+        place = move_to(s, clock, (s.width - 240, s.height - SIZE + 50))
         stored = stored_place(s, "Left", "Top")
         wait_until(lambda: stored() == (dword(place[0]), dword(place[1])),
                    lambda: f"the clock's place stored: {stored()}")
