@@ -1,6 +1,7 @@
 #include "ui/ClockVisibility.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
@@ -58,7 +59,12 @@ void ClockVisibility::releasePlace() {
 }
 
 bool ClockVisibility::eventFilter(QObject* watched, QEvent* e) {
-    if (held_ && watched == window_.windowHandle() && (e->type() == QEvent::Move || e->type() == QEvent::Expose)) {
+    if (held_ && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // The user takes the clock (a drag on the face): its place is theirs.
+        held_->exposed = true;
+        releasePlace();
+    } else if (held_ && watched == window_.windowHandle() &&
+               (e->type() == QEvent::Move || e->type() == QEvent::Expose)) {
         if (e->type() == QEvent::Expose && window_.windowHandle()->isExposed()) held_->exposed = true;
         const QPoint place = held_->place;
         if (window_.isVisible() && window_.windowHandle()->position() != place) {
