@@ -145,13 +145,19 @@ double handAngle(double turn, bool reverse) {
 }
 
 QString dialReading(const WorldTimeResult& t, bool withSeconds) {
-    const auto within = [](double turn) { return turn - std::floor(turn); };
+    // Whole marks passed on a dial of `count` marks. A turn a rounding error short of a mark
+    // (33.99999999999977 of 60) reads as the mark, where its hand is drawn: a millionth of a
+    // step is far below a pixel of any hand.
+    const auto marksPassed = [](double turn, int count) {
+        double at = (turn - std::floor(turn)) * count;
+        if (const double mark = std::round(at); std::abs(at - mark) < 1e-6) at = mark;
+        return std::clamp(static_cast<int>(std::floor(at)) % count, 0, count - 1);
+    };
     const int n = std::max(1, t.CycleDivisions);
-    int hour = std::clamp(static_cast<int>(std::floor(within(t.HourTurn) * n)), 0, n - 1);
+    int hour = marksPassed(t.HourTurn, n);
     if (hour == 0) hour = n;
     const auto sixtieth = [&](double turn) {
-        return QStringLiteral("%1").arg(std::clamp(static_cast<int>(std::floor(within(turn) * 60)), 0, 59), 2, 10,
-                                        QLatin1Char('0'));
+        return QStringLiteral("%1").arg(marksPassed(turn, 60), 2, 10, QLatin1Char('0'));
     };
     QString reading = QString::number(hour) + QLatin1Char(':') + sixtieth(t.MinuteTurn);
     if (withSeconds) reading += QLatin1Char(':') + sixtieth(t.SecondTurn);

@@ -54,7 +54,7 @@ ClockController::ClockController(ClockServices services, QObject* parent)
     info_ = new InfoWindowPresenter({*model_, &clock, *window_, *languages_, *menu_, *settings_}, this);
     visibility_ = new ClockVisibility(*window_, *model_, *ticker_, *menu_->menu(), this);
     notices_ = new UserNotices(window_.get(), this);
-    commands_ = new MenuCommands({*model_, *window_, *behaviour_, *chooser_, *layers_, clock}, this);
+    commands_ = new MenuCommands({*model_, *window_, *behaviour_, *chooser_, *layers_, clock, *info_}, this);
     remote_ = new RemoteCommands(*visibility_, *commands_, this);
 
     connect(menu_, &OptionMenu::entryTriggered, commands_, &MenuCommands::run);

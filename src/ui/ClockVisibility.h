@@ -1,5 +1,7 @@
 #pragma once
 #include <QObject>
+#include <QPoint>
+#include <optional>
 
 class ClockModel;
 class ClockTrayIcon;
@@ -27,12 +29,25 @@ public:
     // The icon leaves the notification area with the program.
     void removeTrayIcon();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void follow(bool shown);
+    void holdPlace(QPoint place);
+    // A face has been shown on the mapped window: its place is its own again.
+    void releasePlace();
 
     ClockWindow& window_;
     ClockModel& model_;
     FaceTicker& ticker_;
     QMenu& menu_;
     ClockTrayIcon* tray_ = nullptr;
+    // Where the clock stood when it was hidden, until a face has been shown after its map.
+    struct Held {
+        QPoint place;
+        bool exposed = false;
+    };
+    std::optional<Held> held_;
+    bool wasHidden_ = false;  // hidden by the model: the next show maps the window again
 };

@@ -36,6 +36,12 @@ ClockWindowBehaviour::~ClockWindowBehaviour() = default;
 void ClockWindowBehaviour::followOptions(const ClockOptions& before) {
     const ClockOptions& now = parts_.model.options();
     if (now.Transparency != before.Transparency && now.Transparency >= 0 && now.Transparency <= 9) applyLevel();
+    // Auto switched off while it held the clock opaque (or mid-fade): the checked level is
+    // what the window shows from now on, and no fade still due may change it.
+    if (before.AutoTransparency && !now.AutoTransparency) {
+        fade_->stop();
+        applyLevel();
+    }
     if (now.StayOnTop != before.StayOnTop) parts_.window.setStayOnTop(now.StayOnTop);
     // A new skin comes at the zoom it chose: one size and one face for both.
     if (parts_.model.newSkin() || now.Zoom != before.Zoom) zoomNow();

@@ -33,6 +33,16 @@ void InfoWindowPresenter::clockOnScreen(bool clockShown) {
     }
 }
 
+bool InfoWindowPresenter::restoreMinimised() {
+    if (!window_ || !clockOnScreen_ || !parts_.model.infoShown() || !window_->isVisible() || !window_->isMinimized())
+        return false;
+    // A minimised window stays visible to Qt: the window manager only unmapped it.
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->raise();
+    window_->activateWindow();
+    return true;
+}
+
 void InfoWindowPresenter::updateLifeStatistics(int64_t elapsedSeconds) {
     if (window_) window_->updateLifeStatistics(elapsedSeconds);
 }
@@ -63,8 +73,9 @@ void InfoWindowPresenter::ensureWindow() {
     connect(window_, &InfoWindow::shownChanged, this, [this](bool shown) {
         if (!quitting_) parts_.model.setInfoShown(shown);
     });
-    connect(window_, &InfoWindow::moved, this, [this](QPoint at) {
-        if (!quitting_) parts_.model.setInfoPosition(at);
+    connect(window_, &InfoWindow::moved, this, [this](QPoint) {
+        // A move told while the window maps is where place() put it, not a move of the user's.
+        if (!quitting_ && window_->isVisible()) parts_.model.setInfoPosition(framePosition());
     });
     LanguageList& languages = parts_.languages;
     WorldTimePage* page = window_->worldTimePage();
@@ -78,9 +89,26 @@ void InfoWindowPresenter::ensureWindow() {
     window_->retitle(languages.texts());
 }
 
+QMargins InfoWindowPresenter::frame() {
+    // The manager gives up its frame with the window when it is hidden (Qt then knows no
+    // margins): the last ones seen stand for the frame it will get again.
+    if (QWindow* handle = window_->windowHandle(); handle && window_->isVisible()) {
+        const QMargins now = handle->frameMargins();
+        if (!now.isNull()) knownFrame_ = now;
+    }
+    return knownFrame_;
+}
+
+QPoint InfoWindowPresenter::framePosition() {
+    // From the window's own place, which the window system reports exactly; Qt's pos() counts
+    // no frame while it knows none, as at every map.
+    const QMargins f = frame();
+    return window_->geometry().topLeft() - QPoint(f.left(), f.top());
+}
+
 void InfoWindowPresenter::place() {
-    // The window manager's frame once the window has been shown, else room for a title bar.
-    const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+    // The frame the window had when last shown, else room for a title bar.
+    const QMargins frame = this->frame();
     const QSize frameExtra = frame.isNull() ? QSize(8, 36)
                                             : QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const auto stored = parts_.model.infoPosition();
@@ -98,10 +126,26 @@ void InfoWindowPresenter::place() {
         const int room = std::max(area.right() - clock.right(), clock.left - area.left) - kBesideGap - frameExtra.width();
         if (size.width() > room && room >= window_->minimumWidth()) size.setWidth(room);
     }
-    window_->resize(size);
     const QSize outer = size + frameExtra;
-    const QPoint at = stored ? window::fitInto({from.x(), from.y(), outer.width(), outer.height()}, area)
-                             : window::placeBeside(clock, outer, area, kBesideGap);
-    window_->move(at);
-    parts_.model.setInfoPosition(window_->pos());
+    const WindowRect outline{from.x(), from.y(), outer.width(), outer.height()};
+    QPoint at;
+    if (stored) {
+        // Where it stood, frame and all, while that lies on a screen; only a place off the
+        // screen is brought into the work area.
+        const WindowRect screen = parts_.clockWindow.screenFor(outline);
+        const bool onScreen = outline.left >= screen.left && outline.top >= screen.top &&
+                              outline.right() <= screen.right() && outline.bottom() <= screen.bottom();
+        at = onScreen ? from : window::fitInto(outline, area);
+    } else {
+        at = window::placeBeside(clock, outer, area, kBesideGap);
+    }
+    if (frame.isNull()) {
+        // No frame seen yet: the manager puts its frame's corner there.
+        window_->resize(size);
+        window_->move(at);
+    } else {
+        // The window's own corner inside the frame it will get: no manager has to guess.
+        window_->setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size));
+    }
+    parts_.model.setInfoPosition(at);
 }

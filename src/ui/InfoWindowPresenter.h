@@ -1,4 +1,5 @@
 #pragma once
+#include <QMargins>
 #include <QObject>
 #include <cstdint>
 
@@ -33,6 +34,10 @@ public:
     // had been there before the clock (beneath it, the clock keeping the focus). From here on
     // the window follows every change.
     void clockOnScreen(bool clockShown);
+    // "Information / Settings" chosen while the window is open but minimised: it comes back
+    // (restored, raised, active) and stays open, as its tick says. False when it is not
+    // minimised: the choice then opens or closes it.
+    bool restoreMinimised();
     // The statistics of a shown window follow the face's world time.
     void updateLifeStatistics(int64_t elapsedSeconds);
     // The program ends: the windows Qt closes then are no user's close.
@@ -45,6 +50,10 @@ private:
     // Sized to the work area and placed: beside the clock at first, else where it stood,
     // brought back onto a monitor.
     void place();
+    // The manager's frame around the window: as now, else as when it was last shown.
+    QMargins frame();
+    // The top-left corner of the window's frame.
+    QPoint framePosition();
 
     static constexpr int kBesideGap = 8;  // between the clock and its information window
 
@@ -52,4 +61,5 @@ private:
     InfoWindow* window_ = nullptr;  // a top-level window of its own, owned here
     bool clockOnScreen_ = false;
     bool quitting_ = false;
+    QMargins knownFrame_;
 };

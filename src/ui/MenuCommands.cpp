@@ -10,6 +10,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/ClockWindow.h"
 #include "ui/ClockWindowBehaviour.h"
+#include "ui/InfoWindowPresenter.h"
 #include "window/MousePhobia.h"
 
 MenuCommands::MenuCommands(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {}
@@ -27,6 +28,8 @@ void MenuCommands::run(const MenuEntry* entry) {
     switch (entry->kind) {
         case MenuKind::Toggle: {
             bool ClockOptions::*const toggle = entry->toggle;
+            // The tick says the window is open: chosen while it is minimised, it comes back.
+            if (toggle == &ClockOptions::InformationSettings && parts_.info.restoreMinimised()) break;
             if (toggle) parts_.model.edit([toggle](ClockOptions& o) { o.*toggle = !(o.*toggle); });
             runCommand(entry->command);
             break;

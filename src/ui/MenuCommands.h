@@ -9,13 +9,15 @@ class AboutDialog;
 class ClockWindow;
 class ClockWindowBehaviour;
 class IClock;
+class InfoWindowPresenter;
 class LayerAnimator;
 class SkinChooser;
 
 // What the option menu's entries do: a toggle or an item changes the model (every view
 // follows it); "Default" chooses the Default skin; a click on the checked transparency level
-// or zoom applies it again; About, the settings files and the Mousephobia notice open their
-// windows over the clock. Exit is the program's end: it is reported to the one who ends it.
+// or zoom applies it again; "Information / Settings" brings its window back while it is
+// minimised; About, the settings files and the Mousephobia notice open their windows over
+// the clock. Exit is the program's end: it is reported to the one who ends it.
 class MenuCommands : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ public:
         SkinChooser& skins;
         LayerAnimator& layers;
         IClock& clock;
+        InfoWindowPresenter& info;
     };
     MenuCommands(Parts parts, QObject* parent = nullptr);
 

@@ -14,7 +14,7 @@ class ValueColumn;
 // The nine statistics tabs of the information window: the row captions (named as
 // statisticRows() names them, for the language files) and one column of value texts per
 // tab. Only the tab in view is formatted; another shows the last refresh when it comes
-// into view.
+// into view. A screen reader reads each value with its caption, formatted as it is read.
 class StatisticsPages : public QObject {
     Q_OBJECT
 public:
@@ -32,10 +32,15 @@ public:
 
     // The value text of statistic row `row` (in the order of statisticRows()) as it is shown.
     QString statisticText(int row) const;
+    // The same row's value as of the last refresh, also on a tab not in view (what a screen
+    // reader reads beside the caption); as shown before the first refresh.
+    QString currentText(int row) const;
     // The widget that draws the value texts of tab `page` (null for the Options tab).
     ValueColumn* valueColumn(int page) const { return valueColumns_.at(static_cast<size_t>(page)); }
 
 private:
+    QString valueText(size_t row, const LifeQuantities& q, const UnitChoice& units) const;
+
     TabStrip* tabs_;
     const IClock* clock_;
     NumberMarks marks_ = NumberMarks::user();

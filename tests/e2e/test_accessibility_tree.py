@@ -1,7 +1,7 @@
 """What a screen reader finds of the clock, walked with pyatspi on a private session bus under
-Xvfb: the face's name says the time the hands show, each statistic's caption in view carries its
-value, a page tab of the information window opens its page through its action, and the About
-window's links are links. Exits 77 (skipped) where the AT-SPI tools are missing."""
+Xvfb: the face's name says the time the hands show, each statistic's caption carries its value
+(also on a tab never opened), a page tab of the information window opens its page through its
+action, and the About window's links are links. Exits 77 (skipped) where the AT-SPI tools are missing."""
 import importlib.util
 import os
 import shutil
@@ -145,6 +145,13 @@ def main():
                 # The same stretch of life in another unit (rounded as it is shown).
                 shown = number(values[caption])
                 check(abs(shown - seconds / unit) <= 1, f"{caption} {values[caption]!r} against {seconds} seconds")
+
+            # A statistic on a tab never opened reads its value too: the heart beats once a
+            # second of life.
+            hearts = in_tree(lambda: [a for a in descendants(pyatspi, info, pyatspi.ROLE_LABEL, "Heart beats:")
+                                      if a.description and "00:00:00" not in a.description], "the Body tab's heart beats")
+            check(abs(number(hearts[0].description) - seconds) <= 1,
+                  f"Heart beats: {hearts[0].description!r} against {seconds} seconds")
 
             # About, from the option menu: every link is a link that can be pressed.
             s.choose_menu_entry(clock, "About1")

@@ -101,6 +101,8 @@ TEST(WorldTime, TheSpokenReadingIsWhereTheHandsStand) {
     rb4.WorldTimeStart = 4;
     ClockOptions mars = twelveHourDial();
     mars.Clocks = ClockCycle::MarsDay;
+    ClockOptions moon = twelveHourDial();  // "People at the Moon"
+    moon.WorldTimeStart = 7;
     const struct {
         ClockOptions options;
         LocalDateTime now;
@@ -110,6 +112,8 @@ TEST(WorldTime, TheSpokenReadingIsWhereTheHandsStand) {
         {twelveHourDial(), {2026, 12, 15, 10, 30, 15}, true, "10:30:15 on a dial of 12 divisions"},
         {twelveHourDial(), {2026, 12, 15, 15, 45, 30}, false, "3:45 on a dial of 12 divisions"},
         {rb4, {2026, 12, 15, 22, 28, 46}, true, "12:00:00 on a dial of 12 divisions"},  // the top is 12, not 0
+        // A minute turn of 33.99999999999977 sixtieths: the hand stands on 34.
+        {moon, {2024, 5, 17, 10, 30, 15}, true, "7:34:03 on a dial of 12 divisions"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dialReading(computeWorldTime(c.options, c.now), c.seconds).toStdString(), c.expected);

@@ -135,6 +135,32 @@ TEST_F(ClockWindowTest, PointerLeavingAndEnteringTheFaceDrivesTheFade) {
     EXPECT_EQ(controller->fade().fadeTarget(), 127);
 }
 
+// The checked level is what the window shows: Auto switched off after it made the clock
+// opaque under the pointer brings the level back at once, and no delay left behind fades it.
+TEST_F(ClockWindowTest, SwitchingAutoOffShowsTheCheckedLevel) {
+    controller->triggerMenuEntry("N301");
+    ASSERT_EQ(controller->window()->opacity(), 180);
+    controller->window()->move(300, 200);
+    QTest::qWait(100);  // the enter queued when the clock showed under the pointer
+    for (bool midFade : {false, true}) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(controller->window()->faceView(), &enter);
+        if (!midFade) {
+            ASSERT_TRUE(waitUntil([&] { return controller->window()->opacity() == 255; }));
+        }
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(controller->window()->faceView(), &leave);
+        ASSERT_TRUE(controller->menu()->action("Auto1")->isChecked());
+        controller->triggerMenuEntry("Auto1");
+        EXPECT_FALSE(controller->options().AutoTransparency);
+        EXPECT_EQ(controller->window()->opacity(), 180) << "mid-fade " << midFade;
+        EXPECT_FALSE(controller->fade().fading()) << "mid-fade " << midFade;
+        EXPECT_FALSE(controller->fade().delayTimer()->isActive()) << "mid-fade " << midFade;
+        EXPECT_TRUE(controller->menu()->action("N301")->isChecked());
+        controller->triggerMenuEntry("Auto1");  // on again for the next round
+    }
+}
+
 TEST_F(ClockWindowTest, AnyButtonDragsAndEachStepRecomposesWithTheMagnifier) {
     for (bool magnifier : {true, false}) {
         controller->model().edit([magnifier](ClockOptions& o) { o.Magnifyer = magnifier; });

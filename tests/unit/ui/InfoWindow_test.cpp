@@ -358,6 +358,38 @@ TEST_F(InfoWindowTest, UnitWordsOfTheOtherSystemAreGreyed) {
     EXPECT_FALSE(enabled("Pounds"));
 }
 
+// A screen reader reads every statistic with its caption, on tabs never opened too, as of the
+// last refresh; the current time as it is read.
+TEST_F(InfoWindowTest, EveryStatisticReadsItsCurrentValueWhicheverTabIsInView) {
+    model.setInfoShown(false);
+    info.show();
+    showTabOf("Label54");
+    const auto reading = [&](const char* valueLabel) {
+        const StatisticRow& row = statisticRows()[static_cast<size_t>(rowOf(valueLabel))];
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label(row.captionLabel));
+        EXPECT_TRUE(a) << valueLabel;
+        if (!a) return std::pair<QString, QString>();
+        EXPECT_EQ(a->role(), QAccessible::StaticText) << valueLabel;
+        EXPECT_EQ(a->text(QAccessible::Name), label(row.captionLabel)->text()) << valueLabel;
+        return std::pair(a->text(QAccessible::Name), a->text(QAccessible::Description));
+    };
+    // Before the first refresh it reads what is drawn.
+    EXPECT_EQ(reading("Label12").second, "00:00:00");
+    const struct {
+        int64_t elapsed;
+        const char* seconds;
+        const char* distance;
+    } refreshes[] = {{86400, "86,400", "4,147,200.00 km"}, {86401, "86,401", "4,147,248.00 km"}};
+    for (const auto& r : refreshes) {
+        info.updateLifeStatistics(r.elapsed);
+        EXPECT_EQ(reading("Label12").second, r.seconds);
+        EXPECT_EQ(reading("Label54").second, r.distance);
+        EXPECT_EQ(value("Label12"), "00:00:00") << "a tab out of view is not drawn";
+    }
+    const LocalDateTime now = clock.now();
+    EXPECT_EQ(reading("Label2").second, LocaleFormats::shortDate(now) + " " + LocaleFormats::longTime(now));
+}
+
 TEST_F(InfoWindowTest, RefreshWhileShownFollowsUnitsAndWritesNothing) {
     model.setInfoShown(false);
     info.show();
