@@ -373,7 +373,12 @@ void DesktopSession::unshadowFrame(uint32_t window) {
 void DesktopSession::returnFocus(uint32_t window, bool evenUnderPointer) {
     // Without a window manager nobody moves the keyboard's focus: a click into another
     // window leaves it on the clock. Where it is ours, it goes back to the window under the
-    // pointer (the X server's own default).
+    // pointer (the X server's own default). Not while a menu of ours is open: the pointer
+    // left the clock for it, and a focus taken from the program closes it.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    if (std::any_of(windows.begin(), windows.end(),
+                    [](const QWindow* w) { return w->isVisible() && w->type() == Qt::Popup; }))
+        return;
     const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(c_);
     const xcb_query_pointer_cookie_t pointerCookie = xcb_query_pointer(c_, window);
     xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c_, focusCookie, nullptr);
