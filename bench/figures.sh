@@ -306,9 +306,9 @@ mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.0f ms", s * 1000 }'; }
 
 cost_line() {  # $1 = key, $2 = label
-  printf '| %s | %s (%s) | %s× | %.1f (%s) | %s | %s× |\n' "$2" \
+  printf '| %s | %s (%s) | %s× | %s (%s) | %s | %s× |\n' "$2" \
     "$(ms "$(cpu "$1")")" "$(spread "$1" 1 %.0f 1000)" "$(times "$(cpu "$1")" "$(cpu xclock)")" \
-    "$(wake "$1")" "$(spread "$1" 4 %.1f)" \
+    "$(awk -v w="$(wake "$1")" 'BEGIN { printf "%.1f", w }')" "$(spread "$1" 4 %.1f)" \
     "$(mb "$(rss "$1")")" "$(times "$(rss "$1")" "$(rss xclock)")"
 }
 ratio_line() {  # $1 = label, $2 = key, $3 = key of the same without what is measured
