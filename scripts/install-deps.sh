@@ -15,6 +15,8 @@ PACKAGES=(
   # the desktops the end-to-end tests run the clock on, and a screen reader's view
   xfwm4 xfce4-panel icewm picom wmctrl dbus-daemon libglib2.0-bin mutter kwin-x11
   sway grim at-spi2-core python3-pyatspi
+  # a peer clock bench/figures.sh measures beside the clock: conky with its cairo binding
+  conky-all
 )
 if [[ -n "${ORVANTA_EXTRA_PACKAGES:-}" ]]; then
   read -r -a extra <<<"$ORVANTA_EXTRA_PACKAGES"
