@@ -1,5 +1,6 @@
-"""Ctrl+O opens the settings dialog on the real clock; after the dialog is cancelled with
-Escape, Ctrl+O works again at once, without a click on the clock first. It also works while
+"""Ctrl+O opens the settings dialog on the real clock (the pointer on it, as the keyboard
+follows the pointer without a window manager); after the dialog is cancelled with Escape,
+Ctrl+O works again at once, without a click on the clock first. It also works while
 the information window is the active one."""
 from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, wait_until, write_bmp24, write_registry
 
@@ -22,7 +23,10 @@ def main():
         s.start()
         clock = s.wait_painted()
         wait_windows(s, 1, "the clock alone at the start")
-        s.wait_focus(clock, "the keyboard's focus on the clock at the start")
+        # Without a window manager the keyboard follows the pointer: the user's keys reach
+        # the clock while the pointer is on it.
+        x, y, w, h = s.geometry(clock)[:4]
+        s.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2))
         for attempt in range(2):
             s.run("xdotool", "key", "ctrl+o")
             wait_windows(s, 2, f"Ctrl+O to open a dialog (attempt {attempt + 1})")
