@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 QFont Canvas::defaultFont() {
@@ -78,7 +79,25 @@ void Canvas::moveTo(int x, int y) {
 }
 
 void Canvas::lineTo(int x, int y) {
-    if (painter_.isActive() && (x != penX_ || y != penY_)) painter_.drawLine(penX_, penY_, x, y);
+    if (painter_.isActive() && (x != penX_ || y != penY_)) {
+        // Qt fills a shape of more than about 96 rows on its worker threads: waking them
+        // costs a face more than the fill. A tall line is drawn in bands of fewer rows, each
+        // clipped to its own (a clip leaves every pixel as it would be).
+        constexpr int kBandRows = 64;
+        const qreal dpr = image_.devicePixelRatio();
+        const int reach = penWidth_ + 2;
+        const int top = int(std::floor((std::min(penY_, y) - reach) * dpr));
+        const int bottom = int(std::ceil((std::max(penY_, y) + reach) * dpr));
+        if (bottom - top <= kBandRows) {
+            painter_.drawLine(penX_, penY_, x, y);
+        } else {
+            for (int row = std::max(0, top); row < std::min(bottom, image_.height()); row += kBandRows) {
+                painter_.setClipRect(QRectF(0, row / dpr, image_.width() / dpr, kBandRows / dpr));
+                painter_.drawLine(penX_, penY_, x, y);
+            }
+            painter_.setClipping(false);
+        }
+    }
     penX_ = x;
     penY_ = y;
 }
