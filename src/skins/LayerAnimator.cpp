@@ -67,7 +67,8 @@ LayerAnimator::LayerAnimator(QObject* parent) : QObject(parent) {
         const auto layer = static_cast<SkinLayer>(l);
         auto* t = new QTimer(this);
         t->setObjectName(QLatin1String(kTimerNames[l]));
-        t->setTimerType(Qt::CoarseTimer);
+        // Precise, as the face timer: in step with it they wake the program together.
+        t->setTimerType(Qt::PreciseTimer);
         t->setInterval(kStepMs);
         connect(t, &QTimer::timeout, this, [this, layer] {
             if (layer == SkinLayer::mech) emit mechTimerTicked();
@@ -134,4 +135,9 @@ void LayerAnimator::updateTimers(bool keepMechTimer) {
 
 void LayerAnimator::stopTimers() {
     for (QTimer* t : timers_) t->stop();
+}
+
+void LayerAnimator::restartRunningTimers() {
+    for (QTimer* t : timers_)
+        if (t->isActive()) t->start();
 }

@@ -80,6 +80,9 @@ public:
     // `keepMechTimer` is set: its tick carries the mousephobia check.
     void updateTimers(bool keepMechTimer);
     void stopTimers();
+    // The running timers start their rhythm now: the face timer's turn, so that a step and
+    // a face share one wake-up.
+    void restartRunningTimers();
     QTimer* timer(SkinLayer layer) const { return timers_[index(layer)]; }
 
 signals:

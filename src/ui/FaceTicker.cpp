@@ -35,6 +35,7 @@ FaceTicker::FaceTicker(Inputs in, QObject* parent)
     connect(aligner_, &QTimer::timeout, this, [this] {
         if (phase_ != Phase::Running) return;
         timer_->start();
+        in_.layers.restartRunningTimers();
         tick();
     });
     connect(&in_.window, &ClockWindow::aboutToCover, this,
@@ -64,7 +65,11 @@ void FaceTicker::followOptions(const ClockOptions& before) {
     const ClockOptions& now = in_.model.options();
     const bool newSkin = in_.model.newSkin();
     if (newSkin) followSkin();
-    if (newSkin || now.MousePhobia != before.MousePhobia) in_.layers.updateTimers(now.MousePhobia);
+    if (newSkin || now.MousePhobia != before.MousePhobia) {
+        in_.layers.updateTimers(now.MousePhobia);
+        // Layer timers just started run in step with the face from its next turn.
+        if (phase_ == Phase::Running && !aligner_->isActive()) alignToWallClock();
+    }
 }
 
 void FaceTicker::followSkin() {
