@@ -100,6 +100,17 @@ def wait_until(predicate, what, timeout=15, interval=0.1):
         time.sleep(interval)
 
 
+def wait_exit_with_peak(proc, timeout):
+    """Waits for the program's end; its exit status and its peak resident memory in MB over its
+    whole life (the kernel's count, VmHWM at the end)."""
+    def ended():
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        return (status, usage) if pid else None
+    status, usage = wait_until(ended, "the program's end", timeout, interval=0.05)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return proc.returncode, usage.ru_maxrss / 1024.0
+
+
 def window_colours(env, window):
     """How many colours a window's pixels hold (read with xwd; 0 if it cannot be read). An
     unpainted window shows one flat colour; counting stops at two."""

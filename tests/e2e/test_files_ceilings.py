@@ -9,7 +9,7 @@ import subprocess
 import time
 
 from harness import CLOCK_ONLY, Session, check, program_from_argv, round_mask, stored_values, wait_until, \
-    write_bmp24, write_registry
+    write_bmp24, write_registry, wait_exit_with_peak
 
 MB = 1024 * 1024
 # Generous for a loaded machine; the figures printed are the real ones.
@@ -40,16 +40,6 @@ def solid_black_bmp(path, width, height):
             f.write(row)
 
 
-def wait_exit(proc, timeout):
-    """The exit status and the peak resident memory in MB over the program's whole life."""
-    def ended():
-        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
-        return (status, usage) if pid else None
-    status, usage = wait_until(ended, "the program's end", timeout, interval=0.05)
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return proc.returncode, usage.ru_maxrss / 1024.0
-
-
 def run_clock(s, peak_limit_mb, while_running=None):
     """Starts the program, waits for its painted face, opens the option menu and chooses
     Exit. Returns the seconds to the painted face and the peak memory."""
@@ -65,7 +55,7 @@ def run_clock(s, peak_limit_mb, while_running=None):
             raise e
     s.run("xdotool", "windowraise", window, check=False)
     s.choose_menu_entry(window, "Exit1")
-    status, peak = wait_exit(s.proc, DEADLINE)
+    status, peak = wait_exit_with_peak(s.proc, DEADLINE)
     print(f"     clock after {seconds:.2f} s, peak {peak:.1f} MB", flush=True)
     check(status == 0, f"exit status {status}")
     check(peak < peak_limit_mb, f"peak memory {peak:.1f} MB, ceiling {peak_limit_mb} MB")

@@ -11,7 +11,8 @@ import struct
 import subprocess
 import time
 
-from harness import REG_HEADER, Session, check, dword, program_from_argv, round_mask, wait_until, write_bmp24
+from harness import REG_HEADER, Session, check, dword, program_from_argv, round_mask, wait_exit_with_peak, \
+    wait_until, write_bmp24
 
 FAULTS = os.environ.get("ORVANTA_TEST_FAULTS", "")
 MB = 1024 * 1024
@@ -106,17 +107,6 @@ class Context:
 
 def visible_window(s, name):
     return next(iter(s.visible_windows(name)), None)
-
-
-def wait_exit(proc, timeout):
-    """Waits for the program's end; its exit status and its peak resident memory in MB over its
-    whole life (the kernel's count, VmHWM at the end)."""
-    def ended():
-        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
-        return (status, usage) if pid else None
-    status, usage = wait_until(ended, "the program's end", timeout, interval=0.05)
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return proc.returncode, usage.ru_maxrss / 1024.0
 
 
 def cpu_seconds(pid):
@@ -448,7 +438,7 @@ def run_row(s, ctx, row):
         row.during(ctx)
     if row.exit_status == 0:
         exit_through_menu(s, ctx.window)
-    status, peak = wait_exit(s.proc, DEADLINE)
+    status, peak = wait_exit_with_peak(s.proc, DEADLINE)
     check(status == row.exit_status, f"exit status {status}, expected {row.exit_status}")
     check(peak < PEAK_LIMIT_MB, f"peak memory {peak:.1f} MB")
     for path, data in ctx.kept.items():
