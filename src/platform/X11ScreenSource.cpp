@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/Bitmap24.h"
@@ -22,6 +21,8 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
+
+#include "platform/X11WindowsShown.h"
 #define ORVANTA_X11 1
 #endif
 
@@ -148,8 +149,6 @@ private:
 
     bool setUp(xcb_window_t window);
     bool refreshStack();
-    void findClients(const std::vector<TopLevel>& stack);
-    void markShown(std::vector<TopLevel>& stack);
     void chooseSamplePoint();
     void readRootPixmap();
     bool rootRecoloured();
@@ -159,7 +158,6 @@ private:
     void dropDamage(xcb_damage_damage_t damage) {
         xcb_discard_reply(c_, xcb_damage_destroy_checked(c_, damage).sequence);
     }
-    void watchClient(xcb_window_t window);
     void watch(const TopLevel& w, std::vector<std::pair<xcb_window_t, xcb_void_cookie_t>>& checks);
     xcb_pixmap_t pixmapOf(const TopLevel& w, std::vector<std::pair<xcb_window_t, xcb_void_cookie_t>>& named);
     std::vector<TopLevel>::iterator find(xcb_window_t window) {
@@ -171,12 +169,7 @@ private:
     xcb_window_t root_ = 0;
     QRect screen_;
     std::vector<TopLevel> stack_;  // the root's children, bottom to top
-    // The window a window manager manages inside each top-level (its frame), or 0 where
-    // there is none (the top-level itself is managed, or nobody manages it). Their
-    // workspace and state are watched: a change asks for the stack again.
-    std::unordered_map<xcb_window_t, xcb_window_t> clients_;
-    std::unordered_set<xcb_window_t> watchedClients_;
-    xcb_atom_t wmState_ = 0, netWmState_ = 0, netWmDesktop_ = 0, hidden_ = 0, currentDesktop_ = 0;
+    X11WindowsShown shownWindows_;  // which of the viewable ones the user sees
     std::unordered_map<xcb_window_t, xcb_pixmap_t> pixmaps_;
     xcb_window_t own_ = 0;
     xcb_window_t ownTop_ = 0;  // our window, or the frame a window manager put it in
@@ -264,11 +257,10 @@ bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
     }
     const X11Atom background[3] = {X11Atom::XRootPmapId, X11Atom::ESetRootPmapId, X11Atom::XSetRootId};
     for (int i = 0; i < 3; ++i) backgroundAtoms_[i] = session.atom(background[i]);
-    wmState_ = session.atom(X11Atom::WmState);
-    netWmState_ = session.atom(X11Atom::NetWmState);
-    netWmDesktop_ = session.atom(X11Atom::NetWmDesktop);
-    hidden_ = session.atom(X11Atom::NetWmStateHidden);
-    currentDesktop_ = session.atom(X11Atom::NetCurrentDesktop);
+    shownWindows_.setUp(c_, root_,
+                        {session.atom(X11Atom::WmState), session.atom(X11Atom::NetWmState),
+                         session.atom(X11Atom::NetWmDesktop), session.atom(X11Atom::NetWmStateHidden),
+                         session.atom(X11Atom::NetCurrentDesktop)});
     session.installNativeEventFilter(this);
     own_ = window;
     return true;
@@ -345,127 +337,17 @@ bool X11ScreenSource::Beneath::refreshStack() {
             it = damages_.erase(it);
         }
     }
-    for (auto it = clients_.begin(); it != clients_.end();) {
-        const bool present = std::any_of(stack.begin(), stack.end(), [&](const TopLevel& t) { return t.id == it->first; });
-        it = present ? std::next(it) : clients_.erase(it);
+    std::vector<xcb_window_t> tops, viewable;
+    for (const TopLevel& t : stack) {
+        tops.push_back(t.id);
+        if (t.viewable && t.id != ownTop_) viewable.push_back(t.id);
     }
-    findClients(stack);
-    std::erase_if(watchedClients_, [&](xcb_window_t watched) {
-        return !std::any_of(clients_.begin(), clients_.end(), [&](const auto& entry) {
-            return entry.second == watched || (entry.second == 0 && entry.first == watched);
-        });
-    });
-    markShown(stack);
+    const std::vector<bool> shown = shownWindows_.shown(viewable, tops);
+    for (size_t i = 0, k = 0; i < stack.size(); ++i)
+        stack[i].shown = !(stack[i].viewable && stack[i].id != ownTop_) || shown[k++];
     stack_ = std::move(stack);
     chooseSamplePoint();
     return true;
-}
-
-void X11ScreenSource::Beneath::findClients(const std::vector<TopLevel>& stack) {
-    // A managed window carries WM_STATE: the top-level itself, or a window inside the
-    // manager's frame (one or two levels down). Each level is asked for every new top-level
-    // at once; a top-level is searched once, when it first shows.
-    struct Search {
-        xcb_window_t top;
-        std::vector<xcb_window_t> candidates;
-    };
-    std::vector<Search> searches;
-    for (const TopLevel& t : stack)
-        if (t.viewable && t.id != ownTop_ && !clients_.count(t.id)) searches.push_back({t.id, {t.id}});
-    for (int depth = 0; depth < 3 && !searches.empty(); ++depth) {
-        std::vector<std::vector<xcb_get_property_cookie_t>> states(searches.size());
-        for (size_t i = 0; i < searches.size(); ++i)
-            for (xcb_window_t w : searches[i].candidates)
-                states[i].push_back(xcb_get_property(c_, 0, w, wmState_, wmState_, 0, 1));
-        std::vector<Search> deeper;
-        std::vector<std::vector<xcb_query_tree_cookie_t>> trees;
-        for (size_t i = 0; i < searches.size(); ++i) {
-            xcb_window_t client = 0;
-            for (size_t k = 0; k < searches[i].candidates.size(); ++k) {
-                Reply<xcb_get_property_reply_t> p(xcb_get_property_reply(c_, states[i][k], nullptr));
-                if (!client && p && p->type == wmState_) client = searches[i].candidates[k];
-            }
-            if (client || depth == 2) {
-                clients_[searches[i].top] = client == searches[i].top ? 0 : client;
-                if (client && client != searches[i].top) watchClient(client);
-                continue;
-            }
-            trees.emplace_back();
-            for (xcb_window_t w : searches[i].candidates) trees.back().push_back(xcb_query_tree(c_, w));
-            deeper.push_back({searches[i].top, {}});
-        }
-        for (size_t i = 0; i < deeper.size(); ++i)
-            for (const xcb_query_tree_cookie_t& cookie : trees[i]) {
-                Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, cookie, nullptr));
-                if (!tree) continue;
-                const xcb_window_t* children = xcb_query_tree_children(tree.get());
-                deeper[i].candidates.insert(deeper[i].candidates.end(), children,
-                                            children + xcb_query_tree_children_length(tree.get()));
-            }
-        // A frame without a managed window inside (a panel's, a compositor's) counts as shown.
-        for (Search& search : deeper)
-            if (search.candidates.empty()) clients_[search.top] = 0;
-        std::erase_if(deeper, [](const Search& search) { return search.candidates.empty(); });
-        searches = std::move(deeper);
-    }
-    // A top-level that carries WM_STATE itself is watched too.
-    for (const TopLevel& t : stack)
-        if (t.viewable && t.id != ownTop_ && clients_.count(t.id) && clients_[t.id] == 0) watchClient(t.id);
-}
-
-void X11ScreenSource::Beneath::watchClient(xcb_window_t window) {
-    // Its workspace or state changes without any change of the stack. The mask is this
-    // connection's, which Qt shares for its own windows: ours is added to it.
-    if (!watchedClients_.insert(window).second) return;
-    Reply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
-    if (!a || (a->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) return;
-    const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_discard_reply(c_, xcb_change_window_attributes_checked(c_, window, XCB_CW_EVENT_MASK, &mask).sequence);
-}
-
-void X11ScreenSource::Beneath::markShown(std::vector<TopLevel>& stack) {
-    // Every question at once: the workspace shown, and each managed window's workspace and
-    // states (an unset workspace or an unknown current one hides nothing).
-    const auto cardinal = [&](xcb_window_t w, xcb_atom_t a) { return xcb_get_property(c_, 0, w, a, XCB_ATOM_CARDINAL, 0, 1); };
-    const xcb_get_property_cookie_t current = cardinal(root_, currentDesktop_);
-    struct Ask {
-        TopLevel* top;
-        xcb_get_property_cookie_t desktop, state, wmState;
-    };
-    std::vector<Ask> asks;
-    for (TopLevel& t : stack) {
-        t.shown = true;
-        if (!t.viewable || t.id == ownTop_) continue;
-        const auto it = clients_.find(t.id);
-        const xcb_window_t client = it == clients_.end() || !it->second ? t.id : it->second;
-        asks.push_back({&t, cardinal(client, netWmDesktop_),
-                        xcb_get_property(c_, 0, client, netWmState_, XCB_ATOM_ATOM, 0, 64),
-                        xcb_get_property(c_, 0, client, wmState_, wmState_, 0, 1)});
-    }
-    const auto firstValue = [](const xcb_get_property_reply_t* p, uint32_t& value) {
-        if (!p || p->format != 32 || xcb_get_property_value_length(p) < 4) return false;
-        std::memcpy(&value, xcb_get_property_value(p), 4);
-        return true;
-    };
-    uint32_t shownDesktop = 0;
-    Reply<xcb_get_property_reply_t> currentReply(xcb_get_property_reply(c_, current, nullptr));
-    const bool workspaces = firstValue(currentReply.get(), shownDesktop);
-    constexpr uint32_t kEveryDesktop = 0xFFFFFFFF, kIconic = 3;
-    for (const Ask& ask : asks) {
-        Reply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(c_, ask.desktop, nullptr));
-        Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(c_, ask.state, nullptr));
-        Reply<xcb_get_property_reply_t> wmState(xcb_get_property_reply(c_, ask.wmState, nullptr));
-        uint32_t value = 0;
-        if (workspaces && firstValue(desktop.get(), value) && value != kEveryDesktop && value != shownDesktop)
-            ask.top->shown = false;
-        if (firstValue(wmState.get(), value) && value == kIconic) ask.top->shown = false;
-        if (state && state->format == 32) {
-            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
-            const int count = xcb_get_property_value_length(state.get()) / 4;
-            if (hidden_ && std::find(atoms, atoms + count, hidden_) != atoms + count) ask.top->shown = false;
-        }
-    }
 }
 
 void X11ScreenSource::Beneath::chooseSamplePoint() {
@@ -753,8 +635,7 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
             if (e->event != root_) break;
             forget(e->window);
             damages_.erase(e->window);  // the server freed it with the window
-            watchedClients_.erase(e->window);
-            clients_.erase(e->window);
+            shownWindows_.forget(e->window);
             if (const auto it = find(e->window); it != stack_.end()) stack_.erase(it);
             changed_ = true;
             return true;
@@ -793,11 +674,7 @@ bool X11ScreenSource::Beneath::nativeEventFilter(const QByteArray& type, void* m
             if (e->window == root_ && std::find(std::begin(backgroundAtoms_), std::end(backgroundAtoms_), e->atom) !=
                                           std::end(backgroundAtoms_))
                 backgroundDirty_ = true;
-            // Another workspace shown, a window moved to one, minimised or restored.
-            if (e->window == root_ ? e->atom == currentDesktop_
-                                   : (e->atom == netWmDesktop_ || e->atom == netWmState_ || e->atom == wmState_) &&
-                                         watchedClients_.count(e->window))
-                stackDirty_ = true;
+            if (shownWindows_.changesShown(*e)) stackDirty_ = true;
             break;
         }
         default:
