@@ -1,7 +1,6 @@
 #include "platform/DesktopSession.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
@@ -13,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/UnmanagedKeyboard.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ DesktopSession::DesktopSession() {
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
         root_ = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
         internAtoms();
+        keyboard_ = new UnmanagedKeyboard(c_, [this] { return windowManagerRuns(); }, this);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 }
@@ -276,7 +278,7 @@ void DesktopSession::prepareShow(QWindow* window, bool keepAbove) {
     std::erase_if(gadgets_, [](const QPointer<QWindow>& g) { return g.isNull(); });
     if (!gadgetOf(w)) {
         gadgets_.emplace_back(window);
-        window->installEventFilter(this);  // its leaves, for the keyboard without a manager
+        if (keyboard_) keyboard_->follow(window);
     }
     // Already in a frame (shown again while managed): the frame is told now, else at the
     // reparenting.
@@ -370,49 +372,11 @@ void DesktopSession::unshadowFrame(uint32_t window) {
     xcb_flush(c_);
 }
 
-void DesktopSession::returnFocus(uint32_t window, bool evenUnderPointer) {
-    // Without a window manager nobody moves the keyboard's focus: a click into another
-    // window leaves it on the clock. Where it is ours, it goes back to the window under the
-    // pointer (the X server's own default). Not while a menu of ours is open: the pointer
-    // left the clock for it, and a focus taken from the program closes it.
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    if (std::any_of(windows.begin(), windows.end(),
-                    [](const QWindow* w) { return w->isVisible() && w->type() == Qt::Popup; }))
-        return;
-    const xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(c_);
-    const xcb_query_pointer_cookie_t pointerCookie = xcb_query_pointer(c_, window);
-    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c_, focusCookie, nullptr);
-    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c_, pointerCookie, nullptr);
-    const bool ours = focus && focus->focus == window;
-    // The pointer's place relative to the window; a shaped window's corners count as on it.
-    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(c_, window);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c_, geometryCookie, nullptr);
-    const bool underPointer = pointer && geometry && pointer->same_screen && pointer->win_x >= 0 &&
-                              pointer->win_y >= 0 && pointer->win_x < geometry->width &&
-                              pointer->win_y < geometry->height;
-    std::free(focus);
-    std::free(pointer);
-    std::free(geometry);
-    if (!ours || (underPointer && !evenUnderPointer)) return;
-    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
-    xcb_flush(c_);
-}
-
 void DesktopSession::raiseUnmanaged() {
     if (!keptAbove_ || !keptAbove_->isVisible()) return;
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c_, nativeId(keptAbove_), XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_flush(c_);
-}
-
-bool DesktopSession::eventFilter(QObject* watched, QEvent* event) {
-    // Qt reads the pointer's crossings through the X input extension; its leave is the one
-    // to follow.
-    if (event->type() == QEvent::Leave && c_) {
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (window && window->handle() && !windowManagerRuns()) returnFocus(nativeId(window), true);
-    }
-    return false;
 }
 
 bool DesktopSession::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -443,9 +407,9 @@ bool DesktopSession::nativeEventFilter(const QByteArray& eventType, void* messag
         case XCB_FOCUS_IN: {
             // Taken at a show or by a click: kept only while the pointer is on the window.
             const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(ev);
-            if (f->mode == XCB_NOTIFY_MODE_NORMAL && f->detail != XCB_NOTIFY_DETAIL_POINTER && gadgetOf(f->event) &&
-                !windowManagerRuns())
-                returnFocus(f->event, false);
+            if (keyboard_ && f->mode == XCB_NOTIFY_MODE_NORMAL && f->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                gadgetOf(f->event))
+                keyboard_->focusTaken(f->event);
             return false;
         }
         case XCB_CONFIGURE_NOTIFY: {

@@ -12,6 +12,7 @@
 
 struct xcb_connection_t;
 class QWindow;
+class UnmanagedKeyboard;
 
 // What the desktop session is and the window work that depends on it. The user interface
 // asks this and never the platform's name or a native connection; tests hand in a fake.
@@ -124,9 +125,7 @@ private:
     void raiseUnmanaged();
     QWindow* gadgetOf(uint32_t window) const;
     void unshadowFrame(uint32_t window);
-    void returnFocus(uint32_t window, bool evenUnderPointer);
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     class Withdrawal;
 
@@ -149,4 +148,5 @@ private:
     QPointer<QWindow> keptAbove_;
     // The windows prepared as desktop gadgets (the clock).
     std::vector<QPointer<QWindow>> gadgets_;
+    UnmanagedKeyboard* keyboard_ = nullptr;  // X11 only
 };

@@ -23,17 +23,12 @@
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
 
 #include "platform/X11WindowsShown.h"
+#include "platform/XcbReply.h"
 #define ORVANTA_X11 1
 #endif
 
 #ifdef ORVANTA_X11
 namespace {
-
-struct FreeReply {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 // A top-level window: a child of the root window.
 struct TopLevel {
@@ -216,13 +211,13 @@ bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
         why = QStringLiteral("the X server has no Composite extension");
         return false;
     }
-    Reply<xcb_composite_query_version_reply_t> version(
+    XcbReply<xcb_composite_query_version_reply_t> version(
         xcb_composite_query_version_reply(c_, xcb_composite_query_version(c_, 0, 4), nullptr));
     if (!version || (version->major_version == 0 && version->minor_version < 2)) {
         why = QStringLiteral("the X server's Composite extension is older than 0.2");
         return false;
     }
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
+    XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
     if (!geometry) {
         why = QStringLiteral("the clock's window is unknown to the X server");
         return false;
@@ -251,7 +246,7 @@ bool X11ScreenSource::Beneath::setUp(xcb_window_t window) {
     }
     const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c_, &xcb_damage_id);
     if (damage && damage->present) {
-        Reply<xcb_damage_query_version_reply_t> v(
+        XcbReply<xcb_damage_query_version_reply_t> v(
             xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
         if (v) damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
     }
@@ -274,7 +269,7 @@ bool X11ScreenSource::Beneath::refreshStack() {
     ownTop_ = 0;
     xcb_window_t w = own_;
     for (int depth = 0; w && depth < 16; ++depth) {
-        Reply<xcb_query_tree_reply_t> up(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        XcbReply<xcb_query_tree_reply_t> up(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
         if (!up) break;
         if (up->parent == root_) {
             ownTop_ = w;
@@ -282,7 +277,7 @@ bool X11ScreenSource::Beneath::refreshStack() {
         }
         w = up->parent;
     }
-    Reply<xcb_get_window_attributes_reply_t> rootAttributes(xcb_get_window_attributes_reply(c_, rootCookie, nullptr));
+    XcbReply<xcb_get_window_attributes_reply_t> rootAttributes(xcb_get_window_attributes_reply(c_, rootCookie, nullptr));
     // The root's changes of children and background reach us as events; the mask is
     // shared with Qt's own selection, so ours is added to it, and again if it was reset.
     const uint32_t wantedMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -290,7 +285,7 @@ bool X11ScreenSource::Beneath::refreshStack() {
         const uint32_t mask = rootAttributes->your_event_mask | wantedMask;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
     }
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, treeCookie, nullptr));
+    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, treeCookie, nullptr));
     if (!tree) return false;
     const int count = xcb_query_tree_children_length(tree.get());
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -303,9 +298,9 @@ bool X11ScreenSource::Beneath::refreshStack() {
     std::vector<TopLevel> stack;
     stack.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        Reply<xcb_get_window_attributes_reply_t> a(
+        XcbReply<xcb_get_window_attributes_reply_t> a(
             xcb_get_window_attributes_reply(c_, attributeCookies[static_cast<size_t>(i)], nullptr));
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, geometryCookies[static_cast<size_t>(i)], nullptr));
+        XcbReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, geometryCookies[static_cast<size_t>(i)], nullptr));
         if (!a || !g) continue;  // gone meanwhile
         TopLevel t;
         t.id = children[i];
@@ -375,12 +370,12 @@ void X11ScreenSource::Beneath::readRootPixmap() {
     rootPixmap_ = 0;
     for (int i = 0; i < 2 && !rootPixmap_; ++i) {
         if (backgroundAtoms_[i] == XCB_ATOM_NONE) continue;
-        Reply<xcb_get_property_reply_t> p(xcb_get_property_reply(
+        XcbReply<xcb_get_property_reply_t> p(xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, root_, backgroundAtoms_[i], XCB_ATOM_PIXMAP, 0, 1), nullptr));
         if (!p || p->format != 32 || xcb_get_property_value_length(p.get()) < 4) continue;
         xcb_pixmap_t pixmap;
         std::memcpy(&pixmap, xcb_get_property_value(p.get()), 4);
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, pixmap), nullptr));
+        XcbReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, pixmap), nullptr));
         if (!g || g->depth != 24) continue;  // a stale id, or not a picture we read
         rootPixmap_ = pixmap;
         rootPixmapRect_ = QRect(0, 0, g->width, g->height);
@@ -395,7 +390,7 @@ bool X11ScreenSource::Beneath::rootRecoloured() {
         if (!xcb_poll_for_reply(c_, rootSampleRequest_, &answer, &error)) return false;  // not yet
         rootSamplePending_ = false;
         std::free(error);
-        Reply<xcb_get_image_reply_t> r(static_cast<xcb_get_image_reply_t*>(answer));
+        XcbReply<xcb_get_image_reply_t> r(static_cast<xcb_get_image_reply_t*>(answer));
         return r && xcb_get_image_data_length(r.get()) >= 4 &&
                std::memcmp(xcb_get_image_data(r.get()), background_, 3) != 0;
     }
@@ -559,7 +554,7 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
             changed_ = true;
         }
     if (sampling) {
-        Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(c_, sample, nullptr));
+        XcbReply<xcb_get_image_reply_t> r(xcb_get_image_reply(c_, sample, nullptr));
         if (r && xcb_get_image_data_length(r.get()) >= 4) std::memcpy(background_, xcb_get_image_data(r.get()), 3);
     }
     for (const QRect& r : plain)
@@ -569,7 +564,7 @@ BeneathRead X11ScreenSource::Beneath::read(xcb_window_t window, const QRect& wan
         }
     for (const Fetch& f : fetches) {
         xcb_generic_error_t* error = nullptr;
-        Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(c_, f.cookie, &error));
+        XcbReply<xcb_get_image_reply_t> r(xcb_get_image_reply(c_, f.cookie, &error));
         if (error) {
             std::free(error);
             if (f.window) forget(f.window); else backgroundDirty_ = true;

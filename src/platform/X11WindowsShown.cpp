@@ -5,13 +5,7 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-struct FreeReply {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-}  // namespace
+#include "platform/XcbReply.h"
 
 void X11WindowsShown::setUp(xcb_connection_t* connection, xcb_window_t root, Atoms atoms) {
     c_ = connection;
@@ -72,13 +66,13 @@ std::vector<bool> X11WindowsShown::shown(const std::vector<xcb_window_t>& viewab
         return true;
     };
     uint32_t shownDesktop = 0;
-    Reply<xcb_get_property_reply_t> currentReply(xcb_get_property_reply(c_, current, nullptr));
+    XcbReply<xcb_get_property_reply_t> currentReply(xcb_get_property_reply(c_, current, nullptr));
     const bool workspaces = firstValue(currentReply.get(), shownDesktop);
     constexpr uint32_t kEveryDesktop = 0xFFFFFFFF, kIconic = 3;
     for (const Ask& ask : asks) {
-        Reply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(c_, ask.desktop, nullptr));
-        Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(c_, ask.state, nullptr));
-        Reply<xcb_get_property_reply_t> wmState(xcb_get_property_reply(c_, ask.wmState, nullptr));
+        XcbReply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(c_, ask.desktop, nullptr));
+        XcbReply<xcb_get_property_reply_t> state(xcb_get_property_reply(c_, ask.state, nullptr));
+        XcbReply<xcb_get_property_reply_t> wmState(xcb_get_property_reply(c_, ask.wmState, nullptr));
         uint32_t value = 0;
         if (workspaces && firstValue(desktop.get(), value) && value != kEveryDesktop && value != shownDesktop)
             result[ask.index] = false;
@@ -113,7 +107,7 @@ void X11WindowsShown::findClients(const std::vector<xcb_window_t>& tops) {
         for (size_t i = 0; i < searches.size(); ++i) {
             xcb_window_t client = 0;
             for (size_t k = 0; k < searches[i].candidates.size(); ++k) {
-                Reply<xcb_get_property_reply_t> p(xcb_get_property_reply(c_, states[i][k], nullptr));
+                XcbReply<xcb_get_property_reply_t> p(xcb_get_property_reply(c_, states[i][k], nullptr));
                 if (!client && p && p->type == atoms_.wmState) client = searches[i].candidates[k];
             }
             if (client || depth == 2) {
@@ -127,7 +121,7 @@ void X11WindowsShown::findClients(const std::vector<xcb_window_t>& tops) {
         }
         for (size_t i = 0; i < deeper.size(); ++i)
             for (const xcb_query_tree_cookie_t& cookie : trees[i]) {
-                Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, cookie, nullptr));
+                XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, cookie, nullptr));
                 if (!tree) continue;
                 const xcb_window_t* children = xcb_query_tree_children(tree.get());
                 deeper[i].candidates.insert(deeper[i].candidates.end(), children,
@@ -148,7 +142,7 @@ void X11WindowsShown::watchClient(xcb_window_t window) {
     // Its workspace or state changes without any change of the stack. The mask is this
     // connection's, which Qt shares for its own windows: ours is added to it.
     if (!watchedClients_.insert(window).second) return;
-    Reply<xcb_get_window_attributes_reply_t> a(
+    XcbReply<xcb_get_window_attributes_reply_t> a(
         xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
     if (!a || (a->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) return;
     const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
