@@ -10,6 +10,7 @@
 
 #include "face/DialMarks.h"
 #include "face/FaceComposer.h"
+#include "platform/CoverageCache.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         TextFitCache cache;
         FacePassCache passCache;
         FaceBaseCache baseCache;
+        CoverageCache coverage;
+        Bitmap24 cachedWork;  // kept: a face of the same size is drawn over the last one
         int n = 0;
         for (MarkStyle m : marks)
             for (ArrowColor a : arrows)
@@ -104,15 +107,32 @@ int main(int argc, char** argv) {
                     withPassCache.random = &cachedRandom;
                     withPassCache.passCache = &passCache;
                     withPassCache.baseCache = &baseCache;
+                    withPassCache.coverage = &coverage;
                     withPassCache.textCache = nullptr;
-                    Bitmap24 work, cachedWork;
+                    Bitmap24 work;
                     composeFace(in, work);
                     composeFace(withPassCache, cachedWork);
+                    coverage.endFace();
                     if (!(cachedWork == work)) {
                         std::fprintf(stderr, "face %d %d differs with the caches\n", size, n);
                         return 1;
                     }
-                    std::printf("%d %d %016llx\n", size, n, static_cast<unsigned long long>(digest(work)));
+                    const uint64_t first = digest(work);
+                    // The next seconds with nothing else changed: only the hands and texts
+                    // are drawn again over the kept face.
+                    for (int next = 1; next <= 2; ++next) {
+                        in.now.second = (in.now.second + 1) % 60;
+                        withPassCache.now = in.now;
+                        Bitmap24 later;
+                        composeFace(in, later);
+                        composeFace(withPassCache, cachedWork);
+                        coverage.endFace();
+                        if (!(cachedWork == later)) {
+                            std::fprintf(stderr, "face %d %d differs with the caches %d s later\n", size, n, next);
+                            return 1;
+                        }
+                    }
+                    std::printf("%d %d %016llx\n", size, n, static_cast<unsigned long long>(first));
                     ++n;
                 }
     }

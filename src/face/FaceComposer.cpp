@@ -29,21 +29,28 @@ struct PassLayers {
 };
 void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double scale, Bitmap24& work,
                         FacePassCache& cache);
+// Whether the passes read now what they read for the face the cache holds.
+bool passInputsSame(const FaceInputs& in, const PassLayers& layers, double scale, FacePassCache& cache);
+
+// Parts of rows that a pass works on: columns [first, end) of row y.
+using Run = CoverageCache::Run;
+using Runs = CoverageCache::Runs;
+// `runs`: the parts of rows to work on; null: every row whole.
+void maskPassRuns(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work,
+                  const Runs* runs);
+void magnifierRuns(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale, const Runs* runs);
 
 // Which pixels a layer holds (0: no such layer): the caches keep this of the pictures
 // handed in, not copies of them.
 uint64_t serialOf(const Bitmap24* layer) { return layer ? layer->serial() : 0; }
 
-// Copies the kept still part into `work` when everything it was drawn from is as it was.
-bool useFaceBase(const FaceInputs& in, const HandPalette& palette, Bitmap24& work) {
+// Whether the kept still part was drawn from everything the face is drawn from now.
+bool faceBaseSame(const FaceInputs& in, const HandPalette& palette, const Bitmap24& work) {
     const FaceBaseCache* c = in.baseCache;
-    if (!c || !c->valid || c->base.width() != work.width() || c->base.height() != work.height() ||
-        c->scale != in.scale || c->densePictures != in.densePictures || !(c->dial == in.dial) ||
-        !(c->palette == palette) || !(c->options == *in.options) ||
-        c->mech != serialOf(in.mech) || c->points != serialOf(in.points))
-        return false;
-    for (int y = 0; y < work.height(); ++y) std::memcpy(work.row(y), c->base.row(y), 3 * static_cast<size_t>(work.width()));
-    return true;
+    return c && c->valid && c->base.width() == work.width() && c->base.height() == work.height() &&
+           c->scale == in.scale && c->densePictures == in.densePictures && c->dial == in.dial &&
+           c->palette == palette && c->options == *in.options && c->mech == serialOf(in.mech) &&
+           c->points == serialOf(in.points);
 }
 
 void keepFaceBase(const FaceInputs& in, const HandPalette& palette, const Bitmap24& work) {
@@ -60,6 +67,32 @@ void keepFaceBase(const FaceInputs& in, const HandPalette& palette, const Bitmap
     c->densePictures = in.densePictures;
     c->valid = true;
 }
+
+// A layer at the face's device pixels: itself at a factor of 1, else stretched, once for
+// each picture and factor when a place to keep it is given.
+const Bitmap24* toDevice(const Bitmap24* layer, double factor, DeviceLayer* kept, Bitmap24& scratch) {
+    if (!layer || layer->isEmpty() || factor == 1.0) return layer;
+    if (kept && kept->from == layer->serial() && kept->factor == factor && !kept->picture.isEmpty())
+        return &kept->picture;
+    Bitmap24& out = kept ? kept->picture : scratch;
+    if (kept) kept->from = 0;
+    out.setSize(std::max(1, static_cast<int>(std::lround(layer->width() * factor))),
+                std::max(1, static_cast<int>(std::lround(layer->height() * factor))));
+    stretchNearest(*layer, out, 0, 0, out.width(), out.height());
+    if (kept) {
+        kept->from = layer->serial();
+        kept->factor = factor;
+    }
+    return &out;
+}
+
+// One run per row that has a span.
+Runs spanRuns(const CoverageCache::RowSpans& spans) {
+    Runs runs;
+    for (size_t y = 0; y < spans.size(); ++y)
+        if (spans[y].first < spans[y].end) runs.push_back({int(y), spans[y].first, spans[y].end});
+    return runs;
+}
 }  // namespace
 
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
@@ -71,32 +104,83 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
 
     // At a device pixel ratio above 1 the pixel layers are stretched to the device size;
     // dense pictures already hold two pixels per face pixel.
-    const Bitmap24* mask = in.holes ? in.holes : in.mask;
-    const Bitmap24 *box = in.box, *glass = in.glass, *points = in.points;
+    FaceBaseCache* kept = in.baseCache;
     Bitmap24 deviceMask, deviceBox, deviceGlass, devicePoints;
-    const auto toDevice = [](const Bitmap24* layer, double factor, Bitmap24& out) -> const Bitmap24* {
-        if (!layer || layer->isEmpty() || factor == 1.0) return layer;
-        out.setSize(std::max(1, static_cast<int>(std::lround(layer->width() * factor))),
-                    std::max(1, static_cast<int>(std::lround(layer->height() * factor))));
-        stretchNearest(*layer, out, 0, 0, out.width(), out.height());
-        return &out;
-    };
-    if (!in.holes) mask = toDevice(in.mask, scale, deviceMask);
+    const Bitmap24* mask = in.holes ? in.holes : toDevice(in.mask, scale, nullptr, deviceMask);
     const double layerFactor = in.densePictures ? scale / 2 : scale;
-    box = toDevice(in.box, layerFactor, deviceBox);
-    glass = toDevice(in.glass, layerFactor, deviceGlass);
-    points = toDevice(in.points, layerFactor, devicePoints);
-    work.setSize(mask->width(), mask->height());
+    const Bitmap24* box = toDevice(in.box, layerFactor, kept ? &kept->deviceBox : nullptr, deviceBox);
+    const Bitmap24* glass = toDevice(in.glass, layerFactor, kept ? &kept->deviceGlass : nullptr, deviceGlass);
+    const Bitmap24* points = toDevice(in.points, layerFactor, kept ? &kept->devicePoints : nullptr, devicePoints);
+    // A face of the same size is drawn over the last one: it may hold the last face's pixels.
+    const bool sameSize = work.width() == mask->width() && work.height() == mask->height();
+    if (!sameSize) work.setSize(mask->width(), mask->height());
 
     const FaceGeometry g = faceGeometry(W, H, in.dial, o.ShortArrows);
     const HandPalette palette = computeHandPalette(o.Arrows, in.random ? *in.random : noShimmer);
     const CycleSpec dial = chooseCycle(o);
+    const bool baseSame = faceBaseSame(in, palette, work);
+    FacePassCache* passes = in.passCache;
+    const PassLayers layers{mask, box, glass};
+
+    const auto drawMoving = [&](bool deferred) {
+        if (in.coverage) in.coverage->beginDrawing(deferred);
+        Canvas canvas(work, scale, in.coverage);
+        drawFaceTexts(canvas, W, H, o.Date ? LocaleFormats::longTime(in.now) : QString(), in.ownerName, o,
+                      in.textCache);
+        const WorldTimeResult wt = computeWorldTime(o, in.now);
+        drawHands(canvas, g, palette, wt, o);
+        return wt;
+    };
+    // Each row's span that the hands and texts now cover.
+    const auto drawnSpans = [&] {
+        CoverageCache::RowSpans spans(static_cast<size_t>(work.height()));
+        in.coverage->widen(spans, work.width());
+        return spans;
+    };
+
+    // From one tick to the next, with nothing else changed, only the rows' spans that the
+    // hands and texts covered, then or now, are made again: the still part is put back
+    // there, they are drawn over it, and the passes run there.
+    if (sameSize && baseSame && passes && in.coverage && passes->lastDrawnKnown && work.serial() == passes->output &&
+        passInputsSame(in, layers, scale, *passes)) {
+        const WorldTimeResult wt = drawMoving(true);
+        if (in.coverage->complete()) {
+            CoverageCache::RowSpans now = drawnSpans();
+            CoverageCache::RowSpans both = passes->lastDrawn;
+            for (size_t y = 0; y < both.size(); ++y) {
+                const CoverageCache::Span n = now[y];
+                if (n.first >= n.end) continue;
+                CoverageCache::Span& s = both[y];
+                s = s.first < s.end ? CoverageCache::Span{std::min(s.first, n.first), std::max(s.end, n.end)} : n;
+            }
+            const Runs changed = spanRuns(both);
+            for (const Run& r : changed)
+                std::memcpy(work.row(r.y) + 3 * r.first, kept->base.row(r.y) + 3 * r.first,
+                            3 * static_cast<size_t>(r.end - r.first));
+            in.coverage->fillDeferred(work);
+            maskPassRuns(*mask, box, glass, work, &changed);
+            if (passes->lens) magnifierRuns(*in.screen, in.window, work, scale, &changed);
+            if (in.fringe) fillFringe(*in.fringe, work);
+            passes->lastDrawn = std::move(now);
+            passes->changed = changed;
+            passes->changedKnown = !in.fringe;  // a fringe pixel may change anywhere on the edge
+            passes->output = work.serial();
+            return wt;
+        }
+        // Something was drawn around the cache: the whole face is made below.
+    }
 
     // The still part: the mech frame and the marks, or the copy kept of them. Texts and
     // hands set every pen, brush and font they draw with, so a canvas that did not draw
     // the marks draws them the same.
-    if (!useFaceBase(in, palette, work)) {
-        if (in.mech) stretchNearest(*in.mech, work, 0, 0, work.width(), work.height());
+    if (baseSame) {
+        for (int y = 0; y < work.height(); ++y)
+            std::memcpy(work.row(y), kept->base.row(y), 3 * static_cast<size_t>(work.width()));
+    } else {
+        if (in.mech)
+            stretchNearest(*in.mech, work, 0, 0, work.width(), work.height());
+        else if (sameSize)  // black, as a new face starts
+            for (int y = 0; y < work.height(); ++y) std::memset(work.row(y), 0, 3 * static_cast<size_t>(work.width()));
         if (o.Marks == MarkStyle::SkinNative) {
             if (points) copyPoints(*points, work);
         } else {
@@ -106,23 +190,21 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
         keepFaceBase(in, palette, work);
     }
 
-    WorldTimeResult wt;
-    {
-        Canvas canvas(work, scale);
-        drawFaceTexts(canvas, W, H, o.Date ? LocaleFormats::longTime(in.now) : QString(),
-                      in.ownerName, o, in.textCache);
+    const WorldTimeResult wt = drawMoving(false);
 
-        wt = computeWorldTime(o, in.now);
-        drawHands(canvas, g, palette, wt, o);
-    }
-
-    if (in.passCache) {
-        runPassesWithCache(in, {mask, box, glass}, scale, work, *in.passCache);
+    if (passes) {
+        runPassesWithCache(in, layers, scale, work, *passes);
     } else {
         applyMaskPass(*mask, box, glass, work);
         if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);
     }
     if (in.fringe) fillFringe(*in.fringe, work);
+    if (passes) {
+        passes->lastDrawnKnown = in.coverage && in.coverage->complete() && kept && kept->valid;
+        passes->lastDrawn = passes->lastDrawnKnown ? drawnSpans() : CoverageCache::RowSpans();
+        passes->changedKnown = false;
+        passes->output = work.serial();
+    }
     return wt;
 }
 
@@ -183,38 +265,33 @@ void overlayNonBlack(uint8_t* dst, const uint8_t* src, int width, const uint8_t*
 }  // namespace
 
 namespace {
-// The columns [first, end) of one row that a pass works on.
-struct RowSpan {
-    int first = 0, end = 0;
-};
-
-// `spans`: one per row of the face; null: every row whole.
-void maskPassSpans(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work,
-                   const std::vector<RowSpan>* spans) {
+void maskPassRuns(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work,
+                  const Runs* runs) {
     // Three simple passes per row instead of one branchy one: the glass is added
     // everywhere first, then box and mask pixels overwrite theirs. The result is the same
     // as testing mask, then box, then glass per pixel.
     const int w = std::min(work.width(), mask.width());
     const int h = std::min(work.height(), mask.height());
-    for (int y = 0; y < h; ++y) {
-        const int first = spans ? (*spans)[static_cast<size_t>(y)].first : 0;
-        const int end = spans ? std::min(w, (*spans)[static_cast<size_t>(y)].end) : w;
-        if (first >= end) continue;
+    const auto pass = [&](int y, int first, int end) {
+        end = std::min(w, end);
+        if (y >= h || first >= end) return;
         uint8_t* row = work.row(y) + 3 * first;
         if (glass && y < glass->height() && first < glass->width())
             addCapped(row, glass->row(y) + 3 * first, 3 * (std::min(end, glass->width()) - first));
         if (box && y < box->height() && first < box->width())
             overlayNonBlack(row, box->row(y) + 3 * first, std::min(end, box->width()) - first, nullptr);
         overlayNonBlack(row, mask.row(y) + 3 * first, end - first, kKeyBytes);
+    };
+    if (!runs) {
+        for (int y = 0; y < h; ++y) pass(y, 0, w);
+        return;
     }
+    for (const Run& r : *runs) pass(r.y, r.first, r.end);
 }
-
-void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale,
-                    const std::vector<RowSpan>* spans);
 }  // namespace
 
 void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work) {
-    maskPassSpans(mask, box, glass, work, nullptr);
+    maskPassRuns(mask, box, glass, work, nullptr);
 }
 
 void copyPoints(const Bitmap24& points, Bitmap24& work) {
@@ -225,7 +302,7 @@ void copyPoints(const Bitmap24& points, Bitmap24& work) {
 }
 
 void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale) {
-    magnifierSpans(screen, window, work, scale, nullptr);
+    magnifierRuns(screen, window, work, scale, nullptr);
 }
 
 namespace {
@@ -243,8 +320,7 @@ int lensRow(const WindowRect& window, int H, int y, int maxY, double step) {
 // A hole of the face: all three bytes are the key colour's.
 bool isKeyPixel(const uint8_t* p) { return p[0] == kKeyBytes[0] && p[1] == kKeyBytes[1] && p[2] == kKeyBytes[2]; }
 
-void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale,
-                    const std::vector<RowSpan>* spans) {
+void magnifierRuns(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale, const Runs* runs) {
     if (screen.isEmpty() || work.isEmpty()) return;
     const int W = work.width(), H = work.height();
     const int maxX = screen.width() - 1, maxY = screen.height() - 1;
@@ -262,10 +338,9 @@ void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
     }
     const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(21846);
 #endif
-    for (int y = 0; y < H; ++y) {
-        int x = spans ? (*spans)[static_cast<size_t>(y)].first : 0;
-        const int end = spans ? std::min(W, (*spans)[static_cast<size_t>(y)].end) : W;
-        if (x >= end) continue;
+    const auto lens = [&](int y, int x, int end) {
+        end = std::min(W, end);
+        if (y >= H || x >= end) return;
         const uint8_t* s = screen.row(lensRow(window, H, y, maxY, step));
         uint8_t* row = work.row(y);
 #ifdef __SSE2__
@@ -315,9 +390,13 @@ void magnifierSpans(const Bitmap24& screen, const WindowRect& window, Bitmap24& 
             const uint8_t* sp = s + columns[static_cast<size_t>(x)];
             for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>((2 * p[i] + sp[i]) / 3);
         }
+    };
+    if (!runs) {
+        for (int y = 0; y < H; ++y) lens(y, 0, W);
+        return;
     }
+    for (const Run& r : *runs) lens(r.y, r.first, r.end);
 }
-
 
 // The desktop rectangle the lens reads for a face of W x H: where it starts, and whether it
 // holds what the cache kept (copying it there when `keep`).
@@ -330,6 +409,7 @@ bool lensSourceSame(const Bitmap24& screen, const WindowRect& window, int W, int
     const int w = right - left + 1, h = bottom - top + 1;
     const size_t bytes = 3 * static_cast<size_t>(w);
     if (keep) {
+        cache.screen = screen.serial();
         cache.lensSource.setSize(w, h);
         cache.lensLeft = left;
         cache.lensTop = top;
@@ -339,9 +419,21 @@ bool lensSourceSame(const Bitmap24& screen, const WindowRect& window, int W, int
     if (cache.lensSource.width() != w || cache.lensSource.height() != h || cache.lensLeft != left ||
         cache.lensTop != top)
         return false;
+    // The same picture (nothing was written to it since) holds the same pixels.
+    if (cache.screen == screen.serial()) return true;
     for (int y = 0; y < h; ++y)
         if (std::memcmp(cache.lensSource.row(y), screen.row(top + y) + 3 * left, bytes) != 0) return false;
     return true;
+}
+
+bool passInputsSame(const FaceInputs& in, const PassLayers&, double scale, FacePassCache& cache) {
+    const Bitmap24& before = cache.before;
+    const int W = before.width(), H = before.height();
+    const bool lens = in.options->Magnifyer && in.screen && !in.screen->isEmpty() && W > 0 && H > 0;
+    return cache.valid && cache.lens == lens && cache.scale == scale && cache.densePictures == in.densePictures &&
+           cache.mask == serialOf(in.holes ? in.holes : in.mask) && cache.box == serialOf(in.box) &&
+           cache.glass == serialOf(in.glass) &&
+           (!lens || (cache.window == in.window && lensSourceSame(*in.screen, in.window, W, H, scale, cache, false)));
 }
 
 void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double scale, Bitmap24& work,
@@ -351,16 +443,11 @@ void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double s
     const Bitmap24* glass = layers.glass;
     const bool lens = in.options->Magnifyer && in.screen && !in.screen->isEmpty() && !work.isEmpty();
     const int W = work.width(), H = work.height();
-    const bool same = cache.valid && cache.before.width() == W && cache.before.height() == H && cache.lens == lens &&
-                      cache.scale == scale && cache.densePictures == in.densePictures &&
-                      cache.mask == serialOf(in.holes ? in.holes : in.mask) && cache.box == serialOf(in.box) &&
-                      cache.glass == serialOf(in.glass) &&
-                      (!lens || (cache.window == in.window && lensSourceSame(*in.screen, in.window, W, H, scale, cache, false)));
-    if (!same) {
+    if (cache.before.width() != W || cache.before.height() != H || !passInputsSame(in, layers, scale, cache)) {
         // Something the passes read changed: the whole face, kept for the next one.
         cache.before = work;
-        maskPassSpans(mask, box, glass, work, nullptr);
-        if (lens) magnifierSpans(*in.screen, in.window, work, scale, nullptr);
+        maskPassRuns(mask, box, glass, work, nullptr);
+        if (lens) magnifierRuns(*in.screen, in.window, work, scale, nullptr);
         cache.after = work;
         cache.mask = serialOf(in.holes ? in.holes : in.mask);
         cache.box = serialOf(in.box);
@@ -376,8 +463,7 @@ void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double s
     // The passes work pixel by pixel: where the face before them is as it was, the result
     // is as it was. Each row's changed columns run the passes; the rest is the last result.
     const size_t rowBytes = 3 * static_cast<size_t>(W);
-    std::vector<RowSpan> spans(static_cast<size_t>(H));
-    bool any = false;
+    Runs changed;
     for (int y = 0; y < H; ++y) {
         const uint8_t* now = work.row(y);
         uint8_t* was = cache.before.row(y);
@@ -385,22 +471,22 @@ void runPassesWithCache(const FaceInputs& in, const PassLayers& layers, double s
         int first = 0, last = W - 1;
         while (std::memcmp(now + 3 * first, was + 3 * first, 3) == 0) ++first;
         while (std::memcmp(now + 3 * last, was + 3 * last, 3) == 0) --last;
-        spans[static_cast<size_t>(y)] = {first, last + 1};
+        changed.push_back({y, first, last + 1});
         std::memcpy(was + 3 * first, now + 3 * first, 3 * static_cast<size_t>(last + 1 - first));
-        any = true;
     }
-    if (any) {
-        maskPassSpans(mask, box, glass, work, &spans);
-        if (lens) magnifierSpans(*in.screen, in.window, work, scale, &spans);
+    if (!changed.empty()) {
+        maskPassRuns(mask, box, glass, work, &changed);
+        if (lens) magnifierRuns(*in.screen, in.window, work, scale, &changed);
     }
+    auto next = changed.begin();
     for (int y = 0; y < H; ++y) {
-        const RowSpan& span = spans[static_cast<size_t>(y)];
         uint8_t* row = work.row(y);
         uint8_t* kept = cache.after.row(y);
-        if (span.first >= span.end) {
+        if (next == changed.end() || next->y != y) {
             std::memcpy(row, kept, rowBytes);
             continue;
         }
+        const Run span = *next++;
         std::memcpy(row, kept, 3 * static_cast<size_t>(span.first));
         std::memcpy(row + 3 * span.end, kept + 3 * span.end, 3 * static_cast<size_t>(W - span.end));
         std::memcpy(kept + 3 * span.first, row + 3 * span.first, 3 * static_cast<size_t>(span.end - span.first));

@@ -11,6 +11,7 @@
 #include "face/WorldTime.h"
 #include "platform/Bitmap24.h"
 #include "platform/Clock.h"
+#include "platform/CoverageCache.h"
 #include "platform/Random.h"
 #include "platform/WindowPort.h"
 
@@ -28,8 +29,26 @@ struct FacePassCache {
     double scale = 1.0;
     WindowRect window;
     Bitmap24 lensSource;        // the part of the desktop picture the lens read
+    uint64_t screen = 0;        // the desktop picture it was read from (its serial)
     int lensLeft = 0, lensTop = 0;
     bool valid = false;
+    // The face these passes made last (its serial) and each row's span that the hands and
+    // texts covered on it, when known: the next face, if nothing else changed, is made
+    // only there.
+    uint64_t output = 0;
+    CoverageCache::RowSpans lastDrawn;
+    bool lastDrawnKnown = false;
+    // Where that face may differ from the one before it, when known (one run per row).
+    CoverageCache::Runs changed;
+    bool changedKnown = false;
+};
+
+// A layer stretched to the face's device pixels, with the picture (serial) and factor it was
+// stretched from.
+struct DeviceLayer {
+    uint64_t from = 0;
+    double factor = 0;
+    Bitmap24 picture;
 };
 
 // The face's still part: the mech frame stretched over the face and the dial's marks (or
@@ -44,6 +63,8 @@ struct FaceBaseCache {
     double scale = 1.0;
     bool densePictures = false;
     bool valid = false;
+    // The box, glass and points layers at the face's device pixels, when they are stretched.
+    DeviceLayer deviceBox, deviceGlass, devicePoints;
 };
 
 // What one face tick reads. Layer pointers are null for absent layers.
@@ -67,6 +88,9 @@ struct FaceInputs {
     FacePassCache* passCache = nullptr;
     // The last face's still part; optional. The face is the same with it or without.
     FaceBaseCache* baseCache = nullptr;
+    // The pixels the hands and texts covered before; optional. The face is the same with it
+    // or without.
+    CoverageCache* coverage = nullptr;
     // Device pixels per face pixel (the screen's device pixel ratio). Above 1 the face is
     // composed at device pixels: the skin's pictures and the mask stretched to that size,
     // marks, labels, texts and hands drawn at it. At 1 the face is the mask's size.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/Bitmap24.h"
+#include "platform/CoverageCache.h"
 
 // A drawing surface over a Bitmap24, shaped like the classic canvas: a pen, a brush,
 // a font and a current position. It paints through QPainter on a QImage that wraps
@@ -17,7 +18,10 @@ public:
 
     // `scale`: target pixels per drawing unit. Above 1 (a HiDPI face) lines, shapes and texts
     // are drawn at the target's full resolution while their coordinates stay in face pixels.
-    explicit Canvas(Bitmap24& target, qreal scale = 1.0);
+    // With a coverage cache, lines and texts on a clear brush are drawn from the pixels they
+    // covered before (the same, whatever their colour) and recorded there; the painter is
+    // then started only for what the cache cannot draw.
+    explicit Canvas(Bitmap24& target, qreal scale = 1.0, CoverageCache* cache = nullptr);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -55,10 +59,17 @@ public:
 private:
     void applyPen();
     void applyBrush();
+    // The painter on the target, started on first use.
+    QPainter& painter();
+    QPainter& measuringPainter();
+    // Fills the runs, moved by `by`, with the colour, and records them as drawn.
+    void fillCovered(const CoverageCache::Runs& runs, uint32_t colour, QPoint by = QPoint());
 
     Bitmap24& target_;
     QImage image_;
     QPainter painter_;
+    CoverageCache* cache_ = nullptr;
+    qreal scale_ = 1.0;
     uint32_t penColour_ = 0;
     int penWidth_ = 1;
     uint32_t brushColour_ = 0xFFFFFF;

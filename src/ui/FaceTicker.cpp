@@ -142,6 +142,7 @@ void FaceTicker::tick() {
     in.textCache = &textFitCache_;
     in.passCache = &passCache_;
     in.baseCache = &baseCache_;
+    in.coverage = &coverage_;
 
     // The face is composed at the window's device pixels: the screen's device pixel ratio
     // times an enlarging zoom (a smaller one is composed at the ratio and shown smaller).
@@ -162,7 +163,6 @@ void FaceTicker::tick() {
     in.glass = in_.layers.frame(SkinLayer::glass);
     in.box = in_.layers.frame(SkinLayer::box);
     in.points = in_.layers.frame(SkinLayer::points);
-    Bitmap24 face;
     // Every picture a face needs is made below: a want of memory anywhere in it ends this
     // tick, not the clock.
     try {
@@ -179,13 +179,18 @@ void FaceTicker::tick() {
             behind_->refresh(in_.window.internalWinId(),
                              magnifierSourceArea(in.window, work, QSize(screenImage_.width(), screenImage_.height()), in.scale));
 
-        lastWorldTime_ = composeFace(in, face);
+        const uint64_t shownLast = face_.serial();
+        lastWorldTime_ = composeFace(in, face_);
+        coverage_.endFace();
         soundChimes(options.Sounds, lastWorldTime_.ElapsedSeconds, chimeLatch_, in_.skin.skinFolder(), in_.sound);
-        in_.window.present(face);
+        // The window compares only where the face changed, when that is known.
+        in_.window.faceView()->present(face_, passCache_.changedKnown ? &passCache_.changed : nullptr, shownLast);
     } catch (const std::bad_alloc&) {
         // The pictures the last faces kept go; the window keeps its last face meanwhile.
         passCache_ = {};
         baseCache_ = {};
+        coverage_.clear();
+        face_.clear();
         outline_ = {};
         emit outOfMemory();
         return;
@@ -209,10 +214,10 @@ const FaceTicker::Outline& FaceTicker::outlineFor(const Bitmap24& mask, QSize wo
     IDesktopSession& session = in_.window.session();
     const bool alpha = view.holesTransparent() && (!session.isX11() || session.compositorRunning());
     const bool sameHoles = outline_.holes.width() == work.width() && outline_.holes.height() == work.height() &&
-                           outline_.mask == mask;
+                           outline_.mask == mask.serial();
     if (sameHoles && outline_.device == device && outline_.alpha == alpha) return outline_;
     if (!sameHoles) {
-        outline_.mask = mask;
+        outline_.mask = mask.serial();
         outline_.holes = deviceMask(mask, work);
     }
     outline_.device = device;

@@ -10,6 +10,7 @@
 #include "options/ClockModel.h"
 #include "platform/Bitmap24.h"
 #include "platform/Clock.h"
+#include "platform/CoverageCache.h"
 #include "platform/Random.h"
 #include "platform/ScreenSource.h"
 #include "platform/SoundPlayer.h"
@@ -95,8 +96,10 @@ private:
     TextFitCache textFitCache_;
     FacePassCache passCache_;
     FaceBaseCache baseCache_;
+    Bitmap24 face_;  // the last face: the next one is drawn over it
+    CoverageCache coverage_;
     struct Outline {
-        Bitmap24 mask;  // the mask the holes were made from
+        uint64_t mask = 0;  // the mask the holes were made from (its serial)
         Bitmap24 holes;
         QSize device;
         bool alpha = false;

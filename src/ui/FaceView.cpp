@@ -23,7 +23,7 @@ FaceView::FaceView(QWidget* parent, IDesktopSession* session)
     setMouseTracking(true);
 }
 
-void FaceView::present(const Bitmap24& face) {
+void FaceView::present(const Bitmap24& face, const CoverageCache::Runs* changed, uint64_t since) {
     // Device pixels: a HiDPI face is shown pixel for pixel, not doubled.
     const qreal dpr = devicePixelRatioF();
     const int w = qRound(width() * dpr), h = qRound(height() * dpr);
@@ -41,36 +41,54 @@ void FaceView::present(const Bitmap24& face) {
         shapeBuilt_ = false;
         resized = true;
     }
-    // The new face goes to a second bitmap; rows equal to the last face's need no work.
-    if (next_.width() != w || next_.height() != h) next_.setSize(w, h);
-    if (face.isEmpty()) {
-        next_.fill(kKeyBytes[0], kKeyBytes[1], kKeyBytes[2]);
+    // A face of the window's device size is compared as it is; another is stretched to it
+    // first. Where the face's maker says what changed since the face shown last, only
+    // that is compared.
+    const bool direct = face.width() == w && face.height() == h;
+    if (!direct) {
+        if (next_.width() != w || next_.height() != h) next_.setSize(w, h);
+        if (face.isEmpty())
+            next_.fill(kKeyBytes[0], kKeyBytes[1], kKeyBytes[2]);
+        else
+            stretchNearest(face, next_, 0, 0, w, h);
     } else {
-        stretchNearest(face, next_, 0, 0, w, h);
+        next_.clear();
     }
+    const Bitmap24& source = direct ? face : next_;
+    const bool hinted = changed && direct && !resized && since != 0 && since == presentedSerial_;
+    presentedSerial_ = direct ? face.serial() : 0;
     // Changed rows only: the 32-bit copy that is painted without a format conversion, the
     // holes, and the spans that changed. From one tick to the next only the hands' old and
     // new strokes, the time text and the shimmer change, so the spans are gathered into a
     // region of small rectangles: one bounding rectangle would send most of the face.
     bool holesChanged = false;
-    QRegion changed;
+    QRegion region;
     ChangedSpans band;
     const size_t rowBytes = 3 * static_cast<size_t>(w);
     constexpr uint32_t kKeyPixel = 0xFF000000u | (uint32_t{kKeyBytes[2]} << 16) | (uint32_t{kKeyBytes[1]} << 8) | kKeyBytes[0];
+    auto hint = hinted ? changed->begin() : CoverageCache::Runs::const_iterator();
     for (int y = 0; y < h; ++y) {
-        if (y % ChangedSpans::kBandRows == 0) band.flushInto(changed);
-        const uint8_t* now = next_.row(y);
-        const uint8_t* was = presented_.row(y);
-        if (!resized && std::memcmp(now, was, rowBytes) == 0) continue;
+        if (y % ChangedSpans::kBandRows == 0) band.flushInto(region);
+        int from = 0, to = w;
+        if (hinted) {
+            while (hint != changed->end() && hint->y < y) ++hint;
+            if (hint == changed->end() || hint->y != y) continue;
+            from = std::max(0, hint->first) / kBlock * kBlock;
+            to = std::min(w, hint->end);
+        }
+        const uint8_t* now = source.row(y);
+        uint8_t* was = presented_.row(y);
+        if (!resized && !hinted && std::memcmp(now, was, rowBytes) == 0) continue;
         auto* out = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
         uint8_t* hole = holes_.data() + static_cast<size_t>(y) * w;
         int spanStart = -1, spanEnd = -1;
         // Eight pixels at a time: a block as it was is passed over; a changed one goes to
         // the backing store's form (blue, green, red bytes read as one little-endian word).
-        for (int x = 0; x < w; x += kBlock) {
+        for (int x = from; x < to; x += kBlock) {
             const int n = std::min(kBlock, w - x);
             const size_t offset = 3 * static_cast<size_t>(x);
             if (!resized && std::memcmp(now + offset, was + offset, 3 * static_cast<size_t>(n)) == 0) continue;
+            std::memcpy(was + offset, now + offset, 3 * static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
                 const uint8_t* p = now + offset + 3 * i;
                 uint32_t v;
@@ -96,21 +114,20 @@ void FaceView::present(const Bitmap24& face) {
         }
         if (spanStart >= 0) band.add(y, spanStart, spanEnd);
     }
-    band.flushInto(changed);
-    std::swap(presented_, next_);
+    band.flushInto(region);
     if (holesChanged || !shapeBuilt_) updateShape();
     if (dpr != 1.0) {
         // Changed device pixels to the widget's own.
         QRegion logical;
-        for (const QRect& r : changed)
+        for (const QRect& r : region)
             logical += QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
-        changed = logical;
+        region = logical;
     }
-    lastChange_ = resized ? QRegion(rect()) : changed;
+    lastChange_ = resized ? QRegion(rect()) : region;
     if (resized)
         update();
-    else if (!changed.isEmpty())
-        update(changed);
+    else if (!region.isEmpty())
+        update(region);
 }
 
 uint32_t FaceView::shown(uint32_t pixel, size_t at) const {

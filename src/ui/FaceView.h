@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Bitmap24.h"
+#include "platform/CoverageCache.h"
 
 class IDesktopSession;
 
@@ -18,7 +19,10 @@ public:
     // The window's outline is cut the way `session` (DesktopSession::instance() if null) cuts it.
     explicit FaceView(QWidget* parent, IDesktopSession* session = nullptr);
 
-    void present(const Bitmap24& face);
+    // `changed`: where the face may differ from the one whose serial is `since` (one run
+    // per row, in row order), from the face's maker; null: anywhere. Used only when that
+    // face is the one shown last.
+    void present(const Bitmap24& face, const CoverageCache::Runs* changed = nullptr, uint64_t since = 0);
     const Bitmap24& presented() const { return presented_; }
     const QRegion& shape() const { return shape_; }
     int shapeRebuilds() const { return shapeRebuilds_; }
@@ -70,7 +74,8 @@ private:
 
     IDesktopSession& session_;
     Bitmap24 presented_;
-    Bitmap24 next_;               // the face being presented, compared with the last one
+    Bitmap24 next_;               // a face of another size, stretched to the window's
+    uint64_t presentedSerial_ = 0;  // the face shown last, when shown as it was (its serial)
     QImage frame_;                // the presented face in the backing store's 32-bit form
     std::vector<uint8_t> holes_;  // one byte per presented pixel: 1 for a hole
     std::vector<uint8_t> edgeAlpha_;

@@ -506,17 +506,34 @@ TEST(FaceComposer, CachesGiveTheSameFaceTickAfterTick) {
         [&] { in.mech = nullptr; },
         [&] { in.now.second += 1; },
         [&] { in.dial = DialRect{10, 10, 70, 70}; },
+        // Seconds with nothing else changed: only what the hands and texts covered then
+        // and now is drawn again over the kept face, also at a fractional scale and
+        // through a change of minute.
+        [&] { o.Marks = MarkStyle::Dots; },
+        [&] { in.now.second += 1; },
+        [&] { in.now.second += 1; },
+        [&] { in.now.second = 59; },
+        [&] { in.now.second = 0; in.now.minute += 1; },
+        [&] { in.scale = 1.5; },
+        [&] { in.now.second += 1; },
+        [&] { in.now.second += 1; },
+        [&] { o.Date = false; },
+        [&] { in.now.second += 1; },
     };
+    Bitmap24 cached;  // kept: a face of the same size is drawn over the last one
+    CoverageCache coverage;
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i);
         steps[i]();
         FaceInputs withCache = in, without = in;
         withCache.passCache = &cache;
         withCache.baseCache = &base;
+        withCache.coverage = &coverage;
         withCache.random = &cachedDraws;
         without.random = &plainDraws;
-        Bitmap24 cached, plain;
+        Bitmap24 plain;
         composeFace(withCache, cached);
+        coverage.endFace();
         composeFace(without, plain);
         ASSERT_EQ(cached, plain);
     }

@@ -87,6 +87,34 @@ TEST(FaceView, HandsOnOnlyTheChangedParts) {
     EXPECT_TRUE(box.lastChange().isEmpty());
 }
 
+// The face's maker may say where a face changed since the one it made before: only there
+// is compared. The word counts only against the face shown last; a face drawn over the
+// same bitmap after another was shown is compared whole.
+TEST(FaceView, ComparesOnlyWhereTheMakerSaysTheFaceChanged) {
+    QWidget top;
+    FaceView box(&top);
+    box.resize(60, 40);
+    Bitmap24 bitmap = face(60, 40, colourValue(10, 20, 30));
+    box.present(bitmap);
+
+    // The maker's word: row 5, columns 8 to 20.
+    uint64_t before = bitmap.serial();
+    bitmap.setPixel(9, 5, colourValue(200, 0, 0));
+    const CoverageCache::Runs there{{5, 8, 20}};
+    box.present(bitmap, &there, before);
+    EXPECT_EQ(box.presented().pixel(9, 5), colourValue(200, 0, 0));
+    EXPECT_EQ(shown(box), box.presented());
+
+    // Another face was shown in between: the word is about a face the window no longer
+    // shows, so a change outside it still reaches the screen.
+    before = bitmap.serial();
+    box.present(face(60, 40, colourValue(0, 0, 90)));
+    bitmap.setPixel(50, 30, colourValue(0, 200, 0));
+    box.present(bitmap, &there, before);
+    EXPECT_EQ(box.presented(), bitmap);
+    EXPECT_EQ(shown(box), bitmap);
+}
+
 TEST(FaceView, ReportsThePointerInFaceCoordinates) {
     FaceView view(nullptr);
     view.resize(100, 80);
