@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     f.close();
     std::vector<double> first, later;
     for (int i = 0; i < rounds; ++i) {
-        SdlSoundPlayer player;
+        SdlSoundPlayer player({}, QStringLiteral(ORVANTA_BELL_PLAYER));
         auto t0 = std::chrono::steady_clock::now();
         player.play(bell);
         if (!player.waitIdle(10000)) return 1;
