@@ -1,99 +1,52 @@
 #include "platform/SdlSoundPlayer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <dlfcn.h>
-
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <cerrno>
 #include <chrono>
-#include <cstdarg>
-#include <cstdio>
-#include <type_traits>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/DesktopSession.h"
 #include "platform/FileIo.h"
 #include "platform/Logging.h"
 
+extern char** environ;
+
 namespace {
-// The sound library and the forty libraries it pulls in (decoders, sound servers, Wayland)
-// are loaded at the first bell, not at start-up: a clock that never rings never pays for them.
-// Every function the player calls is named once below: its member and the library's symbol.
-#define SDL_API_FUNCTIONS(X)                                                                  \
-    X(SetHint, SDL_SetHint) X(WasInit, SDL_WasInit) X(InitSubSystem, SDL_InitSubSystem)         \
-    X(QuitSubSystem, SDL_QuitSubSystem) X(RWFromConstMem, SDL_RWFromConstMem) X(OpenAudio, Mix_OpenAudio) \
-    X(AllocateChannels, Mix_AllocateChannels) X(CloseAudio, Mix_CloseAudio)                     \
-    X(FreeChunk, Mix_FreeChunk) X(LoadWAV_RW, Mix_LoadWAV_RW)                                   \
-    X(PlayChannelTimed, Mix_PlayChannelTimed) X(Playing, Mix_Playing)
-
-struct SdlApi {
-#define SDL_API_MEMBER(member, symbol) decltype(&::symbol) member = nullptr;
-    SDL_API_FUNCTIONS(SDL_API_MEMBER)
-#undef SDL_API_MEMBER
-};
-
-// Null when the library is not installed (the desktop bell rings instead). Loaded once and
-// kept: unloading a sound library with threads of its own is not safe.
-const SdlApi* sdlApi() {
-    static const SdlApi* api = []() -> const SdlApi* {
-        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            qCDebug(lcSound) << "no sound library, the desktop bell rings instead:" << dlerror();
-            return nullptr;
-        }
-        static SdlApi a;
-        bool complete = true;
-        auto bind = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            complete = complete && fn;
-        };
-#define SDL_API_BIND(member, symbol) bind(a.member, #symbol);
-        SDL_API_FUNCTIONS(SDL_API_BIND)
-#undef SDL_API_BIND
-        if (!complete) qCDebug(lcSound) << "the sound library lacks a function, the desktop bell rings instead";
-        return complete ? &a : nullptr;
-    }();
-    return api;
-}
-
-// ALSA prints its complaints (no card, no configuration) straight to the terminal, several
-// lines at every opening of the device; they go to our sound category instead. SDL loads
-// the same libasound.so.2, so the handler set here is the one it uses.
-void alsaMessage(const char* file, int line, const char* function, int err, const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    qCDebug(lcSound).nospace() << "ALSA " << file << ":" << line << " (" << function << "): " << text
-                               << (err ? " error " : "") << (err ? QString::number(err) : QString());
-}
-
-void quietAlsa() {
-    static const bool done = [] {
-        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return true;  // no ALSA: nothing to quiet; kept loaded otherwise, like SDL itself
-        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-        using SetHandler = int (*)(Handler);
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(alsaMessage);
-        return true;
-    }();
-    (void)done;
-}
-
-// How long the device stays open after the last sound ended.
-constexpr auto kQuietBeforeClose = std::chrono::milliseconds(1500);
+// No larger than any bell: the player decodes the whole sound into memory.
+constexpr qint64 kMaxBellBytes = 64LL * 1024 * 1024;
+// Opening a device may ask a sound server that is slow to start; a player silent this long
+// has failed.
+constexpr int kAnswerMs = 5000;
+// How often an ended player is looked for while one sounds.
 constexpr auto kPoll = std::chrono::milliseconds(100);
+constexpr const char* kPlayerName = "orvanta-bell";
 
-qint64 stampOf(const QFileInfo& info) {
-    return info.lastModified().toMSecsSinceEpoch() ^ (info.size() << 20);
+bool sendAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
 }
 }  // namespace
 
-SdlSoundPlayer::SdlSoundPlayer(std::function<void()> desktopBell)
-    : desktopBell_(std::move(desktopBell)), worker_([this] { run(); }) {}
+SdlSoundPlayer::SdlSoundPlayer(std::function<void()> desktopBell, QString player)
+    : desktopBell_(std::move(desktopBell)),
+      player_(player.isEmpty() ? installedPlayer() : std::move(player)),
+      worker_([this] { run(); }) {}
 
 SdlSoundPlayer::~SdlSoundPlayer() {
     {
@@ -102,6 +55,13 @@ SdlSoundPlayer::~SdlSoundPlayer() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+}
+
+QString SdlSoundPlayer::installedPlayer() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString beside = folder + QLatin1Char('/') + QLatin1String(kPlayerName);
+    if (QFileInfo(beside).isExecutable()) return beside;
+    return folder + QStringLiteral("/../libexec/orvanta/") + QLatin1String(kPlayerName);
 }
 
 void SdlSoundPlayer::play(const QString& path) {
@@ -129,11 +89,11 @@ bool SdlSoundPlayer::waitIdle(int timeoutMs) {
 }
 
 void SdlSoundPlayer::run() {
-    auto quietSince = std::chrono::steady_clock::now();
     std::unique_lock lock(mutex_);
     while (true) {
         const auto due = [this] { return stop_ || (!held_ && !queue_.empty()); };
-        if (deviceOpen_) {
+        // Awake only while a bell sounds, to reap its player once it ends.
+        if (child_ > 0) {
             wake_.wait_for(lock, kPoll, due);
         } else {
             wake_.wait(lock, due);
@@ -147,96 +107,95 @@ void SdlSoundPlayer::run() {
             handle(path);
             lock.lock();
             busy_ = false;
-            quietSince = std::chrono::steady_clock::now();
             if (queue_.empty()) idle_.notify_all();
             continue;
         }
-        if (deviceOpen_) {
-            lock.unlock();
-            const bool playing = sdlApi()->Playing(-1) > 0;
-            const auto now = std::chrono::steady_clock::now();
-            if (playing) quietSince = now;
-            else if (now - quietSince >= kQuietBeforeClose) closeDevice();
-            lock.lock();
-        }
+        lock.unlock();
+        endPlayer(false);
+        lock.lock();
     }
     lock.unlock();
-    closeDevice();
-    // Only a player that has rung loaded the library; never load it just to shut it down.
-    if (loaded_ && sdlApi()->WasInit(SDL_INIT_AUDIO)) sdlApi()->QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-bool SdlSoundPlayer::openDevice() {
-    if (deviceOpen_) return true;
-    const SdlApi* sdl = sdlApi();
-    if (!sdl) return false;
-    loaded_ = true;
-    // The clock's own handlers decide what SIGINT and SIGTERM do, not the sound library.
-    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    quietAlsa();
-    if (!sdl->WasInit(SDL_INIT_AUDIO) && sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (sdl->OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
-        // No device now; a later bell tries again (a sound server may have started).
-        qCDebug(lcSound) << "no sound device; the next bell tries again";
-        sdl->QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    sdl->AllocateChannels(4);
-    deviceOpen_ = true;
-    return true;
-}
-
-void SdlSoundPlayer::closeDevice() {
-    if (chunk_) {
-        sdlApi()->FreeChunk(chunk_);
-        chunk_ = nullptr;
-        chunkPath_.clear();
-        chunkStamp_ = -1;
-    }
-    if (deviceOpen_) {
-        sdlApi()->CloseAudio();
-        deviceOpen_ = false;
-    }
+    // The program ends: so does its bell.
+    endPlayer(true);
 }
 
 void SdlSoundPlayer::handle(const QString& path) {
-    const QFileInfo info(path);
-    // No larger than any bell: the whole sound is decoded into memory.
-    constexpr qint64 kMaxBellBytes = 64LL * 1024 * 1024;
-    if (!info.isFile() || info.size() > kMaxBellBytes) {
-        ringDesktopBell();
-        return;
-    }
-    // The decoded bell is kept while the device is open; a changed file is decoded again.
-    const qint64 stamp = stampOf(info);
-    const bool cached = chunk_ && chunkPath_ == path && chunkStamp_ == stamp;
     QByteArray bytes;
-    // Read once, by the checked read (a regular file only: a FIFO swapped in since the look
-    // above would block this worker and the exit), and handed over as bytes; the sound
-    // library never opens the file by its name.
-    if (!cached && FileIo::readRegularFile(path, kMaxBellBytes, bytes) != FileIo::ReadStatus::Ok) {
-        qCDebug(lcSound) << "bell not readable:" << path;
+    // Read once, by the checked read (a regular file only: a FIFO would block this worker and
+    // the exit), and handed over as bytes; the player never opens the file by its name.
+    const FileIo::ReadStatus read = FileIo::readRegularFile(path, kMaxBellBytes, bytes);
+    if (read != FileIo::ReadStatus::Ok || bytes.isEmpty()) {
+        qCDebug(lcSound) << "bell not readable:" << path << FileIo::describe(read);
         ringDesktopBell();
         return;
     }
-    if (!openDevice()) {
-        ringDesktopBell();
-        return;
-    }
-    if (!cached) {
-        const SdlApi* sdl = sdlApi();
-        if (chunk_) sdl->FreeChunk(chunk_);  // halts it first if it still plays
-        // The chunk holds its own decoded copy: the bytes may go after this call.
-        chunk_ = sdl->LoadWAV_RW(sdl->RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1);
-        chunkPath_ = path;
-        chunkStamp_ = stamp;
-    }
-    if (!chunk_ || sdlApi()->PlayChannelTimed(-1, chunk_, 0, -1) < 0) {
-        qCDebug(lcSound) << "bell not played:" << path;
+    // The new bell halts the one before it.
+    endPlayer(true);
+    const QByteArray answer = startPlayer(bytes);
+    if (answer != "playing") {
+        qCDebug(lcSound) << "bell not played:" << path << answer;
+        endPlayer(true);
         ringDesktopBell();
         return;
     }
     ++played_;
+}
+
+QByteArray SdlSoundPlayer::startPlayer(const QByteArray& bytes) {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return "no socket for the player";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Its own end of the pair is its input and output (dup2 clears close-on-exec); what it
+    // would print goes nowhere, its answer says what failed.
+    posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray program = QFile::encodeName(player_);
+    char* argv[] = {const_cast<char*>(kPlayerName), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
+    if (spawned != 0) {
+        ::close(pair[0]);
+        return "no bell player at " + program + ": " + QByteArray(std::strerror(spawned));
+    }
+    child_ = pid;
+    const int fd = pair[0];
+    if (!sendAll(fd, bytes) || ::shutdown(fd, SHUT_WR) != 0) {
+        ::close(fd);
+        return "the player took no bell";
+    }
+    // Its one line, in slices, so that the program's end need not wait for a slow device.
+    QByteArray answer;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerMs);
+    while (!answer.contains('\n') && answer.size() < 512 && !stop_ && std::chrono::steady_clock::now() < giveUp) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(kPoll.count()));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        char chunk[256];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // it ended without a word
+        answer.append(chunk, n);
+    }
+    ::close(fd);
+    if (!answer.contains('\n')) return answer.isEmpty() ? "no answer from the player" : answer;
+    return answer.left(answer.indexOf('\n'));
+}
+
+void SdlSoundPlayer::endPlayer(bool halt) {
+    const pid_t pid = child_;
+    if (pid <= 0) return;
+    if (halt) ::kill(pid, SIGKILL);
+    int status = 0;
+    pid_t done = 0;
+    do {
+        done = ::waitpid(pid, &status, halt ? 0 : WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done != 0) child_ = 0;  // reaped, or no longer ours to wait for
 }
 
 void SdlSoundPlayer::ringDesktopBell() {

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -12,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -63,6 +63,15 @@ bool makePrivate(const QString& path) {
     if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
     if ((st.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0) return false;
     return ownFolder(path, 077);
+}
+// The socket's address at `path`; false when the path is too long for one.
+bool socketAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray name = encoded(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (static_cast<size_t>(name.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    return true;
 }
 }  // namespace
 
@@ -212,30 +221,59 @@ SingleInstance::Sent SingleInstance::send(ClockCommand command) {
     struct stat st {};
     if (::lstat(encoded(basePath_).constData(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid())
         return Sent::NoClock;
-    QLocalSocket socket;
-    socket.connectToServer(basePath_);
-    if (!socket.waitForConnected(kConnectMs))
-        return socket.error() == QLocalSocket::ServerNotFoundError ||
-                       socket.error() == QLocalSocket::ConnectionRefusedError
-                   ? Sent::NoClock
-                   : Sent::NoAnswer;
-    socket.write(wordOf(command) + '\n');
+    sockaddr_un address {};
+    if (!socketAddress(basePath_, address)) return Sent::NoClock;
+    // A plain socket rather than Qt's local socket: Qt's network library and the Kerberos and
+    // proxy libraries it pulls in would load at every start for this one question.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Sent::NoAnswer;
+    QElapsedTimer waited;
+    waited.start();
+    const auto waitFor = [&](short events, int budgetMs) {
+        pollfd p{fd, events, 0};
+        while (true) {
+            const qint64 left = budgetMs - waited.elapsed();
+            if (left <= 0) return false;
+            const int ready = ::poll(&p, 1, static_cast<int>(left));
+            if (ready > 0) return true;
+            if (ready < 0 && errno != EINTR) return false;
+        }
+    };
+    const auto fail = [fd](Sent sent) {
+        ::close(fd);
+        return sent;
+    };
+    // A full queue of connections (a clock busy starting) is tried again for a while.
+    while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == ENOENT || errno == ECONNREFUSED) return fail(Sent::NoClock);
+        if (errno != EAGAIN || waited.elapsed() >= kConnectMs) return fail(Sent::NoAnswer);
+        QThread::msleep(10);
+    }
+    const QByteArray request = wordOf(command) + '\n';
+    if (!waitFor(POLLOUT, kConnectMs) ||
+        ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) != request.size())
+        return fail(Sent::NoAnswer);
+    waited.restart();
     QByteArray answer;
-    while (!answer.contains('\n') && answer.size() < kMaxLine && socket.waitForReadyRead(kAnswerMs))
-        answer += socket.read(kMaxLine);
-    socket.abort();
+    while (!answer.contains('\n') && answer.size() < kMaxLine && waitFor(POLLIN, kAnswerMs)) {
+        char bytes[kMaxLine];
+        const ssize_t n = ::read(fd, bytes, sizeof bytes);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        answer.append(bytes, n);
+    }
+    ::close(fd);
     return answer.startsWith("ok\n") ? Sent::Done : Sent::NoAnswer;
 }
 
 bool SingleInstance::listen() {
     const QByteArray name = encoded(basePath_);
     sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (static_cast<size_t>(name.size()) >= sizeof address.sun_path) {
+    if (!socketAddress(basePath_, address)) {
         problem_ = QStringLiteral("%1 is too long a path for a socket.").arg(basePath_);
         return false;
     }
-    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
     // What a clock of ours left behind is a socket; anything else there is not ours to remove.
     struct stat st {};
     if (::lstat(name.constData(), &st) == 0) {

@@ -243,6 +243,10 @@ class Session:
         os.makedirs(self.folder)
         self.program = os.path.join(self.folder, "orvanta")
         shutil.copy2(program, self.program)
+        # The bell player goes with the program, as it is installed with it.
+        player = os.path.join(os.path.dirname(program), "orvanta-bell")
+        if os.path.exists(player):
+            shutil.copy2(player, os.path.join(self.folder, "orvanta-bell"))
         for name, writer in (files or {}).items():
             writer(os.path.join(self.folder, name))
         self.width, self.height = width, height

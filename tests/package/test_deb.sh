@@ -29,7 +29,7 @@ readelf -S "$build/orvanta.debug" | grep -q '\.debug_info' || { echo "no split d
 # The sound library is loaded at the first bell, so no linker scan finds it: the package names it.
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-mixer-2.0-0' || { echo "package does not depend on SDL2_mixer"; exit 1; }
 dpkg -i "$deb" >/dev/null
-for f in /usr/bin/orvanta /usr/share/orvanta/Mask.bmp /usr/share/orvanta/Skins /usr/share/applications/org.quenlis.Orvanta.desktop \
+for f in /usr/bin/orvanta /usr/libexec/orvanta/orvanta-bell /usr/share/orvanta/Mask.bmp /usr/share/orvanta/Skins /usr/share/applications/org.quenlis.Orvanta.desktop \
          /usr/share/icons/hicolor/16x16/apps/orvanta.png /usr/share/icons/hicolor/256x256/apps/orvanta.png \
          /usr/share/man/man1/orvanta.1.gz /usr/share/doc/orvanta/copyright /usr/share/doc/orvanta/changelog.gz \
          /usr/share/metainfo/org.quenlis.Orvanta.metainfo.xml; do
@@ -55,5 +55,5 @@ xdotool search --onlyvisible --name '^Orvanta$' >/dev/null || { echo "installed 
 kill "$clock"; wait "$clock" 2>/dev/null || true; clock=""
 
 dpkg -r orvanta >/dev/null
-[[ ! -e /usr/bin/orvanta && ! -e /usr/share/orvanta ]] || { echo "files left after removal"; exit 1; }
+[[ ! -e /usr/bin/orvanta && ! -e /usr/libexec/orvanta && ! -e /usr/share/orvanta ]] || { echo "files left after removal"; exit 1; }
 echo "1 passed, 0 failed"

@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "face/Chimes.h"
 #include "platform/SdlSoundPlayer.h"
@@ -33,6 +37,20 @@ QByteArray sineWav(int rate, double seconds, double hz) {
     QByteArray wav = "RIFF" + u32(36 + size) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
                      u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(size);
     return wav + pcm;
+}
+
+const QString kPlayer = QStringLiteral(ORVANTA_BELL_PLAYER);
+
+// Waits until `done` holds, for at most `ms`.
+template <class Done>
+bool eventually(Done done, int ms = 5000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.hasExpired(ms)) return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 }  // namespace
@@ -116,11 +134,11 @@ TEST(SdlSoundPlayer, PlaysWhatItCanAndRingsTheDesktopBellOtherwise) {
 
     int desktopBells = 0;
     {
-        SdlSoundPlayer player([&] { ++desktopBells; });
+        SdlSoundPlayer player([&] { ++desktopBells; }, kPlayer);
         player.play(good);
         ASSERT_TRUE(player.waitIdle(5000));
         EXPECT_EQ(player.playedCount(), 1);
-        player.play(good);  // the decoded bell is reused
+        player.play(good);  // the bell still sounding is halted for the new one
         ASSERT_TRUE(player.waitIdle(5000));
         EXPECT_EQ(player.playedCount(), 2);
         // A FIFO (also behind a link) never blocks the worker: only a regular file is read.
@@ -146,7 +164,7 @@ TEST(SdlSoundPlayer, AHeldPlayerPlaysTheLastBellOnceReleased) {
     touch(first, sineWav(22050, 0.1, 440));
     touch(last, sineWav(22050, 0.1, 660));
     {
-        SdlSoundPlayer player;
+        SdlSoundPlayer player({}, kPlayer);
         player.setHeld(true);
         player.play(first);
         player.play(last);
@@ -168,12 +186,52 @@ TEST(SdlSoundPlayer, WithoutAnyDeviceTheDesktopBellRings) {
     touch(good, sineWav(22050, 0.1, 440));
     int desktopBells = 0;
     {
-        SdlSoundPlayer player([&] { ++desktopBells; });
+        SdlSoundPlayer player([&] { ++desktopBells; }, kPlayer);
         player.play(good);
         ASSERT_TRUE(player.waitIdle(5000));
         EXPECT_EQ(player.playedCount(), 0);
         QCoreApplication::processEvents();
         EXPECT_EQ(desktopBells, 1);
     }
+    qunsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SdlSoundPlayer, WithoutThePlayerProgramTheDesktopBellRings) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("bell.wav");
+    touch(good, sineWav(22050, 0.1, 440));
+    int desktopBells = 0;
+    {
+        SdlSoundPlayer player([&] { ++desktopBells; }, dir.filePath("no-such-player"));
+        player.play(good);
+        ASSERT_TRUE(player.waitIdle(5000));
+        EXPECT_EQ(player.playedCount(), 0);
+        EXPECT_FALSE(player.sounding());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(desktopBells, 1);
+    }
+}
+
+TEST(SdlSoundPlayer, TheBellsProcessLastsAsLongAsTheBell) {
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QTemporaryDir dir;
+    const QString shortBell = dir.filePath("short.wav"), longBell = dir.filePath("long.wav");
+    touch(shortBell, sineWav(22050, 0.2, 440));
+    touch(longBell, sineWav(22050, 30, 440));
+    {
+        SdlSoundPlayer player({}, kPlayer);
+        player.play(shortBell);
+        ASSERT_TRUE(player.waitIdle(5000));
+        EXPECT_EQ(player.playedCount(), 1);
+        EXPECT_TRUE(eventually([&] { return !player.sounding(); })) << "the player ends with its bell";
+        player.play(longBell);
+        ASSERT_TRUE(player.waitIdle(5000));
+        EXPECT_TRUE(player.sounding());
+    }
+    // The clock's end halts a bell still sounding: no player outlives it (none is left a
+    // child of this test, nor running).
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
     qunsetenv("SDL_AUDIODRIVER");
 }
