@@ -1,5 +1,6 @@
 #include "ui/PulseLabel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -16,6 +17,7 @@ PulseLabel::PulseLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 bool PulseLabel::laidOutFor(const QRect& area) const {
@@ -37,10 +39,11 @@ void PulseLabel::layOut(const QRect& area) {
     linesRegion_ = QRegion();  // found at the next paint, when the laid-out size is known
 }
 
-void PulseLabel::paintEvent(QPaintEvent*) {
+void PulseLabel::paintEvent(QPaintEvent* e) {
     const QRect area = contentsRect();
     if (!laidOutFor(area)) layOut(area);
     QPainter painter(this);
+    painter.fillRect(e->rect(), palette().brush(backgroundRole()));
     painter.setFont(font());
     painter.setPen(textColour());
     const qreal top = area.top() + (area.height() - laidOut_.size().height()) / 2;
@@ -67,13 +70,11 @@ void PulseLabel::findLines(const QRect& area, qreal top) {
     }
 }
 
-void PulseLabel::setTextColour(const QColor& colour) {
-    if (colour == colour_) return;
+QRegion PulseLabel::recolour(const QColor& colour) {
+    if (colour == colour_) return {};
     colour_ = colour;
-    if (laidOutFor(contentsRect()) && !linesRegion_.isEmpty())
-        update(linesRegion_);
-    else
-        update();
+    if (laidOutFor(contentsRect()) && !linesRegion_.isEmpty()) return linesRegion_;
+    return rect();
 }
 
 QColor PulseLabel::textColour() const {
