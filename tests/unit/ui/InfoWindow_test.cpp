@@ -1078,12 +1078,15 @@ TEST(PulseLabel, ANewColourRepaintsTheLinesOfTextOnly) {
     for (const QRect& r : pulsing.textRegion()) covered += r.width() * r.height();
     EXPECT_LT(covered, pulsing.width() * pulsing.height() * 6 / 10);
 
-    const QImage shot = pulsing.grab().toImage();
+    // On the screen, every pixel of the text's ink lies inside them, to its faintest edge:
+    // what lies outside never changes with the colour.
+    const QRect at = pulsing.geometry();
+    const QImage shot = window.screen()->grabWindow(window.winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+    const QColor background = window.palette().color(QPalette::Window);
     int ink = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (c.red() < c.green() + 40) continue;
+            if (shot.pixelColor(x, y) == background) continue;
             ++ink;
             ASSERT_TRUE(pulsing.textRegion().contains(QPoint(x, y))) << x << "," << y;
         }
