@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextOption>
 #include <algorithm>
 
 namespace {
@@ -19,8 +20,20 @@ ValueColumn::ValueColumn(QWidget* parent, int rowHeight, int rowPitch)
 
 int ValueColumn::textWidth(const QString& text) const { return fontMetrics().horizontalAdvance(text); }
 
+void ValueColumn::layOut(Row& row) const {
+    row.textWidth = textWidth(row.text);
+    row.laidOut = QStaticText(row.text);
+    row.laidOut.setTextFormat(Qt::PlainText);
+    QTextOption option(kTextAlignment);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    row.laidOut.setTextOption(option);
+    row.laidOut.prepare(QTransform(), font());
+}
+
 int ValueColumn::addRow(const QString& text, QWidget* caption) {
-    rows_.push_back({text, caption, textWidth(text)});
+    rows_.push_back({text, caption, 0, {}});
+    layOut(rows_.back());
     if (caption) caption->setAccessibleDescription(text);
     updateGeometry();
     return rowCount() - 1;
@@ -31,7 +44,7 @@ void ValueColumn::setText(int row, const QString& text) {
     if (r.text == text) return;
     const QRect before = textRect(row);
     r.text = text;
-    r.textWidth = textWidth(text);
+    layOut(r);
     update(QRegion(before) + textRect(row));
     if (r.caption) r.caption->setAccessibleDescription(text);
 }
@@ -64,7 +77,7 @@ QSize ValueColumn::sizeHint() const {
 
 void ValueColumn::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange)
-        for (Row& r : rows_) r.textWidth = textWidth(r.text);
+        for (Row& r : rows_) layOut(r);
     QWidget::changeEvent(e);
 }
 
@@ -72,12 +85,14 @@ void ValueColumn::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     painter.fillRect(e->rect(), palette().brush(backgroundRole()));
     painter.setPen(colour_);
+    painter.setFont(font());
     // Drawn as a label draws its text: on the left, centred in the row's height.
     const int first = std::max(0, e->rect().top() / rowPitch_);
     for (int row = first; row < rowCount(); ++row) {
         const QRect r = rowRect(row);
         if (r.top() > e->rect().bottom()) break;
-        if (r.intersects(e->rect()))
-            painter.drawText(r, kTextAlignment | Qt::TextForceLeftToRight, rows_[static_cast<size_t>(row)].text);
+        if (!r.intersects(e->rect())) continue;
+        const QStaticText& text = rows_[static_cast<size_t>(row)].laidOut;
+        painter.drawStaticText(QPointF(r.left(), r.top() + (r.height() - text.size().height()) / 2), text);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QRegion>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -48,8 +49,12 @@ private:
         QString text;
         QWidget* caption = nullptr;
         int textWidth = 0;  // the text's advance in the column's font
+        // The text laid out once for the column's font: a pulse of colour draws it again
+        // five times a second without shaping it each time.
+        QStaticText laidOut;
     };
     int textWidth(const QString& text) const;
+    void layOut(Row& row) const;
 
     int rowHeight_;
     int rowPitch_;

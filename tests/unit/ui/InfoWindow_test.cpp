@@ -36,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QPaintEvent>
+#include <QPainter>
 #include "lang/LanguageFile.h"
 #include "platform/LocaleFormats.h"
 #include "PrintQString.h"
@@ -881,6 +882,17 @@ TEST(ValueColumn, DrawsItsRowsAndRepaintsOnlyWhatChanged) {
     const QRect at = column.geometry();
     const QImage shot = page.screen()->grabWindow(page.winId(), at.x(), at.y(), at.width(), at.height()).toImage();
     const QColor background = page.palette().color(QPalette::Window);
+    // Each text exactly as a label draws it: on the left, centred in its row.
+    QImage asLabels(shot.size(), shot.format());
+    asLabels.fill(background);
+    {
+        QPainter painter(&asLabels);
+        painter.setFont(column.font());
+        painter.setPen(QColor(0, 0, 128));
+        for (int row = 0; row < 3; ++row)
+            painter.drawText(column.rowRect(row), Qt::AlignLeft | Qt::AlignVCenter, column.text(row));
+    }
+    EXPECT_EQ(shot, asLabels);
     const auto isInk = [](const QColor& c) { return c.blue() > c.red() + 60; };
     for (int row = 0; row < 3; ++row) {
         const QRect r = column.rowRect(row);
