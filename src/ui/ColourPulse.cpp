@@ -15,7 +15,7 @@ ColourPulse::ColourPulse(QObject* parent, std::function<int64_t()> monotonicMs)
     }
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("pulseTimer"));
-    // Precise: it keeps the phase that alignTo() gives it, where a coarse timer would drift
+    // Precise: it keeps the phase that syncToWakeUp() gives it, where a coarse timer would drift
     // off the face's rhythm by up to 10 ms and wake the clock on its own again.
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(kTickMs);
@@ -50,7 +50,7 @@ void ColourPulse::stop() {
 
 bool ColourPulse::isRunning() const { return timer_->isActive(); }
 
-void ColourPulse::alignTo() {
+void ColourPulse::syncToWakeUp() {
     if (!timer_->isActive()) return;
     // Restarted either way, so that the rhythm goes on from here.
     timer_->start();

@@ -36,7 +36,7 @@ public:
     // second half of its interval is taken now, and the rhythm goes on from here; one just taken
     // restarts its interval from here. After one such call the pulse's steps fall on the other
     // wake-ups' rhythm where they meet, instead of a wake-up of their own a few milliseconds away.
-    void alignTo();
+    void syncToWakeUp();
 
     // False until the first red and blue step: until then the design colours stay.
     bool pulsed() const { return pulsed_; }

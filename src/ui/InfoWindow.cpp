@@ -104,7 +104,7 @@ void InfoWindow::updateLifeStatistics(int64_t elapsedSeconds) {
     statistics_->refresh(elapsedSeconds, model_.options().Units == Units::Metric);
     // The face tick has woken the clock: the pulse's step due about now comes with it, and
     // its next steps keep to the face's rhythm.
-    pulse_->alignTo();
+    pulse_->syncToWakeUp();
 }
 
 void InfoWindow::closeByUser() {

@@ -641,21 +641,21 @@ TEST(ColourPulse, TheFaceTickTakesTheStepDueAboutThen) {
     ASSERT_NE(timer, nullptr);
     int steps = 0;
     QObject::connect(&pulse, &ColourPulse::stepped, [&] { ++steps; });
-    pulse.alignTo();
+    pulse.syncToWakeUp();
     EXPECT_EQ(steps, 0) << "not running";
     EXPECT_FALSE(pulse.isRunning());
 
     pulse.start();
     now += 60;
-    pulse.alignTo();
+    pulse.syncToWakeUp();
     EXPECT_EQ(steps, 0) << "the step is 140 ms away";
     EXPECT_TRUE(timer->isActive());
     now += 40;
-    pulse.alignTo();
+    pulse.syncToWakeUp();
     EXPECT_EQ(steps, 1) << "100 ms away: taken now";
     EXPECT_GT(timer->remainingTime(), ColourPulse::kTickMs - 50);
     now += 99;
-    pulse.alignTo();
+    pulse.syncToWakeUp();
     EXPECT_EQ(steps, 1);
     now += 1;
     tick(timer);
