@@ -16,6 +16,7 @@
 #include "ui/StatisticsPages.h"
 #include "ui/TabArt.h"
 #include "ui/TabStrip.h"
+#include "ui/ValueColumn.h"
 #include "ui/WorldTimePage.h"
 
 using info_names::control;
@@ -65,7 +66,7 @@ InfoWindow::InfoWindow(ClockModel& model, const IClock* clock)
     }
     statistics_ = new StatisticsPages(tabs_, clock, this);
     connect(tabs_, &TabStrip::currentChanged, this, [this] {
-        if (isVisible()) applyPulseColours();
+        if (isVisible()) applyPulseColours(Repaint::Later);
         statistics_->refreshInView();
     });
 
@@ -86,7 +87,7 @@ InfoWindow::InfoWindow(ClockModel& model, const IClock* clock)
     // Made stopped: the pulse starts when the window is first shown.
     pulse_ = new ColourPulse(this);
     connect(pulse_, &ColourPulse::stepped, this, [this] {
-        if (isVisible()) applyPulseColours();
+        if (isVisible()) applyPulseColours(Repaint::Now);
     });
 
     layoutBottom();
@@ -101,6 +102,9 @@ ValueColumn* InfoWindow::valueColumn(int page) const { return statistics_->value
 void InfoWindow::updateLifeStatistics(int64_t elapsedSeconds) {
     if (!isVisible()) return;
     statistics_->refresh(elapsedSeconds, model_.options().Units == Units::Metric);
+    // The face tick has woken the clock: the pulse's step due about now comes with it, and
+    // its next steps keep to the face's rhythm.
+    pulse_->syncToWakeUp();
 }
 
 void InfoWindow::closeByUser() {
@@ -123,7 +127,7 @@ void InfoWindow::showEvent(QShowEvent* e) {
     // The pulse runs only while it can be seen; hidden, it would wake the clock eight
     // times a second for nothing. It goes on from the levels it had.
     pulse_->start();
-    applyPulseColours();
+    applyPulseColours(Repaint::Later);
 }
 
 void InfoWindow::hideEvent(QHideEvent* e) {
@@ -150,11 +154,18 @@ void InfoWindow::layoutBottom() {
     warningLabel_->setGeometry(6, h - kBottomStrip + 3, w - kButtonWidth - 18, kBottomStrip - 6);
 }
 
-void InfoWindow::applyPulseColours() {
+void InfoWindow::applyPulseColours(Repaint when) {
     // The design colours stay until the first pulse tick.
     if (!pulse_->pulsed()) return;
-    warningLabel_->setTextColour(pulse_->warningColour());
-    statistics_->colourValuesInView(pulse_->valueColour());
+    const QRegion warning = warningLabel_->recolour(pulse_->warningColour());
+    ValueColumn* values = statistics_->columnInView();
+    if (values) values->update(values->recolour(pulse_->valueColour()));
+    // Five times a second: painted and sent in this turn of the event loop, not in another
+    // one woken for it. The repaint of the warning line paints and sends the values with it.
+    if (when == Repaint::Now)
+        warningLabel_->repaint(warning);
+    else
+        warningLabel_->update(warning);
 }
 
 bool InfoWindow::setCaption(const QString& name, const QString& text) {

@@ -72,7 +72,10 @@ protected:
 private:
     void layoutBottom();
     void closeByUser();
-    void applyPulseColours();
+    // The pulse's colours on the warning line and the values in view; repainted at once, or
+    // with the window's next repaint.
+    enum class Repaint { Now, Later };
+    void applyPulseColours(Repaint when);
     // A control's caption by its object name: a tab's text, a label's, a button's or a
     // group box's title. False when the window has no such control.
     bool setCaption(const QString& name, const QString& text);

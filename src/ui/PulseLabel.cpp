@@ -1,8 +1,12 @@
 #include "ui/PulseLabel.h"
 
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 QTextOption wrappedCentred() {
@@ -16,6 +20,7 @@ PulseLabel::PulseLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 bool PulseLabel::laidOutFor(const QRect& area) const {
@@ -37,10 +42,11 @@ void PulseLabel::layOut(const QRect& area) {
     linesRegion_ = QRegion();  // found at the next paint, when the laid-out size is known
 }
 
-void PulseLabel::paintEvent(QPaintEvent*) {
+void PulseLabel::paintEvent(QPaintEvent* e) {
     const QRect area = contentsRect();
     if (!laidOutFor(area)) layOut(area);
     QPainter painter(this);
+    painter.fillRect(e->rect(), palette().brush(backgroundRole()));
     painter.setFont(font());
     painter.setPen(textColour());
     const qreal top = area.top() + (area.height() - laidOut_.size().height()) / 2;
@@ -49,8 +55,16 @@ void PulseLabel::paintEvent(QPaintEvent*) {
 }
 
 void PulseLabel::findLines(const QRect& area, qreal top) {
-    // The same lines once more, for where they are drawn: a few pixels around each for
-    // glyphs that reach past their advance and for antialiasing.
+    // Where the text leaves ink, line by line: drawn once more as it is drawn on the screen,
+    // and a pixel around each line's ink for a glyph placed a fraction of a pixel off. A
+    // line's box would be a third taller (the leading, the room of accents it has not).
+    QImage ink(size(), QImage::Format_Alpha8);
+    ink.fill(0);
+    {
+        QPainter painter(&ink);
+        painter.setFont(font());
+        painter.drawStaticText(QPointF(area.left(), top), laidOut_);
+    }
     QTextLayout lines(laidOutText_, laidOutFont_);
     lines.setTextOption(wrappedCentred());
     lines.beginLayout();
@@ -62,18 +76,26 @@ void PulseLabel::findLines(const QRect& area, qreal top) {
     }
     lines.endLayout();
     for (int i = 0; i < lines.lineCount(); ++i) {
-        const QRectF ink = lines.lineAt(i).naturalTextRect().translated(area.left(), top);
-        linesRegion_ += ink.toAlignedRect().adjusted(-3, -2, 3, 2) & rect();
+        const QTextLine line = lines.lineAt(i);
+        const int first = std::max(0, int(std::floor(top + line.y())));
+        const int last = std::min(ink.height() - 1, int(std::ceil(top + line.y() + line.height())));
+        QRect inked;
+        for (int row = first; row <= last; ++row) {
+            const uchar* bits = ink.constScanLine(row);
+            for (int x = 0; x < ink.width(); ++x)
+                if (bits[x]) inked |= QRect(x, row, 1, 1);
+        }
+        if (!inked.isEmpty()) linesRegion_ += inked.adjusted(-1, -1, 1, 1) & rect();
     }
+    // A text with no ink (blank) still gets a region, so that it is not laid out again.
+    if (linesRegion_.isEmpty()) linesRegion_ = QRegion(area.isEmpty() ? rect() : area);
 }
 
-void PulseLabel::setTextColour(const QColor& colour) {
-    if (colour == colour_) return;
+QRegion PulseLabel::recolour(const QColor& colour) {
+    if (colour == colour_) return {};
     colour_ = colour;
-    if (laidOutFor(contentsRect()) && !linesRegion_.isEmpty())
-        update(linesRegion_);
-    else
-        update();
+    if (laidOutFor(contentsRect()) && !linesRegion_.isEmpty()) return linesRegion_;
+    return rect();
 }
 
 QColor PulseLabel::textColour() const {

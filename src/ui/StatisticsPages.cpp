@@ -112,10 +112,7 @@ void StatisticsPages::refresh(int64_t elapsedSeconds, bool metric) {
     refreshInView();
 }
 
-void StatisticsPages::colourValuesInView(const QColor& colour) {
-    // Only the values in view: the other tabs take the colour when they come into view.
-    if (ValueColumn* column = valueColumns_[static_cast<size_t>(tabs_->currentIndex())]) column->setColour(colour);
-}
+ValueColumn* StatisticsPages::columnInView() const { return valueColumns_[static_cast<size_t>(tabs_->currentIndex())]; }
 
 void StatisticsPages::refreshInView() {
     const int page = tabs_->currentIndex();

@@ -7,7 +7,6 @@
 #include "statistics/LifeStatistics.h"
 
 class IClock;
-class QColor;
 class TabStrip;
 class ValueColumn;
 
@@ -27,8 +26,9 @@ public:
     void refresh(int64_t elapsedSeconds, bool metric);
     // The tab in view shows the values of the last refresh (none yet: it stays as it is).
     void refreshInView();
-    // Colours the values of the tab in view.
-    void colourValuesInView(const QColor& colour);
+    // The column of values on the tab in view (null on the Options tab). Only it takes the
+    // pulse's colours; another tab takes them when it comes into view.
+    ValueColumn* columnInView() const;
 
     // The value text of statistic row `row` (in the order of statisticRows()) as it is shown.
     QString statisticText(int row) const;

@@ -36,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QPaintEvent>
+#include <QPainter>
 #include "lang/LanguageFile.h"
 #include "platform/LocaleFormats.h"
 #include "PrintQString.h"
@@ -43,11 +44,10 @@
 namespace {
 const NumberMarks kEnglish{QLatin1Char(','), QLatin1Char('.')};
 
-// The window's own timers: the red and blue pulse (200 ms) and the green one (300 ms),
-// by their object names.
-QTimer* pulseTimer(const QWidget& window, int intervalMs) {
-    QTimer* t = window.findChild<QTimer*>(intervalMs == 200 ? "pulseTimer" : "greenPulseTimer");
-    return t && t->interval() == intervalMs ? t : nullptr;
+// The window's own timer: the colour pulse's, every 200 ms, by its object name.
+QTimer* pulseTimer(const QObject& window) {
+    QTimer* t = window.findChild<QTimer*>("pulseTimer");
+    return t && t->interval() == 200 ? t : nullptr;
 }
 
 // One tick, as the timer would give it.
@@ -511,21 +511,22 @@ TEST_F(InfoWindowTest, AMoveIsReported) {
     EXPECT_EQ(moves.back(), QPoint(333, 144));
 }
 
-TEST_F(InfoWindowTest, PulseTimersRunOnlyWhileShown) {
-    QTimer* pulse = pulseTimer(info, 200);
-    QTimer* green = pulseTimer(info, 300);
-    ASSERT_TRUE(pulse && green);
-    for (QTimer* t : {pulse, green}) {
-        EXPECT_EQ(t->timerType(), Qt::CoarseTimer);
-        EXPECT_FALSE(t->isSingleShot());
-        EXPECT_FALSE(t->isActive()) << "created hidden";
-    }
+// One timer, running only while the window is shown: the pulse wakes the clock five times a
+// second and no more.
+TEST_F(InfoWindowTest, PulseTimerRunsOnlyWhileShown) {
+    QTimer* pulse = pulseTimer(info);
+    ASSERT_NE(pulse, nullptr);
+    ASSERT_NE(info.findChild<ColourPulse*>(), nullptr);
+    EXPECT_EQ(info.findChild<ColourPulse*>()->findChildren<QTimer*>().size(), 1) << "no second pulse timer";
+    EXPECT_EQ(pulse->timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(pulse->isSingleShot());
+    EXPECT_FALSE(pulse->isActive()) << "created hidden";
     info.show();
-    EXPECT_TRUE(pulse->isActive() && green->isActive());
+    EXPECT_TRUE(pulse->isActive());
     info.hide();
-    EXPECT_FALSE(pulse->isActive() || green->isActive());
+    EXPECT_FALSE(pulse->isActive());
     info.show();
-    EXPECT_TRUE(pulse->isActive() && green->isActive());
+    EXPECT_TRUE(pulse->isActive());
 }
 
 TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
@@ -542,29 +543,129 @@ TEST_F(InfoWindowTest, PulseStepsAndRecolours) {
                                        108, 96,  84,  72,  60,  48,  36,  24,  12,  24,  36,  48};
     EXPECT_EQ(seen, expected);
 
-    // The green timer steps green only; the colours change at the next red and blue tick.
-    // Hidden, the levels run on and nothing is recoloured.
+    // Hidden, nothing is recoloured. Shown, the values in view take the current colour, and
+    // each tick recolours them; a tab coming into view takes it at once.
     const QColor navy(0, 0, 128);
-    QTimer* pulse = pulseTimer(info, 200);
-    QTimer* green = pulseTimer(info, 300);
-    tick(green);
-    tick(green);
+    QTimer* pulse = pulseTimer(info);
     tick(pulse);
-    tick(pulse);
+    tick(pulse);  // 400 ms: green has stepped once (at 300 ms)
     for (int tab = 1; tab < 10; ++tab) EXPECT_EQ(info.valueColumn(tab)->colour(), navy) << tab;
-    // Shown, the values in view take the current colour, and each tick recolours them; a
-    // tab coming into view takes it at once.
     info.show();
-    EXPECT_EQ(qobject_cast<PulseLabel*>(warning())->textColour(), QColor(24, 24, 0));
+    EXPECT_EQ(qobject_cast<PulseLabel*>(warning())->textColour(), QColor(24, 12, 0));
     tabs()->setCurrentIndex(4);
-    EXPECT_EQ(info.valueColumn(4)->colour(), QColor(0, 24, 24));
+    EXPECT_EQ(info.valueColumn(4)->colour(), QColor(0, 12, 24));
+    // The show starts the rhythm anew: 200 ms on, green has not stepped again.
     tick(pulse);
-    EXPECT_EQ(qobject_cast<PulseLabel*>(warning())->textColour(), QColor(36, 24, 0));
-    EXPECT_EQ(info.valueColumn(4)->colour(), QColor(0, 24, 36));
+    EXPECT_EQ(qobject_cast<PulseLabel*>(warning())->textColour(), QColor(36, 12, 0));
+    EXPECT_EQ(info.valueColumn(4)->colour(), QColor(0, 12, 36));
     EXPECT_EQ(info.valueColumn(1)->colour(), navy) << "not in view";
     tabs()->setCurrentIndex(7);
-    EXPECT_EQ(info.valueColumn(7)->colour(), QColor(0, 24, 36));
+    EXPECT_EQ(info.valueColumn(7)->colour(), QColor(0, 12, 36));
     EXPECT_EQ(captionLabels()[3]->palette().color(QPalette::WindowText), info.palette().color(QPalette::WindowText));
+}
+
+namespace {
+// The pulse as the window's two timers give it: started together, red and blue stepped every
+// 200 ms, green every 300 ms, a green step at the same moment as a red and blue one first;
+// the colours are set at each red and blue step. A stop and a start begin both rhythms anew.
+struct TwoTimerPulse {
+    int32_t red = 0, green = 0, blue = 0;
+    bool redRising = true, greenRising = true, blueRising = true;
+    int64_t redSteps = 0, greenSteps = 0;  // since the start
+    std::vector<std::pair<QColor, QColor>> colours;
+
+    // Runs the timers from the start to `ms` after it.
+    void runTo(int64_t ms) {
+        for (;;) {
+            const int64_t nextRed = (redSteps + 1) * 200, nextGreen = (greenSteps + 1) * 300;
+            if (std::min(nextRed, nextGreen) > ms) return;
+            if (nextGreen <= nextRed) {
+                ColourPulse::stepPulse(green, greenRising);
+                ++greenSteps;
+            } else {
+                ColourPulse::stepPulse(red, redRising);
+                ColourPulse::stepPulse(blue, blueRising);
+                ++redSteps;
+                colours.push_back({QColor(red & 0xFF, green & 0xFF, 0), QColor(0, green & 0xFF, blue & 0xFF)});
+            }
+        }
+    }
+    void restart() { redSteps = greenSteps = 0; }
+};
+}  // namespace
+
+// The one timer gives the colours that the two give, step by step, over runs stopped at every
+// point of the rhythm and started again (a green step between the last red and blue one and
+// the stop shows at the first step after the start).
+TEST(ColourPulse, ColoursAreThoseOfTwoTimers) {
+    struct Run {
+        int steps;      // red and blue steps before the stop
+        int stopAfter;  // ms after the last of them
+    };
+    const std::vector<Run> runs = {{23, 0},  {1, 150}, {4, 99}, {4, 100}, {4, 199}, {5, 120},
+                                   {6, 199}, {7, 50},  {2, 10}, {9, 100}, {13, 180}, {40, 0}};
+    int64_t now = 0;
+    ColourPulse pulse(nullptr, [&now] { return now; });
+    QTimer* timer = pulseTimer(pulse);
+    ASSERT_NE(timer, nullptr);
+    std::vector<std::pair<QColor, QColor>> seen;
+    QObject::connect(&pulse, &ColourPulse::stepped,
+                     [&] { seen.push_back({pulse.warningColour(), pulse.valueColour()}); });
+    TwoTimerPulse reference;
+    size_t steps = 0;
+    for (const Run& run : runs) {
+        steps += static_cast<size_t>(run.steps);
+        pulse.start();
+        reference.restart();
+        const int64_t started = now;
+        for (int i = 0; i < run.steps; ++i) {
+            now += 200;
+            tick(timer);
+        }
+        now += run.stopAfter;
+        pulse.stop();
+        reference.runTo(now - started);
+        now += 5000;  // hidden a while: nothing steps
+    }
+    ASSERT_EQ(reference.colours.size(), steps);
+    EXPECT_EQ(seen, reference.colours);
+}
+
+// The face tick takes the pulse along: a step due within the second half of its interval is
+// taken at once, and the timer starts its interval anew from the face tick either way; the
+// colours go on as the two timers give them.
+TEST(ColourPulse, TheFaceTickTakesTheStepDueAboutThen) {
+    int64_t now = 1000;
+    ColourPulse pulse(nullptr, [&now] { return now; });
+    QTimer* timer = pulseTimer(pulse);
+    ASSERT_NE(timer, nullptr);
+    int steps = 0;
+    QObject::connect(&pulse, &ColourPulse::stepped, [&] { ++steps; });
+    pulse.syncToWakeUp();
+    EXPECT_EQ(steps, 0) << "not running";
+    EXPECT_FALSE(pulse.isRunning());
+
+    pulse.start();
+    now += 60;
+    pulse.syncToWakeUp();
+    EXPECT_EQ(steps, 0) << "the step is 140 ms away";
+    EXPECT_TRUE(timer->isActive());
+    now += 40;
+    pulse.syncToWakeUp();
+    EXPECT_EQ(steps, 1) << "100 ms away: taken now";
+    EXPECT_GT(timer->remainingTime(), ColourPulse::kTickMs - 50);
+    now += 99;
+    pulse.syncToWakeUp();
+    EXPECT_EQ(steps, 1);
+    now += 1;
+    tick(timer);
+    EXPECT_EQ(steps, 2);
+
+    // Steps taken by the face tick or the timer count alike.
+    TwoTimerPulse reference;
+    reference.runTo(400);
+    EXPECT_EQ(pulse.warningColour(), reference.colours.back().first);
+    EXPECT_EQ(pulse.valueColour(), reference.colours.back().second);
 }
 
 // Screen readers hear the tabs as tabs (the shown one selected, a press opens its page) and
@@ -657,13 +758,9 @@ protected:
     }
     QAction* is1() { return controller.menu()->action("IS1"); }
     bool pulseRuns() {
-        QList<QTimer*> timers;
-        for (const char* name : {"pulseTimer", "greenPulseTimer"})
-            if (auto* t = controller.infoWindow()->findChild<QTimer*>(name)) timers << t;
-        EXPECT_EQ(timers.size(), 2);
-        for (QTimer* t : timers)
-            if (!t->isActive()) return false;
-        return !timers.isEmpty();
+        QTimer* t = pulseTimer(*controller.infoWindow());
+        EXPECT_NE(t, nullptr);
+        return t && t->isActive();
     }
     QTemporaryDir folder;
     FixedClock clock{{2020, 1, 1, 10, 30, 15}};
@@ -763,8 +860,10 @@ struct PaintSpy : QObject {
 };
 }  // namespace
 
-// One widget draws a tab's values: each text in the column's colour on its own row; a
-// changed text repaints its row alone, a changed colour the column, an unchanged one nothing.
+// One widget draws a tab's values: each text in the column's colour on its own row, over the
+// background its page shows; a changed text repaints its text's rectangle (as it was and as it
+// is), a changed colour the texts' rectangles, an unchanged one nothing. Every inked pixel
+// lies inside those rectangles.
 TEST(ValueColumn, DrawsItsRowsAndRepaintsOnlyWhatChanged) {
     QWidget page;
     page.resize(420, 140);
@@ -778,40 +877,67 @@ TEST(ValueColumn, DrawsItsRowsAndRepaintsOnlyWhatChanged) {
     page.show();
     QApplication::processEvents();
 
-    // Navy ink on each row, inside the row, from its left edge on.
-    const QImage shot = column.grab().toImage();
+    // On the screen: navy ink on each row, inside the row's text rectangle, from its left edge
+    // on; the page's own background everywhere else (the column paints it itself).
+    const QRect at = column.geometry();
+    const QImage shot = page.screen()->grabWindow(page.winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+    const QColor background = page.palette().color(QPalette::Window);
+    // Each text exactly as a label draws it: on the left, centred in its row.
+    QImage asLabels(shot.size(), shot.format());
+    asLabels.fill(background);
+    {
+        QPainter painter(&asLabels);
+        painter.setFont(column.font());
+        painter.setPen(QColor(0, 0, 128));
+        for (int row = 0; row < 3; ++row)
+            painter.drawText(column.rowRect(row), Qt::AlignLeft | Qt::AlignVCenter, column.text(row));
+    }
+    EXPECT_EQ(shot, asLabels);
+    const auto isInk = [](const QColor& c) { return c.blue() > c.red() + 60; };
     for (int row = 0; row < 3; ++row) {
         const QRect r = column.rowRect(row);
         int ink = 0, left = r.right();
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                if (c.blue() > c.red() + 60) {
+            for (int x = 0; x < shot.width(); ++x)
+                if (isInk(shot.pixelColor(x, y))) {
                     ++ink;
                     left = std::min(left, x);
+                    ASSERT_TRUE(column.textRect(row).contains(QPoint(x, y))) << row << ": " << x << "," << y;
                 }
-            }
         EXPECT_GT(ink, 20) << row;
         EXPECT_LT(left, 6) << row;
+        EXPECT_LT(column.textRect(row).width(), r.width() / 2) << "a text's rectangle is the text's, not the row's";
     }
-    for (int y : {20, 21, 42, 43})  // the gaps between the rows
-        for (int x = 0; x < shot.width(); ++x) ASSERT_FALSE(shot.pixelColor(x, y).blue() > shot.pixelColor(x, y).red() + 60) << x << "," << y;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (column.textRegion().contains(QPoint(x, y))) continue;
+            ASSERT_EQ(shot.pixelColor(x, y), background) << x << "," << y;
+        }
 
     PaintSpy spy(&column);
-    column.setText(1, "86,401.00 km");
+    const QRect before = column.textRect(1);
+    column.setText(1, "86,401,234.00 km");
     ASSERT_TRUE(waitUntil([&] { return !spy.painted.isEmpty(); }));
-    EXPECT_EQ(spy.painted, QRegion(column.rowRect(1)));
-    EXPECT_EQ(column.text(1), "86,401.00 km");
+    EXPECT_GT(column.textRect(1).width(), before.width());
+    EXPECT_EQ(spy.painted, QRegion(before) + column.textRect(1));
+    EXPECT_EQ(column.text(1), "86,401,234.00 km");
+    const QRect longer = column.textRect(1);
+    spy.painted = QRegion();
+    column.setText(1, "1.00 km");
+    ASSERT_TRUE(waitUntil([&] { return !spy.painted.isEmpty(); }));
+    EXPECT_TRUE(spy.painted.contains(longer)) << "the longer text it replaces is wiped";
+    EXPECT_LT(column.textRect(1).width(), longer.width());
 
     spy.painted = QRegion();
-    column.setText(1, "86,401.00 km");
+    column.setText(1, "1.00 km");
     column.setColour(QColor(0, 0, 128));
     QApplication::processEvents();
     EXPECT_TRUE(spy.painted.isEmpty()) << "nothing changed";
 
     column.setColour(QColor(0, 24, 36));
     ASSERT_TRUE(waitUntil([&] { return !spy.painted.isEmpty(); }));
-    EXPECT_EQ(spy.painted, QRegion(column.rect()));
+    EXPECT_EQ(spy.painted, column.textRegion());
+    EXPECT_TRUE(column.recolour(QColor(0, 24, 36)).isEmpty());
 }
 
 // A clock with its own and the information window's positions stored, and the information
@@ -908,7 +1034,14 @@ TEST(PulseLabel, LooksLikeAWrappedCentredLabel) {
         l->setFont(bold);
         l->resize(560, 44);
     }
-    const auto same = [&] { return pulsing.grab().toImage() == plain.grab().toImage(); };
+    // As each looks on the window's background (the pulsing one paints that background itself).
+    const auto look = [&](QLabel* l) {
+        QImage shot(l->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(window.palette().color(QPalette::Window));
+        l->render(&shot);
+        return shot;
+    };
+    const auto same = [&] { return look(&pulsing) == look(&plain); };
     const auto recolour = [&](const QColor& c) {
         for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) {
             QPalette pal = l->palette();
@@ -923,6 +1056,16 @@ TEST(PulseLabel, LooksLikeAWrappedCentredLabel) {
     EXPECT_TRUE(same());
     for (QLabel* l : {static_cast<QLabel*>(&pulsing), &plain}) l->resize(200, 44);
     EXPECT_TRUE(same());
+
+    // On the screen, it has the window's background around its text.
+    plain.hide();
+    window.resize(300, 60);
+    window.show();
+    QApplication::processEvents();
+    const QRect at = pulsing.geometry();
+    const QImage inWindow = window.screen()->grabWindow(window.winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+    for (QPoint corner : {QPoint(0, 0), QPoint(inWindow.width() - 1, inWindow.height() - 1)})
+        EXPECT_EQ(inWindow.pixelColor(corner), window.palette().color(QPalette::Window));
 }
 
 // A pulse repaints the warning line's lines of text, not the label: every inked pixel lies
@@ -947,12 +1090,15 @@ TEST(PulseLabel, ANewColourRepaintsTheLinesOfTextOnly) {
     for (const QRect& r : pulsing.textRegion()) covered += r.width() * r.height();
     EXPECT_LT(covered, pulsing.width() * pulsing.height() * 6 / 10);
 
-    const QImage shot = pulsing.grab().toImage();
+    // On the screen, every pixel of the text's ink lies inside them, to its faintest edge:
+    // what lies outside never changes with the colour.
+    const QRect at = pulsing.geometry();
+    const QImage shot = window.screen()->grabWindow(window.winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+    const QColor background = window.palette().color(QPalette::Window);
     int ink = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (c.red() < c.green() + 40) continue;
+            if (shot.pixelColor(x, y) == background) continue;
             ++ink;
             ASSERT_TRUE(pulsing.textRegion().contains(QPoint(x, y))) << x << "," << y;
         }
