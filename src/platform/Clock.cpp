@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <ctime>
 #include <tuple>
 
 namespace {
@@ -69,10 +70,20 @@ bool LocalDateTime::isValid() const {
 }
 
 LocalDateTime SystemClock::now() const {
-    const QDateTime n = QDateTime::currentDateTime();
-    const QDate d = n.date();
-    const QTime t = n.time();
-    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+    // The C library's local time, as Qt's. Qt reads the time zone (a look at
+    // /etc/localtime) at every call; a zone changed while the clock runs shows within a
+    // minute here.
+    const time_t seconds = ::time(nullptr);
+    if (seconds - zoneRead_ >= 60 || seconds < zoneRead_) {
+        ::tzset();
+        zoneRead_ = seconds;
+    }
+    tm local{};
+    if (!::localtime_r(&seconds, &local)) {
+        const QDateTime n = QDateTime::currentDateTime();
+        return {n.date().year(), n.date().month(), n.date().day(), n.time().hour(), n.time().minute(), n.time().second()};
+    }
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 void FixedClock::advanceSeconds(int64_t seconds) {

@@ -34,6 +34,11 @@ public:
 class SystemClock : public IClock {
 public:
     LocalDateTime now() const override;
+
+private:
+    // When the time zone was last read (seconds since 1970): it is read again once a
+    // minute, not at every tick.
+    mutable int64_t zoneRead_ = 0;
 };
 
 // A clock that shows what it is told; for tests and simulated runs.
