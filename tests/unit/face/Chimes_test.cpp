@@ -178,38 +178,31 @@ TEST(SdlSoundPlayer, AHeldPlayerPlaysTheLastBellOnceReleased) {
     qunsetenv("SDL_AUDIODRIVER");
 }
 
-TEST(SdlSoundPlayer, WithoutAnyDeviceTheDesktopBellRings) {
-    // A driver that does not exist stands for a machine without sound.
-    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+// Where no bell can sound, the desktop's bell rings instead: a machine without sound (a
+// driver that does not exist stands for it) or an installation without the player program.
+TEST(SdlSoundPlayer, WithoutADeviceOrThePlayerTheDesktopBellRings) {
     QTemporaryDir dir;
     const QString good = dir.filePath("bell.wav");
     touch(good, sineWav(22050, 0.1, 440));
-    int desktopBells = 0;
-    {
-        SdlSoundPlayer player([&] { ++desktopBells; }, kPlayer);
-        player.play(good);
-        ASSERT_TRUE(player.waitIdle(5000));
-        EXPECT_EQ(player.playedCount(), 0);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(desktopBells, 1);
+    const struct {
+        const char* driver;
+        QString player;
+    } cases[] = {{"no-such-driver", kPlayer}, {"dummy", dir.filePath("no-such-player")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        qputenv("SDL_AUDIODRIVER", c.driver);
+        int desktopBells = 0;
+        {
+            SdlSoundPlayer player([&] { ++desktopBells; }, c.player);
+            player.play(good);
+            ASSERT_TRUE(player.waitIdle(5000));
+            EXPECT_EQ(player.playedCount(), 0);
+            EXPECT_FALSE(player.sounding());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(desktopBells, 1);
+        }
     }
     qunsetenv("SDL_AUDIODRIVER");
-}
-
-TEST(SdlSoundPlayer, WithoutThePlayerProgramTheDesktopBellRings) {
-    QTemporaryDir dir;
-    const QString good = dir.filePath("bell.wav");
-    touch(good, sineWav(22050, 0.1, 440));
-    int desktopBells = 0;
-    {
-        SdlSoundPlayer player([&] { ++desktopBells; }, dir.filePath("no-such-player"));
-        player.play(good);
-        ASSERT_TRUE(player.waitIdle(5000));
-        EXPECT_EQ(player.playedCount(), 0);
-        EXPECT_FALSE(player.sounding());
-        QCoreApplication::processEvents();
-        EXPECT_EQ(desktopBells, 1);
-    }
 }
 
 TEST(SdlSoundPlayer, TheBellsProcessLastsAsLongAsTheBell) {
