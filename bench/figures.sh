@@ -15,7 +15,7 @@
 # binding once a second, a light clock of another kind.
 # Every cost run is repeated in rounds (ROUNDS, default 3) and the median is shown: on a
 # shared machine one run can catch a neighbour's load.
-# Usage: bench/figures.sh [seconds per cost run, default 60] [--no-readme]
+# Usage: [ROUNDS=3] [SETTLE=63] bench/figures.sh [seconds per cost run, default 60] [--no-readme]
 # Builds into build-bench/ (same build type as build/, benchmarks on), or into $BENCH_BUILD.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,6 +24,9 @@ readme=yes
 [[ "${2:-}" == --no-readme ]] && readme=no
 starts=7
 rounds="${ROUNDS:-3}"
+# The steady cost is measured once the program has settled: the clock keeps the pixels of
+# each place its hands stood in, and the second hand has stood in all of them after a minute.
+settle="${SETTLE:-63}"
 build="${BENCH_BUILD:-$here/build-bench}"
 [[ $build = /* ]] || build="$here/$build"
 tmp="$(mktemp -d)"
@@ -121,7 +124,7 @@ settings() {
   echo "$dir"
 }
 
-# Whole cost of a program on a fresh Xvfb over $seconds after a 3 s start. Options before the
+# Whole cost of a program on a fresh Xvfb over $seconds after a $settle s start. Options before the
 # command: --composite starts the compositing manager first and counts its CPU in;
 # --expect NAME WIDTH DEPTH checks the program's window (expect_window) once started.
 # Prints "<CPU s: program + Xvfb + manager> <program peak kB> <Xvfb peak kB> <wake-ups a second>
@@ -142,7 +145,7 @@ cost() {
   [[ $composite == yes ]] && start_compositor
   "$@" >/dev/null 2>&1 &
   local client=$!
-  sleep 3  # start-up is not part of the steady cost
+  sleep "$settle"  # start-up and the first minute are not part of the steady cost
   ((${#expect[@]})) && expect_window "${expect[@]}"
   local t0 c0 x0 m0=0 w0 t1 c1 x1 m1=0 w1
   t0=$EPOCHREALTIME; w0=$(thread_wakeups "$client")
@@ -330,7 +333,7 @@ ratio_line() {  # $1 = label, $2 = key, $3 = key of the same without what is mea
   echo "| a skin with a 5000 × 5000 JPEG frame: the clock's stall when it is chosen (median of 5) | $big_stall ms | | | | |"
   echo "| the same: peak resident memory | $(mb "$big_peak") | | | | |"
   echo
-  echo "Whole cost over $seconds s after a 3 s start: CPU of the program plus its own Xvfb (median of"
+  echo "Whole cost over $seconds s after a $settle s start: CPU of the program plus its own Xvfb (median of"
   echo "$rounds round$( ((rounds == 1)) || echo s), the range of all rounds in brackets), wake-ups a second of all the program's threads"
   echo "(voluntary context switches) in the same run, and the program's peak resident memory (VmHWM)."
   echo "xclock runs first and last in each round (the mean of both medians)."
