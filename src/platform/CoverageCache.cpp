@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 size_t CoverageCache::KeyHash::operator()(const Key& k) const noexcept {
@@ -13,9 +15,14 @@ QPainter& CoverageCache::scratch(QSize size, qreal scale) {
         if (painter_.isActive()) painter_.end();
         fills_.clear();
         entries_.clear();
-        scratch_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        if (scratch_.isNull()) throw std::bad_alloc();  // Qt reports a want of memory as a null image
-        scratch_.fill(0u);
+        // Zeroed pages from the system, made resident only where strokes are drawn: on a
+        // screen-sized face the scratch costs the hands' and texts' rows, not the screen.
+        const size_t bytes = 4 * static_cast<size_t>(std::max(0, size.width())) * static_cast<size_t>(std::max(0, size.height()));
+        void* pixels = bytes ? std::calloc(bytes, 1) : nullptr;
+        if (bytes && !pixels) throw std::bad_alloc();
+        scratch_ = pixels ? QImage(static_cast<uchar*>(pixels), size.width(), size.height(), 4 * size.width(),
+                                   QImage::Format_ARGB32_Premultiplied, [](void* p) { std::free(p); }, pixels)
+                          : QImage();
         scratch_.setDevicePixelRatio(scale);
     }
     if (!painter_.isActive()) {
