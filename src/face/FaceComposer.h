@@ -8,6 +8,7 @@
 #include "face/DialRect.h"
 #include "face/HandPalette.h"
 #include "face/Outline.h"
+#include "face/PixelPasses.h"
 #include "face/WorldTime.h"
 #include "platform/Bitmap24.h"
 #include "platform/Clock.h"
@@ -109,23 +110,3 @@ struct FaceInputs {
 // Composes one face into `work` (the mask's size times the scale) and returns the world time it used;
 // the caller steps the statistics and the chimes with its ElapsedSeconds.
 WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work);
-
-// Pixel pass: a non-black mask pixel becomes the key colour; else a non-black box pixel
-// covers the face; else the glass pixel is added, each byte capped at 255. Layers smaller
-// than the face act only where they have pixels.
-void applyMaskPass(const Bitmap24& mask, const Bitmap24* box, const Bitmap24* glass, Bitmap24& work);
-
-// The skin's own marks: every non-black pixel of the points layer is copied.
-void copyPoints(const Bitmap24& points, Bitmap24& work);
-
-// The lens: the screen behind the window, magnified 1.5 times around the window's centre,
-// mixed one third into every non-black face pixel. Pixels of the key colour keep it, so
-// holes stay holes; a pixel that shares only some bytes with the key is mixed whole (kept
-// bytes would tint dark edges over a light desktop). An empty screen image leaves the face
-// as it is.
-// `scale` is the face's device pixels per screen pixel.
-void applyMagnifier(const Bitmap24& screen, const WindowRect& window, Bitmap24& work, double scale = 1.0);
-
-// The part of a screen of `screenSize` that applyMagnifier reads for a face of `faceSize`
-// (device pixels) in `window`: the middle of the window, two thirds of the face across.
-QRect magnifierSourceArea(const WindowRect& window, QSize faceSize, QSize screenSize, double scale = 1.0);
