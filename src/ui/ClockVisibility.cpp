@@ -1,7 +1,6 @@
 #include "ui/ClockVisibility.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
@@ -15,7 +14,12 @@ ClockVisibility::ClockVisibility(ClockWindow& window, ClockModel& model, FaceTic
                                  QObject* parent)
     : QObject(parent), window_(window), model_(model), ticker_(ticker), menu_(menu) {
     connect(&model_, &ClockModel::clockShownChanged, this, &ClockVisibility::follow);
-    connect(&ticker_, &FaceTicker::worldTimeAdvanced, this, &ClockVisibility::releasePlace);
+    // A manager's pull comes soon after the map or after the clock's own move back, but not
+    // in step with the clock's ticks on a busy machine: the place is held until the window has
+    // been shown and has stood this long without being pulled.
+    holdTimer_.setSingleShot(true);
+    holdTimer_.setInterval(1500);
+    connect(&holdTimer_, &QTimer::timeout, this, &ClockVisibility::releasePlace);
 }
 
 void ClockVisibility::toggle() { model_.setClockShown(!model_.clockShown()); }
@@ -50,31 +54,36 @@ void ClockVisibility::follow(bool shown) {
 void ClockVisibility::holdPlace(QPoint place) {
     QWindow* handle = window_.windowHandle();
     if (!handle) return;
-    held_ = Held{place, false};
+    held_ = place;
+    holdTimer_.stop();
     handle->installEventFilter(this);
 }
 
 void ClockVisibility::releasePlace() {
-    if (!held_ || !held_->exposed) return;
+    if (!held_) return;
     held_.reset();
+    holdTimer_.stop();
     if (QWindow* handle = window_.windowHandle()) handle->removeEventFilter(this);
 }
 
 bool ClockVisibility::eventFilter(QObject* watched, QEvent* e) {
-    if (held_ && QGuiApplication::mouseButtons() != Qt::NoButton) {
-        // The user takes the clock (a drag on the face): its place is theirs.
-        held_->exposed = true;
+    if (held_ && watched == window_.windowHandle() && e->type() == QEvent::MouseButtonPress) {
+        // The user takes the clock (a drag on the face): its place is theirs. A button still
+        // held from elsewhere (the tray icon's click that showed the clock) is not theirs on it.
         releasePlace();
     } else if (held_ && watched == window_.windowHandle() &&
                (e->type() == QEvent::Move || e->type() == QEvent::Expose)) {
-        if (e->type() == QEvent::Expose && window_.windowHandle()->isExposed()) held_->exposed = true;
-        const QPoint place = held_->place;
-        if (window_.isVisible() && window_.windowHandle()->position() != place) {
+        QWindow* handle = window_.windowHandle();
+        const QPoint place = *held_;
+        const bool pulled = window_.isVisible() && handle->position() != place;
+        if (pulled) {
             // After the event: Qt takes the manager's place first.
             QMetaObject::invokeMethod(this, [this, place] {
                 if (held_ && window_.pos() != place) window_.move(place.x(), place.y());
             }, Qt::QueuedConnection);
         }
+        // The time it must stand unpulled counts from its first exposure, and anew from each pull.
+        if (handle->isExposed() && (pulled || !holdTimer_.isActive())) holdTimer_.start();
     }
     return QObject::eventFilter(watched, e);
 }

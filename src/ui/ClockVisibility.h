@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 #include <optional>
 
 class ClockModel;
@@ -35,7 +36,7 @@ protected:
 private:
     void follow(bool shown);
     void holdPlace(QPoint place);
-    // A face has been shown on the mapped window: its place is its own again.
+    // The mapped window has stood at its place a while: its place is its own again.
     void releasePlace();
 
     ClockWindow& window_;
@@ -43,11 +44,8 @@ private:
     FaceTicker& ticker_;
     QMenu& menu_;
     ClockTrayIcon* tray_ = nullptr;
-    // Where the clock stood when it was hidden, until a face has been shown after its map.
-    struct Held {
-        QPoint place;
-        bool exposed = false;
-    };
-    std::optional<Held> held_;
+    // Where the clock stood when it was hidden, until it has stood there a while after its map.
+    std::optional<QPoint> held_;
+    QTimer holdTimer_;
     bool wasHidden_ = false;  // hidden by the model: the next show maps the window again
 };

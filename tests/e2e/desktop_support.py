@@ -129,7 +129,30 @@ def find_managed(s, wm, name):
         name_of_wm = os.path.basename(wm.args[0])
         log = open(os.path.join(s.tmp, name_of_wm + ".log")).read()
         raise AssertionError(f"no {name!r} window; {name_of_wm} {'ended' if wm.poll() is not None else 'runs'}: "
-                             f"{log}; all windows named so: {s.run('xdotool', 'search', '--name', name, check=False)}")
+                             f"{log}; {why_not_shown(s, name)}")
+
+
+def why_not_shown(s, name):
+    """What a window that never showed is left with: each window of that name as the server and
+    the window manager keep it, the desktops, what the program printed and where its threads
+    stand."""
+    lines = []
+    for wid in s.run("xdotool", "search", "--name", f"^{name}$", check=False).split():
+        state = re.search(r"Map State: (\w+)", s.run("xwininfo", "-id", wid, check=False))
+        props = s.run("xprop", "-id", wid, "WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE", check=False)
+        lines.append(f"window {wid}: {state.group(1) if state else '?'}; " + " ".join(props.split()))
+    lines.append(" ".join(s.run("xprop", "-root", "_NET_CURRENT_DESKTOP", "_NET_NUMBER_OF_DESKTOPS",
+                                check=False).split()))
+    proc = s.proc
+    if proc and proc.poll() is None:
+        if proc.stdout:
+            os.set_blocking(proc.stdout.fileno(), False)
+            printed = proc.stdout.read() or b""
+            lines.append("printed: " + printed.decode(errors="replace")[-2000:])
+        stacks = subprocess.run(["gdb", "-p", str(proc.pid), "-batch", "-ex", "thread apply all bt 12"],
+                                capture_output=True, text=True, timeout=60).stdout
+        lines.append("threads:\n" + "\n".join(l for l in stacks.splitlines() if l.startswith(("#", "Thread"))))
+    return "\n".join(lines)
 
 
 def net_wm(s, wid):

@@ -76,6 +76,34 @@ TEST_F(TrayTest, TwoClicksInARowHideAndBringBackTheClock) {
     }
 }
 
+TEST_F(TrayTest, TheClockShownAgainGoesBackToItsPlaceUntilTheUserTakesIt) {
+    ClockWindow* clock = controller->window();
+    const QPoint place(120, 90);
+    clock->move(place.x(), place.y());
+    press(QSystemTrayIcon::Trigger);
+    // The tray's own button is still down as the clock maps (a busy machine reads its release
+    // later): that press is not the user's on the clock.
+    QWidget tray;
+    tray.setGeometry(600, 10, 20, 20);
+    tray.show();
+    QTest::mousePress(&tray, Qt::LeftButton);
+    press(QSystemTrayIcon::Trigger);
+    QWindow* handle = clock->windowHandle();
+    ASSERT_TRUE(waitUntil([&] { return handle->isExposed(); }));
+    // A window manager pulls it elsewhere, twice: it goes back each time.
+    for (QPoint pulled : {QPoint(120, 40), QPoint(0, 0)}) {
+        handle->setPosition(pulled);
+        EXPECT_TRUE(waitUntil([&] { return clock->pos() == place; })) << clock->pos().x() << "," << clock->pos().y();
+    }
+    QTest::mouseRelease(&tray, Qt::LeftButton);
+    // The user presses on the face and drags it: that place is theirs.
+    QTest::mousePress(clock->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    handle->setPosition(QPoint(300, 300));
+    QApplication::processEvents();
+    EXPECT_FALSE(waitUntil([&] { return clock->pos() == place; }, 300));
+    QTest::mouseRelease(clock->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
 TEST_F(TrayTest, TheOptionMenuIsTheIconsOwnMenu) {
     // A StatusNotifier host asks the item for this menu; an XEmbed tray's right button opens
     // it through Qt (end-to-end: test_tray_icon, test_desktops).
