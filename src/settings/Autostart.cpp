@@ -61,8 +61,14 @@ bool writeEntry(const QString& programPath, const QString& entryFile) {
                              "Terminal=false\n"
                              "X-GNOME-Autostart-enabled=true\n")
                              .arg(escapeStringValue(name), execLine(name));
+    const QByteArray bytes = text.toUtf8();
+    // An entry as it stands is left alone: the clock syncs it at every start, and a write
+    // would flush the disk each time for nothing.
+    QByteArray stands;
+    if (FileIo::readRegularFile(entryFile, 2 * bytes.size() + 1, stands) == FileIo::ReadStatus::Ok && stands == bytes)
+        return true;
     QString error;
-    if (FileIo::writeAtomically(entryFile, text.toUtf8(), &error)) return true;
+    if (FileIo::writeAtomically(entryFile, bytes, &error)) return true;
     qCDebug(lcSettings) << "autostart entry not written, the old one is kept:" << entryFile << error;
     return false;
 }

@@ -62,6 +62,7 @@ public:
     // Whether the face wants them (it is composed at 1.5 device pixels per mask pixel or
     // more). A change of the set in use loads each layer's current frame from the other set.
     void setDensePicturesWanted(bool wanted);
+    bool densePicturesWanted() const { return denseWanted_; }
     // 2: the frames are the skin's dense pictures; 1: the plain ones.
     int pictureDensity() const { return denseAvailable_ && denseWanted_ ? 2 : 1; }
 

@@ -36,14 +36,23 @@ void SkinInUse::ensureMask() {
 }
 
 void SkinInUse::loadMaskOfSkin() {
-    if (loadMask(skinFolder_, mask_))
-        loadDenseMask(skinFolder_, mask_, denseMask_);
-    else {
-        denseMask_.clear();
-        qCDebug(lcSkins) << "no usable mask in" << skinFolder_ << "- the plain face";
-    }
+    if (!loadMask(skinFolder_, mask_)) qCDebug(lcSkins) << "no usable mask in" << skinFolder_ << "- the plain face";
     layers_.setFaceSize(QSize(mask_.width(), mask_.height()));
-    layers_.setDensePicturesAvailable(!denseMask_.isEmpty());
+    // The dense mask is four times the mask's pixels: read only for a face that needs it.
+    denseMask_.clear();
+    denseMaskRead_ = false;
+    layers_.setDensePicturesAvailable(false);
+    // A face already dense steps the new skin's layers from its dense pictures.
+    if (layers_.densePicturesWanted()) denseMask();
+}
+
+const Bitmap24& SkinInUse::denseMask() const {
+    if (!denseMaskRead_) {
+        denseMaskRead_ = true;
+        if (mask_.isEmpty() || !loadDenseMask(skinFolder_, mask_, denseMask_)) denseMask_.clear();
+        layers_.setDensePicturesAvailable(!denseMask_.isEmpty());
+    }
+    return denseMask_;
 }
 
 void SkinInUse::switchTo(const QString& folder, ClockOptions& options) {

@@ -36,8 +36,10 @@ public:
 
     const Bitmap24& mask() const { return mask_; }
     // The skin's mask for dense screens ("Mask@2x.bmp", twice the mask's size); empty when the
-    // skin has no usable one: then it has no dense pictures at all.
-    const Bitmap24& denseMask() const { return denseMask_; }
+    // skin has no usable one: then it has no dense pictures at all. Read at the first question
+    // after a switch (a face at one device pixel per mask pixel never asks), which also tells
+    // the layers whether dense pictures exist: asked before they are wanted.
+    const Bitmap24& denseMask() const;
     // Loads the mask of the skin folder in use when none is loaded yet.
     void ensureMask();
     const DialRect& dialRect() const { return dialRect_; }
@@ -69,7 +71,8 @@ private:
     QStringList skinRoots_;
     QString skinFolder_;
     Bitmap24 mask_;
-    Bitmap24 denseMask_;
+    mutable Bitmap24 denseMask_;
+    mutable bool denseMaskRead_ = false;  // since the last switch
     DialRect dialRect_;
     QTimer* rotationTimer_;
 };

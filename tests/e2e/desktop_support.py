@@ -139,7 +139,8 @@ def why_not_shown(s, name):
     lines = []
     for wid in s.run("xdotool", "search", "--name", f"^{name}$", check=False).split():
         state = re.search(r"Map State: (\w+)", s.run("xwininfo", "-id", wid, check=False))
-        props = s.run("xprop", "-id", wid, "WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE", check=False)
+        props = s.run("xprop", "-id", wid, "WM_STATE", "WM_HINTS", "_NET_WM_DESKTOP", "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE",
+                       check=False)
         lines.append(f"window {wid}: {state.group(1) if state else '?'}; " + " ".join(props.split()))
     lines.append(" ".join(s.run("xprop", "-root", "_NET_CURRENT_DESKTOP", "_NET_NUMBER_OF_DESKTOPS",
                                 check=False).split()))

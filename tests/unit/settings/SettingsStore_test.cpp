@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 
@@ -268,6 +269,26 @@ TEST(Autostart, ExecAndTryExecFollowTheDesktopEntryRules) {
         EXPECT_EQ(Autostart::execLine(r.path), QString::fromUtf8(r.exec)) << r.path;
         EXPECT_EQ(Autostart::escapeStringValue(r.path), QString::fromUtf8(r.tryExec)) << r.path;
     }
+}
+
+TEST(Autostart, AnEntryAsItStandsIsNotWrittenAgain) {
+    QTemporaryDir dir;
+    const QString entry = dir.path() + "/Orvanta.desktop";
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(entry).constData(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    ASSERT_TRUE(Autostart::writeEntry("/usr/bin/orvanta", entry));
+    const ino_t first = inode();
+    ASSERT_TRUE(Autostart::writeEntry("/usr/bin/orvanta", entry));
+    EXPECT_EQ(inode(), first) << "the same entry was written again";
+    // Another program path is written; so is the entry again once it was changed elsewhere.
+    ASSERT_TRUE(Autostart::writeEntry("/opt/orvanta", entry));
+    const QByteArray written = readFile(entry);
+    EXPECT_TRUE(written.contains("Exec=\"/opt/orvanta\"\n")) << written.toStdString();
+    ASSERT_TRUE(writeFile(entry, "[Desktop Entry]\nHidden=true\n"));
+    ASSERT_TRUE(Autostart::writeEntry("/opt/orvanta", entry));
+    EXPECT_EQ(readFile(entry), written);
 }
 
 TEST(Autostart, AFullDiskKeepsTheOldEntry) {

@@ -6,6 +6,7 @@
 #include "skins/LayerAnimator.h"
 #include "skins/MaskLoader.h"
 #include "skins/SkinImages.h"
+#include "skins/SkinInUse.h"
 
 using namespace fixtures;
 
@@ -76,4 +77,48 @@ TEST_F(DensePicturesTest, LayersSwitchBetweenThePlainAndTheDenseSet) {
     EXPECT_EQ(layers.frameNumber(SkinLayer::mech), 1);
     EXPECT_TRUE(same(rgbAt(*layers.frame(SkinLayer::mech), 0, 0), {11, 0, 0}));
     EXPECT_EQ(layers.frame(SkinLayer::points)->width(), 10);
+}
+
+namespace {
+struct SilentBell : ISoundPlayer {
+    void play(const QString&) override {}
+};
+}  // namespace
+
+// The dense mask is read when a face first asks for it, not with the skin: a face at one device
+// pixel per mask pixel never needs it. A face that becomes dense after the switch, and a skin
+// switched to while the face is dense, both show the dense set.
+TEST_F(DensePicturesTest, TheDenseMaskIsReadWhenADenseFaceAsks) {
+    write("Mask.bmp", solidBmp(40, 40, {0, 0, 0}));
+    write("Mask@2x.bmp", solidBmp(80, 80, {0, 0, 0}));
+    write("mech_0000.bmp", solidBmp(40, 40, {10, 0, 0}));
+    write("mech_0000@2x.bmp", solidBmp(80, 80, {20, 0, 0}));
+    LayerAnimator layers;
+    SilentBell bell;
+    SkinInUse skin(layers, bell);
+    ClockOptions options;
+    skin.switchTo(folder(), options);
+    ASSERT_EQ(skin.mask().width(), 40);
+    ASSERT_TRUE(layers.frame(SkinLayer::mech));
+    EXPECT_EQ(layers.frame(SkinLayer::mech)->width(), 40);
+    // Read at the question, as the file is then.
+    write("Mask@2x.bmp", solidBmp(80, 80, {0, 0, 9}));
+    ASSERT_EQ(skin.denseMask().width(), 80);
+    EXPECT_TRUE(same(rgbAt(skin.denseMask(), 0, 0), {0, 0, 9}));
+    layers.setDensePicturesWanted(true);
+    EXPECT_EQ(layers.pictureDensity(), 2);
+    EXPECT_EQ(layers.frame(SkinLayer::mech)->width(), 80);
+
+    // Switched to while dense: the layers come from the dense set at once.
+    write("mech_0000@2x.bmp", solidBmp(80, 80, {30, 0, 0}));
+    skin.switchTo(folder(), options);
+    EXPECT_EQ(layers.pictureDensity(), 2);
+    EXPECT_TRUE(same(rgbAt(*layers.frame(SkinLayer::mech), 0, 0), {30, 0, 0}));
+
+    // A skin without a usable dense mask has no dense set, whatever the face wants.
+    write("Mask@2x.bmp", solidBmp(120, 120, {0, 0, 0}));
+    skin.switchTo(folder(), options);
+    EXPECT_TRUE(skin.denseMask().isEmpty());
+    EXPECT_EQ(layers.pictureDensity(), 1);
+    EXPECT_EQ(layers.frame(SkinLayer::mech)->width(), 40);
 }
