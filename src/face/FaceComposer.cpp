@@ -111,6 +111,9 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
     const HandPalette palette = computeHandPalette(o.Arrows, in.random ? *in.random : noShimmer);
     const CycleSpec dial = chooseCycle(o);
     const bool baseSame = faceBaseSame(in, palette, work);
+    // An animated mech layer's next frame changes the whole face: the comparison with the face
+    // before the passes, and the copies that keep it, would only cost there.
+    const bool mechMoved = kept && kept->valid && kept->mech != serialOf(in.mech);
     FacePassCache* passes = in.passCache;
     const PassLayers layers{mask, box, glass};
 
@@ -184,8 +187,14 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
 
     const WorldTimeResult wt = drawMoving(false);
 
-    if (passes) {
+    if (passes && !mechMoved) {
         runPassesWithCache(in, layers, scale, work, *passes);
+    } else if (passes) {
+        // Made again at the next face with this still part.
+        passes->valid = false;
+        maskPassRuns(*mask, box, glass, work, nullptr);
+        if (o.Magnifyer && in.screen && !in.screen->isEmpty() && !work.isEmpty())
+            magnifierRuns(*in.screen, in.window, work, scale, nullptr);
     } else {
         applyMaskPass(*mask, box, glass, work);
         if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);

@@ -519,6 +519,12 @@ TEST(FaceComposer, CachesGiveTheSameFaceTickAfterTick) {
         [&] { in.now.second += 1; },
         [&] { o.Date = false; },
         [&] { in.now.second += 1; },
+        // An animated mech layer: a new frame at every face, then one that stays.
+        [&] { in.mech = &mech; mech.setPixel(5, 5, colourValue(0, 250, 250)); },
+        [&] { mech.setPixel(6, 6, colourValue(250, 0, 250)); in.now.second += 1; },
+        [&] { mech.setPixel(7, 7, colourValue(250, 250, 250)); },
+        [&] { in.now.second += 1; },
+        [&] { in.now.second += 1; },
     };
     Bitmap24 cached;  // kept: a face of the same size is drawn over the last one
     CoverageCache coverage;
