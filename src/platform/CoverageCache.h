@@ -104,13 +104,21 @@ const CoverageCache::Runs& CoverageCache::draw(const Key& key, QPoint origin, Dr
     const QRect bounds = draw(painter_) & scratch_.rect();
     // Every covered pixel is opaque on the cleared scratch; it is cleared again where it
     // was read, so that the next stroke starts on nothing.
+    uchar* const bits = scratch_.bits();
+    const qsizetype stride = scratch_.bytesPerLine();
+    const int end = bounds.right() + 1;
     for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
-        auto* px = reinterpret_cast<uint32_t*>(scratch_.scanLine(y));
+        auto* px = reinterpret_cast<uint32_t*>(bits + y * stride);
         int x = bounds.left();
-        while (x <= bounds.right()) {
-            while (x <= bounds.right() && px[x] == 0) ++x;
+        while (x < end) {
+            // The box is drawn generously and a stroke is thin: blank pixels are passed over
+            // eight at a time.
+            while (x + 8 <= end &&
+                   (px[x] | px[x + 1] | px[x + 2] | px[x + 3] | px[x + 4] | px[x + 5] | px[x + 6] | px[x + 7]) == 0)
+                x += 8;
+            while (x < end && px[x] == 0) ++x;
             const int first = x;
-            while (x <= bounds.right() && px[x] != 0) px[x++] = 0;
+            while (x < end && px[x] != 0) px[x++] = 0;
             if (x > first) entry.runs.push_back({y - origin.y(), first - origin.x(), x - origin.x()});
         }
     }
