@@ -82,6 +82,11 @@ int main() {
     if (Mix_PlayChannel(-1, chunk, 0) < 0) return fail(std::string("not played: ") + Mix_GetError());
     answer("playing");
     while (Mix_Playing(-1) > 0) SDL_Delay(50);
+    // The mixer is done once it has handed the last samples on; the device and the sound
+    // server still hold up to two buffers of them, which closing now would cut from the bell.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) && rate > 0) SDL_Delay(static_cast<Uint32>(2 * 2048 * 1000 / rate + 50));
     Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
