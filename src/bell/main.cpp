@@ -74,7 +74,8 @@ int main() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no sound: ") + SDL_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) return fail(std::string("no sound device: ") + Mix_GetError());
+    constexpr int kBufferFrames = 2048;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kBufferFrames) != 0) return fail(std::string("no sound device: ") + Mix_GetError());
     Mix_AllocateChannels(1);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) return fail(std::string("not a sound: ") + Mix_GetError());
@@ -86,7 +87,7 @@ int main() {
     // server still hold up to two buffers of them, which closing now would cut from the bell.
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) && rate > 0) SDL_Delay(static_cast<Uint32>(2 * 2048 * 1000 / rate + 50));
+    if (Mix_QuerySpec(&rate, &format, &channels) && rate > 0) SDL_Delay(static_cast<Uint32>(2 * kBufferFrames * 1000 / rate + 50));
     Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

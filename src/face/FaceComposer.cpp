@@ -189,13 +189,9 @@ WorldTimeResult composeFace(const FaceInputs& in, Bitmap24& work) {
 
     if (passes && !mechMoved) {
         runPassesWithCache(in, layers, scale, work, *passes);
-    } else if (passes) {
-        // Made again at the next face with this still part.
-        passes->valid = false;
-        maskPassRuns(*mask, box, glass, work, nullptr);
-        if (o.Magnifyer && in.screen && !in.screen->isEmpty() && !work.isEmpty())
-            magnifierRuns(*in.screen, in.window, work, scale, nullptr);
     } else {
+        // The cache is made again at the next face with this still part.
+        if (passes) passes->valid = false;
         applyMaskPass(*mask, box, glass, work);
         if (o.Magnifyer && in.screen) applyMagnifier(*in.screen, in.window, work, scale);
     }

@@ -40,6 +40,8 @@ public:
     // after a switch (a face at one device pixel per mask pixel never asks), which also tells
     // the layers whether dense pictures exist: asked before they are wanted.
     const Bitmap24& denseMask() const;
+    // Whether the skin has pictures for dense screens: its dense mask is usable.
+    bool hasDensePictures() const { return !denseMask().isEmpty(); }
     // Loads the mask of the skin folder in use when none is loaded yet.
     void ensureMask();
     const DialRect& dialRect() const { return dialRect_; }

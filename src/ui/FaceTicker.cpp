@@ -157,9 +157,7 @@ void FaceTicker::tick() {
                                         std::max(1, int(std::lround(plainMask.height() * in.scale))));
     // From 1.5 device pixels per mask pixel the skin's dense pictures ("@2x") are the source,
     // where it has them: the layers are loaded from that set before they are read.
-    // Whether the skin has them is known once its dense mask has been read.
-    if (in.scale >= 1.5) in_.skin.denseMask();
-    in_.layers.setDensePicturesWanted(in.scale >= 1.5);
+    in_.layers.setDensePicturesWanted(in.scale >= 1.5 && in_.skin.hasDensePictures());
     in.densePictures = in_.layers.pictureDensity() == 2;
     in.mech = in_.layers.frame(SkinLayer::mech);
     in.glass = in_.layers.frame(SkinLayer::glass);
